@@ -1,0 +1,35 @@
+// How a command group of fleetcli plugs itself in.
+//
+// Each cli/<group>.cpp defines one registration object:
+//
+//   static fleetcli::CommandRegistration reg{"payload", 20, [](CLI::App& app) {
+//     auto* cmd = app.add_subcommand("payload", "...");
+//     ...
+//     sub->callback([] { fleetcli::SetExitCode(...); });
+//   }};
+//
+// Handlers print results on stdout, a one-line message on stderr for
+// failures, and set the process exit code with SetExitCode.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <string>
+
+namespace fleetcli {
+
+using Registrar = std::function<void(CLI::App&)>;
+
+struct CommandRegistration {
+  // ORDER places the group in the help text (lower first).
+  CommandRegistration(std::string name, int order, Registrar registrar);
+};
+
+// Exit code of the process once the chosen command has run (0 by default).
+void SetExitCode(int code);
+
+// Prints "fleetcli: MESSAGE" on stderr and sets exit code CODE (1 unless given).
+void Fail(const std::string& message, int code = 1);
+
+}  // namespace fleetcli

@@ -1,0 +1,73 @@
+// fleetcli: the command-line face of the configurator and the upgrade
+// installer. Every group of commands registers itself (see command.h).
+#include "cli/command.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace fleetcli {
+namespace {
+
+struct Entry {
+  std::string name;
+  int order;
+  Registrar registrar;
+};
+
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+
+int& ExitCode() {
+  static int code = 0;
+  return code;
+}
+
+}  // namespace
+
+CommandRegistration::CommandRegistration(std::string name, int order, Registrar registrar) {
+  Registry().push_back({std::move(name), order, std::move(registrar)});
+}
+
+void SetExitCode(int code) { ExitCode() = code; }
+
+void Fail(const std::string& message, int code) {
+  std::cerr << "fleetcli: " << message << '\n';
+  SetExitCode(code);
+}
+
+}  // namespace fleetcli
+
+#ifndef FLEETCLI_VERSION
+#define FLEETCLI_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Our texts are UTF-8; let the console show them as such.
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  CLI::App app{"fleetcli - command-line companion of the Vantor airliner configurator and upgrade installer.\n"
+               "Reads and edits the files below a FS2004 simulator folder exactly as the configurator does.",
+               "fleetcli"};
+  app.set_version_flag("-V,--version", std::string("fleetcli ") + FLEETCLI_VERSION);
+  app.require_subcommand(1);
+
+  auto& entries = fleetcli::Registry();
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.order < b.order; });
+  for (auto& e : entries) e.registrar(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return fleetcli::ExitCode();
+}

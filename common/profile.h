@@ -1,0 +1,62 @@
+// Profile ("INI") files: aircraft.cfg and Prefs.cfg.
+//
+// Our own portable reader and writer, used on every platform. Reads follow the
+// rules the callers rely on (case-insensitive names, blanks and one pair of
+// enclosing quotes removed, defaults for anything missing, the size limit);
+// writes change only the line of the key they write, keep every other byte of
+// the file as it was, and replace the file atomically.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Text of the default that callers use to detect an absent key.
+inline constexpr std::string_view kUndefined = "<UNDEFINED>";
+// Integer default that callers use to detect an absent key.
+inline constexpr int kMissingInt = -9999;
+
+// Reads SECTION/KEY of the file at PATH (a path as the simulator's folders
+// name it; see NativePath). Returns DEFAULT_VALUE when the file, section or
+// key is missing. SIZE is the capacity of the caller's buffer, terminator
+// included: the result holds at most SIZE - 1 characters (SIZE 0 gives "").
+std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
+                             std::string_view default_value, std::size_t size);
+
+// Integer read: DEFAULT_VALUE when the file, section or key is missing or the
+// value is empty; otherwise the leading decimal integer of the value ("%d"
+// rules), or 0 when the value does not start with one.
+int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int default_value);
+
+struct ProfileWrite {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Writes KEY=VALUE into SECTION: replaces the value of an existing key in
+// place, adds a missing key after the last entry of its section, adds a
+// missing section at the end of the file, creates a missing file in an
+// existing folder (never a folder). Returns false, leaving the file exactly as
+// it was, when the file cannot be read or replaced (read-only file, missing
+// folder, full disk...).
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// Applies WRITES in order as one batch: one read, one atomic replacement. The
+// result is exactly that of the same single writes in order.
+bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& writes);
+
+// The in-memory part of a write, for a file's whole CONTENT (bytes as stored).
+// Returns the new content.
+std::string ApplyProfileWrites(std::string content, const std::vector<ProfileWrite>& writes);
+
+// The in-memory part of a read; nullptr-like "not found" is reported by
+// returning false.
+bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key,
+                      std::string& value);
+
+}  // namespace common
