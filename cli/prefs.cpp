@@ -1,0 +1,214 @@
+// fleetcli prefs: the preferences of section "Common" of Prefs.cfg, as the
+// configuration window shows and saves them, and the cold-and-dark request.
+#include "cli/command.h"
+#include "common/files.h"
+#include "fleetpanel/settings/preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Exit code of input the command refuses (nothing is written).
+constexpr int kBadInput = 2;
+
+std::string DisplayPath(std::string_view path) {
+  const std::u8string text = common::NativePath(path).u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+// The display text of a value, as the configuration window labels it.
+std::string DisplayText(std::string_view key, int value) {
+  auto pick = [value](std::initializer_list<const char*> names) -> std::string {
+    if (value >= 0 && static_cast<std::size_t>(value) < names.size()) return names.begin()[value];
+    return "(no listed meaning)";
+  };
+  if (key == "UnitSystem") return pick({"Metric System (KG)", "Imperial System (Lbs)"});
+  if (key == "UserExperience") return pick({"Beginner", "Intermediate", "Expert"});
+  if (key == "IRSAlignmentTime") return settings::FormatIrsTime(value);
+  if (key == "PanelVolume") return settings::VolumeLevelName(value);
+  if (key == "Modifier") return pick({"None", "Shift", "Control", "Control-Shift", "Windows"});
+  if (key == "Locker") return pick({"None", "Scroll Lock", "Caps Lock", "Num Lock"});
+  if (key == "PushbackType") return pick({"Standard", "PPU"});
+  if (key == "AutoPause" || key == "FsuipcUsage") return value != 0 ? "On" : "Off";
+  if (key == "FMGCSaveMode") return pick({"Normal"});
+  return {};
+}
+
+// Values the configuration window can produce for each key. FMGCSaveMode has
+// no control there and is only carried through, so it cannot be set.
+struct Range {
+  int min;
+  int max;
+};
+std::optional<Range> SettableRange(std::string_view key) {
+  static const std::map<std::string_view, Range> ranges = {
+      {"UnitSystem", {0, 1}},     {"UserExperience", {0, 2}}, {"IRSAlignmentTime", {0, 600}},
+      {"PanelVolume", {0, 100}},  {"Modifier", {1, 4}},       {"Locker", {0, 3}},
+      {"PushbackType", {0, 1}},   {"AutoPause", {0, 1}},      {"FsuipcUsage", {0, 1}},
+  };
+  auto it = ranges.find(key);
+  if (it == ranges.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void Show(const std::string& root, bool json) {
+  const std::string path = settings::MakePrefsPath(root);
+  const bool exists = common::FileExists(path);
+  const settings::Preferences prefs = settings::LoadPreferences(path);
+  if (json) {
+    nlohmann::ordered_json out;
+    out["path"] = DisplayPath(path);
+    out["exists"] = exists;
+    auto& list = out["preferences"] = nlohmann::ordered_json::object();
+    for (const auto& key : settings::kPreferenceKeys) {
+      const int value = prefs.*key.field;
+      list[std::string(key.name)] = {{"value", value}, {"text", DisplayText(key.name, value)}};
+    }
+    std::cout << out.dump(2) << '\n';
+    return;
+  }
+  std::cout << DisplayPath(path) << (exists ? "" : " (not found: defaults)") << '\n';
+  for (const auto& key : settings::kPreferenceKeys) {
+    const int value = prefs.*key.field;
+    std::string name(key.name);
+    std::string number = std::to_string(value);
+    name.resize(18, ' ');
+    if (number.size() < 7) number.resize(7, ' ');
+    std::cout << "  " << name << number << ' ' << DisplayText(key.name, value) << '\n';
+  }
+}
+
+void Set(const std::string& root, const std::vector<std::string>& assignments) {
+  // Everything is checked before the file is touched.
+  std::map<std::string_view, int> given;
+  for (const std::string& item : assignments) {
+    const auto eq = item.find('=');
+    if (eq == std::string::npos) {
+      return fleetcli::Fail("expected NAME=VALUE, got \"" + item + "\"", kBadInput);
+    }
+    const std::string name = item.substr(0, eq);
+    const std::string text = item.substr(eq + 1);
+    const settings::PreferenceKey* key = settings::FindPreferenceKey(name);
+    if (key == nullptr) {
+      std::string known;
+      for (const auto& k : settings::kPreferenceKeys) known += (known.empty() ? "" : ", ") + std::string(k.name);
+      return fleetcli::Fail("unknown preference \"" + name + "\" (known: " + known + ")", kBadInput);
+    }
+    const auto range = SettableRange(key->name);
+    if (!range) {
+      return fleetcli::Fail(std::string(key->name) + " is carried through unchanged and cannot be set", kBadInput);
+    }
+    const auto value = ParseWholeNumber(text);
+    if (!value) {
+      return fleetcli::Fail("value of " + std::string(key->name) + " is not a whole number: \"" + text + "\"",
+                            kBadInput);
+    }
+    if (*value < range->min || *value > range->max) {
+      return fleetcli::Fail(std::string(key->name) + " must be " + std::to_string(range->min) + " to " +
+                                std::to_string(range->max) + ", got " + text,
+                            kBadInput);
+    }
+    if (!given.emplace(key->name, *value).second) {
+      return fleetcli::Fail(std::string(key->name) + " is given more than once", kBadInput);
+    }
+  }
+
+  const std::string path = settings::MakePrefsPath(root);
+  const settings::Preferences before = settings::LoadPreferences(path);
+  settings::Preferences prefs = before;
+  for (const auto& [name, value] : given) {
+    if (name == "UserExperience") {
+      // The level's IRS preset, unless the time is given as well.
+      if (given.count("IRSAlignmentTime") != 0) {
+        prefs.UserExperience = value;
+      } else {
+        settings::SelectUserExperience(prefs, value);
+      }
+    } else if (name != "Locker" && name != "Modifier" && name != "IRSAlignmentTime") {
+      prefs.*settings::FindPreferenceKey(name)->field = value;
+    }
+  }
+  if (auto it = given.find("IRSAlignmentTime"); it != given.end()) prefs.IRSAlignmentTime = it->second;
+  if (auto it = given.find("Locker"); it != given.end()) settings::ApplyLock(prefs, it->second);
+  if (auto it = given.find("Modifier"); it != given.end()) {
+    if (prefs.Locker >= 1 && prefs.Locker <= 3) {
+      return fleetcli::Fail("Modifier cannot be set while a lock key is chosen (Locker " +
+                                std::to_string(prefs.Locker) + "); give Locker=0 as well",
+                            kBadInput);
+    }
+    prefs.Modifier = it->second;
+  }
+
+  if (!settings::SavePreferences(path, prefs)) {
+    return fleetcli::Fail(OneLine(settings::WriteFailureMessage(path)));
+  }
+  std::cout << "saved " << DisplayPath(path) << '\n';
+  for (const auto& key : settings::kPreferenceKeys) {
+    const int was = before.*key.field;
+    const int now = prefs.*key.field;
+    if (was != now) {
+      std::cout << "  " << key.name << ": " << was << " -> " << now << " (" << DisplayText(key.name, now) << ")\n";
+    }
+  }
+}
+
+void ColdDark(const std::string& root) {
+  const std::string path = settings::MakePrefsPath(root);
+  if (!settings::RequestColdAndDark(path)) {
+    return fleetcli::Fail(OneLine(settings::WriteFailureMessage(path)));
+  }
+  std::cout << "The aircraft will be Cold & Dark next time you load it in FS.\n";
+}
+
+fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
+  auto* prefs = app.add_subcommand("prefs", "Aircraft preferences of Prefs.cfg (section \"Common\")");
+  prefs->require_subcommand(1);
+
+  struct Options {
+    std::string root;
+    bool json = false;
+    std::vector<std::string> assignments;
+  };
+  static Options options;
+
+  auto* show = prefs->add_subcommand("show", "Show the ten preferences as the configurator loads them");
+  show->add_option("--root", options.root, "Simulator root folder")->required();
+  show->add_flag("--json", options.json, "Print JSON");
+  show->callback([] { Show(options.root, options.json); });
+
+  auto* set = prefs->add_subcommand(
+      "set", "Change preferences and save all ten, as the configuration window's Ok does.\n"
+             "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
+             "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
+  set->add_option("--root", options.root, "Simulator root folder")->required();
+  set->add_option("assignments", options.assignments, "NAME=VALUE")->required()->expected(1, -1);
+  set->callback([] { Set(options.root, options.assignments); });
+
+  auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");
+  cold->add_option("--root", options.root, "Simulator root folder")->required();
+  cold->callback([] { ColdDark(options.root); });
+}};
+
+}  // namespace

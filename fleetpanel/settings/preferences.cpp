@@ -1,0 +1,137 @@
+#include "fleetpanel/settings/preferences.h"
+
+#include "common/files.h"
+#include "common/profile.h"
+#include "common/text.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace settings {
+
+const std::array<PreferenceKey, 10> kPreferenceKeys = {{
+    {"UnitSystem", &Preferences::UnitSystem, 0},
+    {"PushbackType", &Preferences::PushbackType, 0},
+    {"UserExperience", &Preferences::UserExperience, 1},
+    {"PanelVolume", &Preferences::PanelVolume, 100},
+    {"IRSAlignmentTime", &Preferences::IRSAlignmentTime, 60},
+    {"Modifier", &Preferences::Modifier, 0},
+    {"Locker", &Preferences::Locker, 1},
+    {"AutoPause", &Preferences::AutoPause, 0},
+    {"FsuipcUsage", &Preferences::FsuipcUsage, 0},
+    {"FMGCSaveMode", &Preferences::FMGCSaveMode, 0},
+}};
+
+const PreferenceKey* FindPreferenceKey(std::string_view name) {
+  for (const auto& key : kPreferenceKeys) {
+    if (common::EqualsIgnoreCase(key.name, name)) return &key;
+  }
+  return nullptr;
+}
+
+std::string MakePrefsPath(std::string_view simRoot) {
+  std::string path(simRoot);
+  path += "\\Tessary\\Vantor\\Prefs.cfg";
+  return path;
+}
+
+namespace {
+
+// One key by the reading rule: "<UNDEFINED>" for absence, then the leading
+// "%d" integer with -9999 standing for "nothing parsed".
+int ReadPreference(std::string_view path, const PreferenceKey& key) {
+  const std::string text =
+      common::GetProfileString(path, kCommonSection, key.name, common::kUndefined, kValueBufferSize);
+  if (text == common::kUndefined) return key.defaultValue;
+  const int value = common::ParseLeadingInt(text).value_or(common::kMissingInt);
+  if (value == common::kMissingInt) return key.defaultValue;
+  return value;
+}
+
+// The text shown for the file's folder: the local form of the path.
+std::string DisplayPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+Preferences LoadPreferences(std::string_view path) {
+  Preferences prefs;
+  for (const auto& key : kPreferenceKeys) prefs.*key.field = ReadPreference(path, key);
+  return prefs;
+}
+
+bool SavePreferences(std::string_view path, const Preferences& prefs) {
+  std::vector<common::ProfileWrite> writes;
+  writes.reserve(kPreferenceKeys.size());
+  for (const auto& key : kPreferenceKeys) {
+    writes.push_back({std::string(kCommonSection), std::string(key.name), common::FormatInt(prefs.*key.field)});
+  }
+  return common::WriteProfileBatch(path, writes);
+}
+
+bool RequestColdAndDark(std::string_view path) {
+  return common::WriteProfileString(path, kCommonSection, kColdAndDarkKey, "1");
+}
+
+bool PrefsFolderExists(std::string_view path) {
+  const std::filesystem::path folder = common::NativePath(path).parent_path();
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
+std::string WriteFailureMessage(std::string_view path) {
+  const std::filesystem::path file = common::NativePath(path);
+  if (!PrefsFolderExists(path)) {
+    return "The folder " + DisplayPath(file.parent_path()) +
+           " does not exist.\nThe aircraft do not seem to be installed in this simulator folder.\n"
+           "Nothing was saved.";
+  }
+  return "The file " + DisplayPath(file) +
+         " could not be written.\nIt may be read-only or in use by another program.\nNothing was saved.";
+}
+
+void ApplyLock(Preferences& prefs, int lock) {
+  prefs.Locker = lock;
+  if (lock >= 1 && lock <= 3) {
+    prefs.Modifier = 0;
+  } else if (lock == 0 && prefs.Modifier == 0) {
+    prefs.Modifier = 3;
+  }
+}
+
+int IrsPresetSeconds(int level) {
+  switch (level) {
+    case 0: return 10;
+    case 1: return 60;
+    case 2: return 600;
+    default: return -1;
+  }
+}
+
+void SelectUserExperience(Preferences& prefs, int level) {
+  const int preset = IrsPresetSeconds(level);
+  if (preset < 0) return;
+  prefs.UserExperience = level;
+  prefs.IRSAlignmentTime = preset;
+}
+
+std::string FormatIrsTime(int seconds) {
+  if (seconds > 60) {
+    const int rest = seconds % 60;
+    return common::FormatInt(seconds / 60) + "m" + (rest < 10 ? "0" : "") + common::FormatInt(rest) + "s";
+  }
+  return common::FormatInt(seconds) + "s";
+}
+
+std::string VolumeLevelName(int volume) {
+  if (volume == 0) return "No Sound";
+  if (volume < 33) return "Low";
+  if (volume <= 66) return "Medium";
+  if (volume <= 99) return "High";
+  return "Maximum";
+}
+
+}  // namespace settings

@@ -1,0 +1,97 @@
+// The settings store: the preferences that the aircraft's gauges read from
+// section "Common" of Prefs.cfg every time an aircraft loads, and the
+// cold-and-dark request.
+//
+// Plain record and free operations; no window, no message. Every operation
+// takes the profile path (PrefsPath) and goes through the profile service.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+// The ten preferences. Field names are the key names of section "Common".
+// Loaded values are never range-checked: a value outside the listed meanings
+// stays in the record and is written back unchanged.
+struct Preferences {
+  int UnitSystem = 0;        // 0 metric (kg), 1 imperial (lbs)
+  int UserExperience = 1;    // realism level: 0 beginner, 1 intermediate, 2 expert
+  int IRSAlignmentTime = 60; // seconds
+  int PanelVolume = 100;     // 0 no sound .. 100 maximum
+  int Modifier = 0;          // 0 none, 1 Shift, 2 Control, 3 Control-Shift, 4 Windows
+  int Locker = 1;            // 0 none, 1 Scroll Lock, 2 Caps Lock, 3 Num Lock
+  int PushbackType = 0;      // 0 standard, 1 PPU
+  int AutoPause = 0;         // non-zero: pause 20 NM before top of descent
+  int FsuipcUsage = 0;       // non-zero: FSUIPC for Squawk Box 3
+  int FMGCSaveMode = 0;      // no control of its own; carried through
+
+  bool operator==(const Preferences&) const = default;
+};
+
+// Section of Prefs.cfg that holds the preferences.
+inline constexpr std::string_view kCommonSection = "Common";
+// Key of the cold-and-dark request (written only, never read).
+inline constexpr std::string_view kColdAndDarkKey = "ColdAndDark";
+// Capacity, terminator included, of the buffer a preference is read into.
+inline constexpr std::size_t kValueBufferSize = 49;
+
+// One preference key: its name, its field and its default.
+struct PreferenceKey {
+  std::string_view name;
+  int Preferences::*field;
+  int defaultValue;
+};
+
+// The ten keys in the order they are saved (and so appear in a new file).
+extern const std::array<PreferenceKey, 10> kPreferenceKeys;
+
+// The key named NAME (case-insensitive, as the profile file compares), or
+// nullptr.
+const PreferenceKey* FindPreferenceKey(std::string_view name);
+
+// SimRoot followed by "\Tessary\Vantor\Prefs.cfg", unchanged otherwise (a
+// root ending in a backslash gives a doubled separator, as Windows accepts).
+std::string MakePrefsPath(std::string_view simRoot);
+
+// Reads the ten keys, each independently: a key that is missing, empty, not
+// starting with a number, or -9999 yields its default. Never fails.
+Preferences LoadPreferences(std::string_view path);
+
+// Writes all ten keys in the save order as one atomic replacement of the
+// file. Returns false when nothing could be written (folder missing, file
+// read-only or in use, disk full); the file is then exactly as it was.
+bool SavePreferences(std::string_view path, const Preferences& prefs);
+
+// Writes ColdAndDark=1 into section "Common" at once, touching no other line.
+// Returns false when the request could not be written.
+bool RequestColdAndDark(std::string_view path);
+
+// True when the folder that holds PATH exists. The profile service never
+// creates folders, so without it no preference can be written.
+bool PrefsFolderExists(std::string_view path);
+
+// The message the configurator shows when a write to PATH failed (a save or
+// the cold-and-dark request), naming the likely cause.
+std::string WriteFailureMessage(std::string_view path);
+
+// Sets Locker to LOCK. For 1, 2 or 3 (a lock key) Modifier becomes 0; for 0
+// (no lock key) a Modifier of 0 becomes 3 (Control-Shift) and any other is
+// kept; any other LOCK changes nothing else.
+void ApplyLock(Preferences& prefs, int lock);
+
+// Sets UserExperience to LEVEL (0, 1 or 2) and IRSAlignmentTime to the level's
+// preset (10, 60 or 600 seconds). Any other LEVEL changes nothing.
+void SelectUserExperience(Preferences& prefs, int level);
+
+// IRS alignment time preset of a realism level, or -1 for no level.
+int IrsPresetSeconds(int level);
+
+// "60s" up to a minute, "1m01s" above.
+std::string FormatIrsTime(int seconds);
+
+// "No Sound", "Low", "Medium", "High" or "Maximum".
+std::string VolumeLevelName(int volume);
+
+}  // namespace settings
