@@ -1,4 +1,4 @@
 // The configurator program. Its windows arrive with the dialog layer.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
