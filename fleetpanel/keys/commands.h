@@ -1,0 +1,77 @@
+// The cockpit commands that the add-on's gauges trigger from the keyboard, their
+// built-in bindings, and section "Keys" of Prefs.cfg where the bindings live.
+//
+// Each command has a slot (its identity in the file). Slots 0 to 84 carry the
+// commands; slots 85 to 90 carry no command, are never listed to the user and
+// are loaded and saved like the others. A binding is a modifier (0 none,
+// 1 Shift, 2 Control, 3 Shift and Control) and a key code (keyboard.h; 0 is no
+// key).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "fleetpanel/keys/keyboard.h"
+
+namespace keys {
+
+struct CommandSlot {
+  std::string name;  // empty for a slot without a command
+  int modifier = 0;
+  int key = 0;
+};
+
+inline constexpr int kSlotCount = 91;
+inline constexpr int kNamedSlotCount = 85;
+
+using CommandTable = std::array<CommandSlot, kSlotCount>;
+
+// The names and built-in bindings.
+const CommandTable& DefaultCommandTable();
+
+// The process-wide table: starts as DefaultCommandTable() and lives until the
+// program ends. Changed by LoadKeyAssignments and by the key capture dialog.
+CommandTable& Commands();
+// Puts the process-wide table back to the built-in state (for tests).
+void ResetCommandTable();
+
+// Slot of the command named exactly NAME; -1 when no command has that name.
+int FindCommand(std::string_view name);
+
+// PrefsPath: SIM_ROOT followed by "\Tessary\Vantor\Prefs.cfg", unchanged
+// otherwise (a trailing separator of SIM_ROOT stays, doubled).
+std::string PrefsPathFromSimRoot(std::string_view sim_root);
+
+// Profile key names of a slot: "Command.%02d-Modifier", "Command.%02d-Key".
+std::string ModifierKeyName(int slot);
+std::string KeyKeyName(int slot);
+
+// Reads section "Keys" of the file at PATH over TABLE: a slot takes the two
+// stored values only when both its modifier and its key are stored (neither
+// reads back as -9999); otherwise it keeps its binding. Names never change.
+// Values are taken as stored, without any range check. Never fails.
+void LoadKeyAssignments(std::string_view path, CommandTable& table);
+void LoadKeyAssignments(std::string_view path);  // into Commands()
+
+// Writes all 91 slots to section "Keys" of the file at PATH, slot by slot,
+// modifier then key, 182 keys in all, as one atomic replacement of the file.
+// Returns false, with the file untouched, when it cannot be written.
+bool SaveKeyAssignments(std::string_view path, const CommandTable& table);
+bool SaveKeyAssignments(std::string_view path);  // from Commands()
+
+// Text in front of the key name for MODIFIER: "", "SHIFT + ", "CTRL + ",
+// "SHIFT + CTRL + "; a value that the dialogs never produce (only a
+// hand-edited file holds one) shows as "UNKNOWN MODIFIER (%d) + ".
+std::string ModifierPrefix(int modifier);
+
+// The text that shows a binding: the modifier prefix and the key's name.
+std::string AssignmentText(const CommandSlot& slot, KeyboardLayout tables, KeyboardLayout suffix);
+inline std::string AssignmentText(const CommandSlot& slot, KeyboardLayout layout) {
+  return AssignmentText(slot, layout, layout);
+}
+// Of slot SLOT of Commands(), in the process-wide layout; "" for a slot
+// outside 0 to 90.
+std::string AssignmentText(int slot);
+
+}  // namespace keys
