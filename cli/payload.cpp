@@ -1,0 +1,294 @@
+// fleetcli payload: the load manager without its window. "show" prints what
+// the load manager shows when it opens; "set" changes the payload and saves it
+// as an OK in the load manager does.
+#include "cli/command.h"
+#include "common/files.h"
+#include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/loadmanager/variants.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using loadmanager::LoadManagerVariant;
+using loadmanager::PayloadState;
+using loadmanager::PayloadWeights;
+
+// Exit codes besides 0.
+constexpr int kBadInput = 2;      // refused before anything was written
+constexpr int kNotInstalled = 3;  // no aircraft.cfg of the type below the root
+constexpr int kWriteFailed = 4;   // at least one existing aircraft.cfg could not be written
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 done; 2 bad input, nothing written; 3 aircraft not installed;\n"
+    "4 an aircraft.cfg could not be written (each file is either fully written or untouched).";
+
+constexpr const char* kJsonHelp =
+    "--json prints one object (keys in this order):\n"
+    "  aircraft, aircraftType, caption, firstZoneLabel, secondZoneLabel,\n"
+    "  spec    {maxBusinessPax, maxEconomyPax, defaultEmptyWeightLb, forwardHoldKg, aftHoldKg},\n"
+    "  unit    \"kg\" or \"lb\",\n"
+    "  state   {weightFactor, emptyWeightKg, businessPax, economyPax, forwardCargoPct,\n"
+    "           forwardCargoWeight, aftCargoPct, aftCargoWeight, mainCfgPath, iaeCfgPath, isInstalled},\n"
+    "  files   {mainCfgExists, mainCfgFile, iaeCfgExists, iaeCfgFile}   (iaeCfgPath \"\" and\n"
+    "           iaeCfgFile null for types without an IAE folder; *File is the local file name),\n"
+    "  weights {businessWeight, economyWeight, paxWeight, forwardCargoWeight, aftCargoWeight,\n"
+    "           cargoWeight, aircraftWeight, zfw}   (in the unit),\n"
+    "  CurrentZfwKg   zero-fuel weight in kg as the load manager forms it in that unit,\n"
+    "  and for \"set\" also saved (true), written [files in write order].";
+
+struct PayloadOptions {
+  std::string root;
+  std::string aircraft;
+  std::string unit = "kg";
+  bool json = false;
+  std::optional<std::string> business, economy, forwardPct, aftPct;
+};
+
+std::string DisplayPath(std::string_view path) {
+  const std::u8string text = common::NativePath(path).u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// SimRoot carries no trailing separator.
+std::string SimRootFrom(std::string root) {
+  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\') &&
+         !(root.size() == 3 && root[1] == ':'))
+    root.pop_back();
+  return root;
+}
+
+const LoadManagerVariant* VariantOrFail(const std::string& name) {
+  const LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(name);
+  if (variant == nullptr) fleetcli::Fail("unknown aircraft \"" + name + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+  return variant;
+}
+
+std::optional<float> UnitFactorOrFail(const std::string& unit) {
+  if (unit == "kg") return loadmanager::kKilogramDisplayFactor;
+  if (unit == "lb") return loadmanager::kPoundDisplayFactor;
+  fleetcli::Fail("unknown unit \"" + unit + "\" (kg or lb)", kBadInput);
+  return std::nullopt;
+}
+
+// A whole number 0..MAX written only with decimal digits; anything else is
+// refused with a message naming the option.
+std::optional<int> LoadValueOrFail(const std::string& option, const std::string& text, int max,
+                                   const std::string& what) {
+  bool digits = !text.empty() && text.size() <= 9;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  const int value = digits ? std::stoi(text) : -1;
+  if (!digits || value > max) {
+    fleetcli::Fail(option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" +
+                       what + ")",
+                   kBadInput);
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Builds the state as a load manager does when it is constructed; fails when
+// the type is not installed.
+bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root) {
+  loadmanager::SetUpAircraftFiles(state, variant, SimRootFrom(root));
+  if (state.isInstalled) return true;
+  std::string where = DisplayPath(state.mainCfgPath);
+  if (loadmanager::HasIaeVariant(variant)) where += " nor " + DisplayPath(state.iaeCfgPath);
+  fleetcli::Fail("Sorry, this aircraft is not installed on your system (no " + where + ")", kNotInstalled);
+  return false;
+}
+
+nlohmann::ordered_json ToJson(const LoadManagerVariant& variant, const PayloadState& state,
+                              const PayloadWeights& w, const std::string& unit) {
+  nlohmann::ordered_json out;
+  out["aircraft"] = std::string(variant.name);
+  out["aircraftType"] = variant.aircraftType;
+  out["caption"] = std::string(variant.caption);
+  out["firstZoneLabel"] = std::string(variant.firstZoneLabel);
+  out["secondZoneLabel"] = std::string(variant.secondZoneLabel);
+  out["spec"] = {{"maxBusinessPax", variant.spec.maxBusinessPax},
+                 {"maxEconomyPax", variant.spec.maxEconomyPax},
+                 {"defaultEmptyWeightLb", variant.spec.defaultEmptyWeightLb},
+                 {"forwardHoldKg", variant.spec.forwardHoldKg},
+                 {"aftHoldKg", variant.spec.aftHoldKg}};
+  out["unit"] = unit;
+  out["state"] = {{"weightFactor", static_cast<double>(state.weightFactor)},
+                  {"emptyWeightKg", state.emptyWeightKg},
+                  {"businessPax", state.businessPax},
+                  {"economyPax", state.economyPax},
+                  {"forwardCargoPct", state.forwardCargoPct},
+                  {"forwardCargoWeight", state.forwardCargoWeight},
+                  {"aftCargoPct", state.aftCargoPct},
+                  {"aftCargoWeight", state.aftCargoWeight},
+                  {"mainCfgPath", state.mainCfgPath},
+                  {"iaeCfgPath", state.iaeCfgPath},
+                  {"isInstalled", state.isInstalled}};
+  const bool hasIae = loadmanager::HasIaeVariant(variant);
+  out["files"] = {{"mainCfgExists", common::FileExists(state.mainCfgPath)},
+                  {"mainCfgFile", DisplayPath(state.mainCfgPath)},
+                  {"iaeCfgExists", hasIae && common::FileExists(state.iaeCfgPath)},
+                  {"iaeCfgFile", hasIae ? nlohmann::ordered_json(DisplayPath(state.iaeCfgPath)) : nullptr}};
+  out["weights"] = {{"businessWeight", w.businessWeight},   {"economyWeight", w.economyWeight},
+                    {"paxWeight", w.paxWeight},             {"forwardCargoWeight", w.forwardCargoWeight},
+                    {"aftCargoWeight", w.aftCargoWeight},   {"cargoWeight", w.cargoWeight},
+                    {"aircraftWeight", w.aircraftWeight},   {"zfw", w.zfw}};
+  out["CurrentZfwKg"] = loadmanager::CurrentZfwKg;
+  return out;
+}
+
+void PrintText(const LoadManagerVariant& variant, const PayloadState& state, const PayloadWeights& w,
+               const std::string& unit) {
+  auto fileLine = [](const std::string& path) {
+    return DisplayPath(path) + (common::FileExists(path) ? "" : " (missing)");
+  };
+  std::ostringstream s;
+  s << variant.caption << " (AircraftType " << variant.aircraftType << ")\n";
+  s << "  main file: " << fileLine(state.mainCfgPath) << '\n';
+  s << "  IAE file:  " << (loadmanager::HasIaeVariant(variant) ? fileLine(state.iaeCfgPath) : "none for this type")
+    << '\n';
+  auto row = [&](std::string_view label, int value, const std::string& of, int weight) {
+    s << "  " << std::left << std::setw(16) << label << std::right << std::setw(4) << value << ' ' << std::left
+      << std::setw(8) << of << std::right << std::setw(8) << weight << ' ' << unit << '\n';
+  };
+  row(variant.firstZoneLabel, state.businessPax, "of " + std::to_string(variant.spec.maxBusinessPax),
+      w.businessWeight);
+  row(variant.secondZoneLabel, state.economyPax, "of " + std::to_string(variant.spec.maxEconomyPax),
+      w.economyWeight);
+  row("Forward Cargo", state.forwardCargoPct, "%", w.forwardCargoWeight);
+  row("Aft Cargo", state.aftCargoPct, "%", w.aftCargoWeight);
+  auto total = [&](std::string_view label, int weight) {
+    s << "  " << std::left << std::setw(29) << label << std::right << std::setw(8) << weight << ' ' << unit << '\n';
+  };
+  total("Pax Weight", w.paxWeight);
+  total("Cargo Weight", w.cargoWeight);
+  total("Aircraft Weight", w.aircraftWeight);
+  total("ZFW", w.zfw);
+  s << "  CurrentZfwKg " << loadmanager::CurrentZfwKg << '\n';
+  std::cout << s.str();
+}
+
+void Show(const PayloadOptions& o) {
+  const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
+  if (variant == nullptr) return;
+  const std::optional<float> factor = UnitFactorOrFail(o.unit);
+  if (!factor) return;
+  PayloadState state;
+  if (!SetUpOrFail(state, *variant, o.root)) return;
+  loadmanager::LoadAircraftPayload(state, *variant);
+  state.weightFactor = *factor;
+  const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec);
+  if (o.json) {
+    std::cout << ToJson(*variant, state, w, o.unit).dump(2) << '\n';
+  } else {
+    PrintText(*variant, state, w, o.unit);
+  }
+}
+
+void Set(const PayloadOptions& o) {
+  // Everything is checked before any file is touched.
+  const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
+  if (variant == nullptr) return;
+  const std::optional<float> factor = UnitFactorOrFail(o.unit);
+  if (!factor) return;
+  const auto& spec = variant->spec;
+  const std::string type(variant->name);
+  struct Given {
+    const std::optional<std::string>& text;
+    const char* option;
+    int max;
+    std::string what;
+    int PayloadState::*field;
+  };
+  const Given given[] = {
+      {o.business, "--business", spec.maxBusinessPax, type + " " + std::string(variant->firstZoneLabel),
+       &PayloadState::businessPax},
+      {o.economy, "--economy", spec.maxEconomyPax, type + " " + std::string(variant->secondZoneLabel),
+       &PayloadState::economyPax},
+      {o.forwardPct, "--forward-pct", 100, "percent of the forward hold", &PayloadState::forwardCargoPct},
+      {o.aftPct, "--aft-pct", 100, "percent of the aft hold", &PayloadState::aftCargoPct},
+  };
+  std::vector<std::pair<int PayloadState::*, int>> changes;
+  for (const Given& g : given) {
+    if (!g.text) continue;
+    const std::optional<int> value = LoadValueOrFail(g.option, *g.text, g.max, g.what);
+    if (!value) return;
+    changes.emplace_back(g.field, *value);
+  }
+
+  PayloadState state;
+  if (!SetUpOrFail(state, *variant, o.root)) return;
+  loadmanager::LoadAircraftPayload(state, *variant);
+  for (const auto& [field, value] : changes) state.*field = value;
+
+  const loadmanager::PayloadSaveResult saved = loadmanager::SaveAircraftPayload(state, *variant);
+  if (!saved.ok()) {
+    std::string message;
+    for (const auto& path : saved.failed) message += (message.empty() ? "" : "; ") + ("could not write " + DisplayPath(path));
+    if (saved.failed.empty()) message = "no aircraft.cfg of the " + type + " is left to write";
+    if (!saved.written.empty()) {
+      message += " (written: ";
+      for (std::size_t i = 0; i < saved.written.size(); ++i)
+        message += (i ? ", " : "") + DisplayPath(saved.written[i]);
+      message += ")";
+    }
+    fleetcli::Fail("payload not saved: " + message, kWriteFailed);
+    return;
+  }
+
+  state.weightFactor = *factor;
+  const PayloadWeights w = loadmanager::RecomputePayload(state, spec);
+  if (o.json) {
+    nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
+    out["saved"] = true;
+    nlohmann::ordered_json written = nlohmann::ordered_json::array();
+    for (const auto& path : saved.written) written.push_back(DisplayPath(path));
+    out["written"] = written;
+    std::cout << out.dump(2) << '\n';
+  } else {
+    PrintText(*variant, state, w, o.unit);
+    for (const auto& path : saved.written) std::cout << "  saved into " << DisplayPath(path) << '\n';
+  }
+}
+
+void AddCommon(CLI::App* cmd, PayloadOptions& o) {
+  cmd->add_option("--root", o.root, "Simulator root folder (SimRoot)")->required();
+  cmd->add_option("--aircraft", o.aircraft, "A318, A319, A320, A321 or ACJ (any case)")->required();
+  cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)");
+  cmd->add_flag("--json", o.json, "Print one JSON object (see below)");
+  cmd->footer(std::string(kJsonHelp) + "\n" + kExitCodes);
+}
+
+const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
+  auto opts = std::make_shared<PayloadOptions>();
+  auto* payload = app.add_subcommand("payload", "Payload of an aircraft type, as the load manager shows and saves it");
+  payload->require_subcommand(1);
+
+  auto* show = payload->add_subcommand(
+      "show",
+      "Show what the load manager shows when it opens: the four loads read from the type's main\n"
+      "aircraft.cfg, every weight in the chosen unit, the ZFW and CurrentZfwKg, and which files exist.");
+  AddCommon(show, *opts);
+  show->callback([opts] { Show(*opts); });
+
+  auto* set = payload->add_subcommand(
+      "set",
+      "Load the payload as the load manager does, change the given loads and save as its OK does:\n"
+      "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
+      "Without any load option the loaded payload is saved back unchanged.");
+  AddCommon(set, *opts);
+  set->add_option("--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)");
+  set->add_option("--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)");
+  set->add_option("--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100");
+  set->add_option("--aft-pct", opts->aftPct, "Aft hold load, percent 0..100");
+  set->callback([opts] { Set(*opts); });
+}};
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The five aircraft types of the load manager: their constants, where their
+// aircraft.cfg files lie below the simulator folder, how a type counts as
+// installed, which file is read when a load manager opens and which files are
+// written after OK. Window-free: the dialog classes build on these.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fleetpanel/loadmanager/payload.h"
+
+namespace loadmanager {
+
+// Values of AircraftType.
+inline constexpr int kNoAircraft = 0;
+inline constexpr int kA318 = 1;
+inline constexpr int kA319 = 2;
+inline constexpr int kA320 = 3;
+inline constexpr int kA321 = 4;
+inline constexpr int kACJ = 5;
+
+struct LoadManagerVariant {
+  int aircraftType;                  // 1..5
+  std::string_view name;             // "A318", "A319", "A320", "A321", "ACJ"
+  std::string_view className;        // "CA318LoadManager", ...
+  int dialogTemplate;                // 131, 132, 133, 134, 143
+  std::string_view caption;          // "A318 Load Manager", ...
+  std::string_view firstZoneLabel;   // "Business Class" (ACJ: "Crew")
+  std::string_view secondZoneLabel;  // "Economy Class" (ACJ: "Guests")
+  PayloadSpec spec;
+  std::string_view mainCfgText;      // below SimRoot, e.g. "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg"
+  std::string_view iaeCfgText;       // the IAE-engined folder's file; empty when the type has none
+  int topViewBitmap;                 // picture of control 1024
+  int sideViewBitmap;                // picture of control 1027
+};
+
+// The five types, in AircraftType order.
+std::span<const LoadManagerVariant> LoadManagerVariants();
+
+// The type of AIRCRAFT_TYPE (1..5), or nullptr.
+const LoadManagerVariant* FindLoadManagerVariant(int aircraftType);
+
+// The type named NAME ("A318"... "ACJ", any case), or nullptr.
+const LoadManagerVariant* FindLoadManagerVariant(std::string_view name);
+
+inline bool HasIaeVariant(const LoadManagerVariant& variant) { return !variant.iaeCfgText.empty(); }
+
+// Construction of a load manager: sets mainCfgPath and iaeCfgPath below
+// SIM_ROOT (iaeCfgPath stays empty for types without an IAE folder) and
+// isInstalled (the main file, or else the IAE file, can be read). Reads
+// nothing else.
+void SetUpAircraftFiles(PayloadState& state, const LoadManagerVariant& variant, std::string_view simRoot);
+
+// Opening: the load manager starts in kilograms and loads the payload from
+// mainCfgPath only (the IAE file is never read). Call SetUpAircraftFiles first.
+void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant);
+
+// Outcome of the save step after OK.
+struct PayloadSaveResult {
+  std::vector<std::string> written;  // files that now hold the payload, in write order
+  std::vector<std::string> failed;   // files that exist but could not be written
+  // True only when at least one file was written and none failed: the caller
+  // may then announce that the payload has been saved.
+  bool ok() const { return !written.empty() && failed.empty(); }
+};
+
+// The save step after OK: writes the four station lines into mainCfgPath if
+// that file exists, then (types with an IAE folder) into iaeCfgPath if that
+// file exists. A missing file is skipped, never created.
+PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant);
+
+}  // namespace loadmanager

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# fleetcli payload show/set on a temporary simulator folder: what the load
+# manager shows, what its OK writes, and input that must write nothing.
+# Repeated through fleetcli.exe under Wine when the Windows build is available.
+set -u
+
+FLEETCLI=${FLEETCLI:?FLEETCLI must name the fleetcli program}
+FIXTURE=${FLEET_SOURCE_DIR:?}/tests/fixtures/payload/aircraft_a320_crlf.cfg
+WORK=$(mktemp -d)
+trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+failures=0
+fail() { echo "FAIL [$where]: $*"; failures=$((failures + 1)); }
+where=setup
+
+command -v jq >/dev/null || { echo "jq is needed"; exit 1; }
+
+# Checksums of every file below a folder, and the list of files.
+snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }
+
+# json_is JSON FILTER EXPECTED
+json_is() {
+  local got
+  got=$(printf '%s' "$1" | jq -r "$2" 2>/dev/null)
+  [ "$got" = "$3" ] || fail "$2 is '$got', expected '$3'"
+}
+
+# station_lines FILE: the four station lines of a file, CR and indentation
+# removed, in lower case (a key keeps its spelling in each file), sorted.
+station_lines() { grep -ai '^ *station_load\.[2345] *=' "$1" | tr -d '\r' | sed 's/^ *//' | tr 'A-Z' 'a-z' | sort; }
+
+run_suite() {
+  local cli=$1 sim=$2 root=$3   # root: the simulator folder as the program is given it
+  local out err rc
+  mkdir -p "$sim/Aircraft/Tessary Zel A318" "$sim/Aircraft/Tessary Zel A320" "$sim/Aircraft/Tessary Zel A320IAE" \
+    "$sim/Aircraft/Tessary Zel A319IAE" "$sim/Aircraft/Tessary Zel A321/panel"
+  printf '[WEIGHT_AND_BALANCE]\r\nstation_load.4="1322,   26.0, 0.0, 0.0, First"\r\nstation_load.5="16369,  0.0, 0.0, 0.0, Coach"\r\nstation_load.2="3558,   16.0, 0.0, 0.0, Baggage"\r\nstation_load.3="4697,   0.0, 0.0, 0.0, Cargo"\r\n' \
+    >"$sim/Aircraft/Tessary Zel A318/Aircraft.cfg"
+  cp "$FIXTURE" "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg"
+  printf '[WEIGHT_AND_BALANCE]\r\nempty_weight=94000\r\nstation_load.4=0\r\n' >"$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg"
+  printf '[WEIGHT_AND_BALANCE]\r\nempty_weight=1\r\n' >"$sim/Aircraft/Tessary Zel A319IAE/Aircraft.cfg"
+
+  # --- show -----------------------------------------------------------------
+  where="$cli show A318 kg"
+  out=$($cli payload show --root "$root" --aircraft A318 --json) || fail "exit $?"
+  json_is "$out" '.aircraft' A318
+  json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct, .emptyWeightKg] | join(" ")' "8 99 100 100 39304"
+  json_is "$out" '.weights | [.businessWeight, .economyWeight, .paxWeight, .forwardCargoWeight, .aftCargoWeight, .cargoWeight, .aircraftWeight, .zfw] | join(" ")' \
+    "600 7425 8025 1614 2131 3745 39304 51074"
+  json_is "$out" '.CurrentZfwKg' 51074
+  json_is "$out" '.files.mainCfgExists' true
+  json_is "$out" '.files.iaeCfgFile' null
+  json_is "$out" '.state.weightFactor == 1' true
+
+  where="$cli show A318 lb"
+  out=$($cli payload show --root "$root" --aircraft a318 --unit lb --json) || fail "exit $?"
+  json_is "$out" '.weights | [.businessWeight, .economyWeight, .paxWeight, .forwardCargoWeight, .aftCargoWeight, .cargoWeight, .aircraftWeight, .zfw] | join(" ")' \
+    "1323 16369 17691 3558 4698 8256 86649 112595"
+  json_is "$out" '.CurrentZfwKg' 51073
+
+  where="$cli show A320 text"
+  out=$($cli payload show --root "$root" --aircraft A320 | tr -d '\r') || fail "exit $?"
+  for needle in "A320 Load Manager" "Business Class" "Economy Class" "Aircraft Weight" "ZFW" "CurrentZfwKg 58424" "42412 kg"; do
+    [[ $out == *"$needle"* ]] || fail "no '$needle' in: $out"
+  done
+
+  where="$cli show ACJ not installed"
+  out=$($cli payload show --root "$root" --aircraft ACJ 2>&1); rc=$?
+  [ $rc -ne 0 ] || fail "exit 0"
+  [[ $out == *"not installed"* ]] || fail "message: $out"
+
+  # --- set ------------------------------------------------------------------
+  where="$cli set A320"
+  cp "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" "$WORK/a320.before"
+  out=$($cli payload set --root "$root" --aircraft A320 --business 4 --economy 120 --forward-pct 25 --aft-pct 0 --json) || fail "exit $?"
+  json_is "$out" '.saved' true
+  json_is "$out" '.written | length' 2
+  json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 0"
+  # Only the four station lines of the main file changed.
+  local changed
+  changed=$(diff <(tr -d '\r' <"$WORK/a320.before") <(tr -d '\r' <"$sim/Aircraft/Tessary Zel A320/Aircraft.cfg") | grep -c '^>')
+  [ "$changed" = 4 ] || fail "$changed lines changed instead of 4"
+  grep -q $'^station_load.4="661,   26.0, 0.0, 0.0, First"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 4"
+  grep -q $'^Station_Load.5="19841,  0.0, 0.0, 0.0, Coach"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 5"
+  [ "$(station_lines "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg")" = "$(station_lines "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg")" ] ||
+    fail "IAE stations differ from the main file's"
+  out=$($cli payload show --root "$root" --aircraft A320 --json) || fail "exit $?"
+  json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 0"
+
+  where="$cli set A320 one value"
+  out=$($cli payload set --root "$root" --aircraft A320 --aft-pct 100 --json) || fail "exit $?"
+  json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 100"
+
+  where="$cli set A319 (IAE only)"
+  out=$($cli payload set --root "$root" --aircraft A319 --economy 116 --json) || fail "exit $?"
+  json_is "$out" '.state.emptyWeightKg' 40597
+  json_is "$out" '.written | length' 1
+  [ ! -e "$sim/Aircraft/Tessary Zel A319" ] || fail "the main folder was created"
+  grep -q '^station_load.5="19179,  0.0, 0.0, 0.0, Coach"' "$sim/Aircraft/Tessary Zel A319IAE/Aircraft.cfg" || fail "IAE file not written"
+
+  # --- refused input: nothing is written ----------------------------------------
+  local before
+  before=$(snapshot "$sim")
+  local -a bad=(
+    "--aircraft A320 --business 13"
+    "--aircraft A318 --economy 100"
+    "--aircraft ACJ --business 1"
+    "--aircraft A320 --business -1"
+    "--aircraft A320 --business=-1"
+    "--aircraft A320 --economy abc"
+    "--aircraft A320 --economy 1.5"
+    "--aircraft A320 --economy 12abc"
+    "--aircraft A320 --economy="
+    "--aircraft A320 --forward-pct 101"
+    "--aircraft A320 --aft-pct 1e2"
+    "--aircraft A320 --business 1 --unit stone"
+    "--aircraft B737 --business 1"
+    "--aircraft A321 --business 1"
+    "--aircraft A320 --business 99999999999999999999"
+  )
+  local args
+  for args in "${bad[@]}"; do
+    where="$cli set $args"
+    # shellcheck disable=SC2086
+    out=$($cli payload set --root "$root" $args 2>&1); rc=$?
+    [ $rc -ne 0 ] || fail "accepted"
+    [ -n "$out" ] || fail "no message"
+    [ "$(snapshot "$sim")" = "$before" ] || fail "files changed"
+  done
+
+  # --- a file that cannot be written ---------------------------------------------
+  where="$cli set A320 read-only"
+  chmod a-w "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg"
+  cp "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" "$WORK/a320.ro"
+  out=$($cli payload set --root "$root" --aircraft A320 --business 1 2>&1); rc=$?
+  [ $rc -ne 0 ] || fail "reported success"
+  [[ $out == *"not saved"* ]] || fail "message: $out"
+  cmp -s "$WORK/a320.ro" "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "read-only file changed"
+  chmod u+w "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg"
+}
+
+run_suite "$FLEETCLI" "$WORK/linux" "$WORK/linux/"
+
+where="help"
+help=$($FLEETCLI payload show --help) || fail "exit $?"
+for key in CurrentZfwKg weightFactor businessPax forwardCargoWeight mainCfgPath zfw "Exit codes"; do
+  [[ $help == *"$key"* ]] || fail "--help does not mention $key"
+done
+
+exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
+if [ -n "${FLEET_WINDOWS_BIN:-}" ] && [ -f "$exe" ] && command -v wine >/dev/null; then
+  export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wine_cli() { wine "$exe" "$@"; }
+  run_suite wine_cli "$WORK/win" "Z:$(echo "$WORK/win" | tr / '\\')"
+  wineserver -k 2>/dev/null || true
+else
+  echo "skipped under Wine: no Windows build or no wine"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "payload cli: ok"

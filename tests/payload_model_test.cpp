@@ -1,0 +1,322 @@
+// Payload arithmetic and the payload stations of aircraft.cfg.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/profile.h"
+#include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/loadmanager/variants.h"
+
+namespace fs = std::filesystem;
+using namespace loadmanager;
+
+namespace {
+
+const PayloadSpec& SpecOf(int aircraftType) { return FindLoadManagerVariant(aircraftType)->spec; }
+
+PayloadState Loads(int business, int economy, int forwardPct, int aftPct, int emptyWeightKg,
+                   float factor = kKilogramDisplayFactor) {
+  PayloadState s;
+  s.weightFactor = factor;
+  s.emptyWeightKg = emptyWeightKg;
+  s.businessPax = business;
+  s.economyPax = economy;
+  s.forwardCargoPct = forwardPct;
+  s.aftCargoPct = aftPct;
+  return s;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("payload_model_" + std::to_string(std::random_device{}()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name, const std::string& content) const {
+    const fs::path p = path_ / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+TEST(PayloadModel, PoundDisplayFactorIsTheNearestFloat) {
+  EXPECT_EQ(static_cast<double>(kPoundDisplayFactor), 2.204585552215576);
+  EXPECT_NE(static_cast<double>(kPoundDisplayFactor), kLbPerKg);
+}
+
+// A full A318 without "empty_weight", shown in kilograms and in pounds.
+TEST(PayloadModel, FullA318InBothUnits) {
+  struct Case {
+    const char* unit;
+    float factor;
+    PayloadWeights expected;
+  };
+  const Case cases[] = {
+      {"kg", kKilogramDisplayFactor, {600, 7425, 8025, 1614, 2131, 3745, 39304, 51074, 51074}},
+      {"lb", kPoundDisplayFactor, {1323, 16369, 17691, 3558, 4698, 8256, 86649, 51073, 112595}},
+  };
+  const PayloadSpec& spec = SpecOf(kA318);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    PayloadState s = Loads(8, 99, 100, 100, EmptyWeightKgFromText(common::kUndefined, spec), c.factor);
+    CurrentZfwKg = -1;
+    const PayloadWeights w = RecomputePayload(s, spec);
+    const PayloadWeights& e = c.expected;
+    EXPECT_EQ(w.businessWeight, e.businessWeight);
+    EXPECT_EQ(w.economyWeight, e.economyWeight);
+    EXPECT_EQ(w.paxWeight, e.paxWeight);
+    EXPECT_EQ(w.forwardCargoWeight, e.forwardCargoWeight);
+    EXPECT_EQ(w.aftCargoWeight, e.aftCargoWeight);
+    EXPECT_EQ(w.cargoWeight, e.cargoWeight);
+    EXPECT_EQ(w.aircraftWeight, e.aircraftWeight);
+    EXPECT_EQ(w.zfwKg, e.zfwKg);
+    EXPECT_EQ(w.zfw, e.zfw);
+    // The recomputation publishes its results.
+    EXPECT_EQ(CurrentZfwKg, e.zfwKg);
+    EXPECT_EQ(s.forwardCargoWeight, e.forwardCargoWeight);
+    EXPECT_EQ(s.aftCargoWeight, e.aftCargoWeight);
+    // The pure computation gives the same without touching the process value.
+    CurrentZfwKg = -1;
+    const PayloadWeights again = ComputePayloadWeights(s, spec);
+    EXPECT_EQ(again.zfw, e.zfw);
+    EXPECT_EQ(CurrentZfwKg, -1);
+  }
+}
+
+// Single rows as the load manager shows them.
+TEST(PayloadModel, RowWeightsInBothUnits) {
+  struct Case {
+    int type;
+    PayloadState state;
+    int economyKg, economyLb, forwardKg, forwardLb, aftKg;
+  };
+  const Case cases[] = {
+      {kA320, Loads(0, 138, 0, 0, 0), 10350, 22817, 0, 0, 0},
+      {kA318, Loads(0, 0, 37, 37, 0), 0, 0, 597, 1316, 788},
+      {kACJ, Loads(6, 36, 0, 0, 0), 2700, 5952, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PayloadSpec& spec = SpecOf(c.type);
+    PayloadState s = c.state;
+    const PayloadWeights kg = ComputePayloadWeights(s, spec);
+    EXPECT_EQ(kg.economyWeight, c.economyKg);
+    EXPECT_EQ(kg.forwardCargoWeight, c.forwardKg);
+    EXPECT_EQ(kg.aftCargoWeight, c.aftKg);
+    s.weightFactor = kPoundDisplayFactor;
+    const PayloadWeights lb = ComputePayloadWeights(s, spec);
+    EXPECT_EQ(lb.economyWeight, c.economyLb);
+    EXPECT_EQ(lb.forwardCargoWeight, c.forwardLb);
+    // Back to kilograms: every value exactly as before.
+    s.weightFactor = kKilogramDisplayFactor;
+    const PayloadWeights back = ComputePayloadWeights(s, spec);
+    EXPECT_EQ(back.economyWeight, kg.economyWeight);
+    EXPECT_EQ(back.zfw, kg.zfw);
+    EXPECT_EQ(back.cargoWeight, kg.cargoWeight);
+  }
+}
+
+// The display factor is the float, not the exact reciprocal of 0.4536: an
+// empty weight of 80000 lb (36288 kg) shows as 80000 lb again, where the
+// double 2.204585537918871 would show 79999.
+TEST(PayloadModel, PoundsShownWithTheFloatFactor) {
+  const PayloadSpec& spec = SpecOf(kA319);
+  for (int lb : {68750, 80000, 92500}) {
+    PayloadState s = Loads(0, 0, 0, 0, EmptyWeightKgFromText(std::to_string(lb), spec), kPoundDisplayFactor);
+    const PayloadWeights w = ComputePayloadWeights(s, spec);
+    EXPECT_EQ(w.aircraftWeight, lb);
+    EXPECT_EQ(w.zfw, lb);
+  }
+}
+
+TEST(PayloadModel, EmptyLoadsGiveZfwEqualToAircraftWeight) {
+  const PayloadSpec& spec = SpecOf(kA321);
+  const PayloadWeights w = ComputePayloadWeights(Loads(0, 0, 0, 0, 48216), spec);
+  EXPECT_EQ(w.paxWeight, 0);
+  EXPECT_EQ(w.cargoWeight, 0);
+  EXPECT_EQ(w.zfw, w.aircraftWeight);
+  EXPECT_EQ(w.zfw, 48216);
+}
+
+// The four station lines, byte for byte, of a full A318; the unit on screen
+// makes no difference.
+TEST(PayloadModel, StationLinesOfAFullA318) {
+  const PayloadSpec& spec = SpecOf(kA318);
+  const std::vector<common::ProfileWrite> expected = {
+      {"WEIGHT_AND_BALANCE", "station_load.4", "\"1322,   26.0, 0.0, 0.0, First\""},
+      {"WEIGHT_AND_BALANCE", "station_load.5", "\"16369,  0.0, 0.0, 0.0, Coach\""},
+      {"WEIGHT_AND_BALANCE", "station_load.2", "\"3558,   16.0, 0.0, 0.0, Baggage\""},
+      {"WEIGHT_AND_BALANCE", "station_load.3", "\"4697,   0.0, 0.0, 0.0, Cargo\""},
+  };
+  for (float factor : {kKilogramDisplayFactor, kPoundDisplayFactor}) {
+    const auto writes = StationWrites(Loads(8, 99, 100, 100, 39304, factor), spec);
+    ASSERT_EQ(writes.size(), expected.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      EXPECT_EQ(writes[i].section, expected[i].section);
+      EXPECT_EQ(writes[i].key, expected[i].key);
+      EXPECT_EQ(writes[i].value, expected[i].value);
+    }
+  }
+}
+
+TEST(PayloadModel, ReadingOneValue) {
+  const PayloadSpec& a318 = SpecOf(kA318);
+  const PayloadSpec& a320 = SpecOf(kA320);
+  struct EmptyCase {
+    const PayloadSpec* spec;
+    std::string text;
+    int kg;
+  };
+  const EmptyCase empties[] = {
+      {&a320, std::string(common::kUndefined), 42411},  // absent: truncated
+      {&a320, "0", 42412},                              // zero: rounded
+      {&a320, "-93500", 42412},
+      {&a320, "heavy", 42412},
+      {&a320, "", 42412},
+      {&a318, "86650.0", 39304},
+      {&a318, "  +1000 lb", 454},
+      {&a318, "1001", 454},  // 454.05 kg
+      {&a318, "1002", 455},  // 454.51 kg
+  };
+  for (const EmptyCase& c : empties) EXPECT_EQ(EmptyWeightKgFromText(c.text, *c.spec), c.kg) << c.text;
+
+  struct PaxCase {
+    std::string text;
+    int pax;
+  };
+  const PaxCase pax[] = {
+      {std::string(common::kUndefined), 0},
+      {"0", 0},
+      {"-1322,   26.0, 0.0, 0.0, First", 0},
+      {"First", 0},
+      {"", 0},
+      {"1322,   26.0, 0.0, 0.0, First", 8},
+      {"16369,  0.0, 0.0, 0.0, Coach", 99},
+      {"3000, 26.0, 0.0, 0.0, First", 18},  // limited only by LoadPayload
+      {"82", 0},                            // 0.496 person
+      {"83", 1},                            // 0.502 person
+  };
+  for (const PaxCase& c : pax) EXPECT_EQ(PaxFromStationText(c.text), c.pax) << c.text;
+
+  struct CargoCase {
+    std::string text;
+    int holdKg;
+    int pct;
+  };
+  const CargoCase cargo[] = {
+      {std::string(common::kUndefined), 1614, 0},
+      {"-5", 1614, 0},
+      {"bags", 1614, 0},
+      {"3558,   16.0, 0.0, 0.0, Baggage", 1614, 100},
+      {"4697", 2131, 100},
+      {"1316", 1614, 37},
+      {"9000", 1614, 253},  // limited only by LoadPayload
+  };
+  for (const CargoCase& c : cargo) EXPECT_EQ(CargoPctFromStationText(c.text, c.holdKg), c.pct) << c.text;
+}
+
+// LoadPayload on real files: the quotes of written lines, limits, and files
+// that are missing or give nothing usable.
+TEST(PayloadModel, LoadPayloadFromFiles) {
+  TempDir dir;
+  const PayloadSpec& a318 = SpecOf(kA318);
+  struct Case {
+    const char* name;
+    std::string content;  // empty: no file at all
+    PayloadState expected;
+  };
+  const Case cases[] = {
+      {"missing file", "", Loads(0, 0, 0, 0, 39304)},
+      {"written lines",
+       "[WEIGHT_AND_BALANCE]\r\nempty_weight=86650.0\r\n"
+       "station_load.4=\"1322,   26.0, 0.0, 0.0, First\"\r\n"
+       "station_load.5=\"16369,  0.0, 0.0, 0.0, Coach\"\r\n"
+       "station_load.2=\"3558,   16.0, 0.0, 0.0, Baggage\"\r\n"
+       "station_load.3=\"4697,   0.0, 0.0, 0.0, Cargo\"\r\n",
+       Loads(8, 99, 100, 100, 39304)},
+      {"above the limits",
+       "[weight_and_balance]\nEMPTY_WEIGHT = 90000\nstation_load.4 = 3000, 26.0, 0.0, 0.0, First\n"
+       "station_load.5=99999999999\nstation_load.2=9000\nstation_load.3=99999\n",
+       Loads(8, 99, 100, 100, 40824)},
+      {"negative, zero and text",
+       "[WEIGHT_AND_BALANCE]\nempty_weight=0\nstation_load.4=-600\nstation_load.5=0\n"
+       "station_load.2=Baggage\nstation_load.3=\n",
+       Loads(0, 0, 0, 0, 39304)},
+      {"stations of another section",
+       "[fltsim.0]\nstation_load.4=1322\n[WEIGHT_AND_BALANCE]\nempty_weight=86650\n[GeneralEngineData]\n"
+       "station_load.5=16369\n",
+       Loads(0, 0, 0, 0, 39304)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        c.content.empty() ? dir.Path("absent.cfg") : dir.File(std::string(c.name) + ".cfg", c.content);
+    PayloadState s = Loads(5, 5, 5, 5, 5);
+    LoadPayload(s, path, a318);
+    EXPECT_EQ(s.emptyWeightKg, c.expected.emptyWeightKg);
+    EXPECT_EQ(s.businessPax, c.expected.businessPax);
+    EXPECT_EQ(s.economyPax, c.expected.economyPax);
+    EXPECT_EQ(s.forwardCargoPct, c.expected.forwardCargoPct);
+    EXPECT_EQ(s.aftCargoPct, c.expected.aftCargoPct);
+  }
+}
+
+// Every count and every percentage of every type survives a save into a file
+// and a load from it.
+TEST(PayloadModel, EveryLoadSurvivesSaveThenLoad) {
+  TempDir dir;
+  for (const LoadManagerVariant& v : LoadManagerVariants()) {
+    const PayloadSpec& spec = v.spec;
+    const std::string path = dir.File(std::string(v.name) + ".cfg", "[WEIGHT_AND_BALANCE]\nempty_weight=80000\n");
+    const int steps = std::max(spec.maxEconomyPax, 100) + 1;
+    for (int k = 0; k < steps; ++k) {
+      // Offsets make the four loads differ from each other in every step.
+      const PayloadState saved = Loads(k % (spec.maxBusinessPax + 1), k % (spec.maxEconomyPax + 1),
+                                       (k + 37) % 101, (steps - 1 - k) % 101, 0, kPoundDisplayFactor);
+      ASSERT_TRUE(SavePayload(saved, path, spec)) << v.name << " step " << k;
+      PayloadState loaded;
+      LoadPayload(loaded, path, spec);
+      ASSERT_EQ(loaded.businessPax, saved.businessPax) << v.name << " step " << k;
+      ASSERT_EQ(loaded.economyPax, saved.economyPax) << v.name << " step " << k;
+      ASSERT_EQ(loaded.forwardCargoPct, saved.forwardCargoPct) << v.name << " step " << k;
+      ASSERT_EQ(loaded.aftCargoPct, saved.aftCargoPct) << v.name << " step " << k;
+      ASSERT_EQ(loaded.emptyWeightKg, 36288) << v.name;  // never written
+    }
+  }
+}
+
+TEST(PayloadModel, SavePayloadNeverCreatesAFile) {
+  TempDir dir;
+  const std::string path = dir.Path("Aircraft.cfg");
+  EXPECT_FALSE(SavePayload(Loads(1, 1, 1, 1, 0), path, SpecOf(kA318)));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// A load outside its range (only possible through a caller's mistake) is
+// saved at its limit, never as a negative or oversized station.
+TEST(PayloadModel, StationWritesLimitTheLoads) {
+  const PayloadSpec& spec = SpecOf(kA318);
+  const auto over = StationWrites(Loads(9, 500, 101, 250, 0), spec);
+  const auto full = StationWrites(Loads(8, 99, 100, 100, 0), spec);
+  const auto under = StationWrites(Loads(-1, -99, -5, -100, 0), spec);
+  const auto none = StationWrites(Loads(0, 0, 0, 0, 0), spec);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(over[i].value, full[i].value);
+    EXPECT_EQ(under[i].value, none[i].value);
+  }
+}

@@ -1,0 +1,355 @@
+// The five aircraft types: paths below the simulator folder, the installation
+// test, which file is read and which files are written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/loadmanager/variants.h"
+
+namespace fs = std::filesystem;
+using namespace loadmanager;
+
+namespace {
+
+const LoadManagerVariant& Variant(int type) { return *FindLoadManagerVariant(type); }
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return "<no file>";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A simulator folder in the temporary directory. SimRoot is given the
+// simulator's way, and the aircraft files are created with the names a test
+// chooses (any case).
+class SimFolder {
+ public:
+  SimFolder() {
+    root_ = fs::temp_directory_path() /
+            ("payload_sim_" + std::to_string(std::random_device{}()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  ~SimFolder() {
+    for (auto& e : fs::recursive_directory_iterator(root_))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  std::string SimRoot() const { return root_.string(); }
+  fs::path Put(const std::string& relative, const std::string& content) const {
+    const fs::path p = root_ / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  fs::path Folder(const std::string& relative) const {
+    fs::create_directories(root_ / relative);
+    return root_ / relative;
+  }
+  fs::path At(const std::string& relative) const { return root_ / relative; }
+  // Every file below the root, relative, sorted.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root_))
+      if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root_).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  fs::path root_;
+};
+
+std::string Cfg(const std::string& stations) {
+  return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + stations + "\r\n[Radios]\r\nAdf.1=1\r\n";
+}
+
+// The four station lines of a file's text, in file order.
+std::vector<std::string> StationLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    for (const char* key : {"station_load.2", "station_load.3", "station_load.4", "station_load.5"})
+      if (line.rfind(key, 0) == 0) out.push_back(line);
+    pos = end + 1;
+  }
+  return out;
+}
+
+PayloadState Opened(const SimFolder& sim, int type) {
+  PayloadState s;
+  SetUpAircraftFiles(s, Variant(type), sim.SimRoot());
+  LoadAircraftPayload(s, Variant(type));
+  return s;
+}
+
+}  // namespace
+
+TEST(PayloadVariants, TypesAndTheirFiles) {
+  struct Case {
+    int type;
+    const char* name;
+    const char* main;
+    const char* iae;
+  };
+  const Case cases[] = {
+      {kA318, "a318", "C:\\FS9\\Aircraft\\Tessary Zel A318\\Aircraft.cfg", ""},
+      {kA319, "A319", "C:\\FS9\\Aircraft\\Tessary Zel A319\\Aircraft.cfg",
+       "C:\\FS9\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg"},
+      {kA320, "A320", "C:\\FS9\\Aircraft\\Tessary Zel A320\\Aircraft.cfg",
+       "C:\\FS9\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg"},
+      {kA321, "A321", "C:\\FS9\\Aircraft\\Tessary Zel A321\\Aircraft.cfg",
+       "C:\\FS9\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg"},
+      {kACJ, "acj", "C:\\FS9\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(FindLoadManagerVariant(c.name), FindLoadManagerVariant(c.type)) << c.name;
+    PayloadState s;
+    s.iaeCfgPath = "left over";
+    SetUpAircraftFiles(s, Variant(c.type), "C:\\FS9");
+    EXPECT_EQ(s.mainCfgPath, c.main);
+    EXPECT_EQ(s.iaeCfgPath, c.iae);
+    EXPECT_FALSE(s.isInstalled);
+  }
+  EXPECT_EQ(FindLoadManagerVariant(kNoAircraft), nullptr);
+  EXPECT_EQ(FindLoadManagerVariant(6), nullptr);
+  EXPECT_EQ(FindLoadManagerVariant("A319CJ"), nullptr);
+}
+
+// The ACJ counts crew and guests at 75 kg each, within its own limits, and
+// shares the A319's empty weight and holds.
+TEST(PayloadVariants, AcjLabelsAndLimits) {
+  const LoadManagerVariant& acj = Variant(kACJ);
+  EXPECT_EQ(acj.caption, "ACJ Load Manager");
+  EXPECT_EQ(acj.firstZoneLabel, "Crew");
+  EXPECT_EQ(acj.secondZoneLabel, "Guests");
+  EXPECT_EQ(acj.dialogTemplate, 143);
+  SimFolder sim;
+  sim.Put("Aircraft/Tessary Zel A319CJ/Aircraft.cfg",
+          Cfg("station_load.4=1200\r\nstation_load.5=6200\r\nstation_load.2=6000\r\n"));
+  PayloadState s = Opened(sim, kACJ);
+  ASSERT_TRUE(s.isInstalled);
+  EXPECT_EQ(s.businessPax, 6);   // 7 crew in the file: limited to 6
+  EXPECT_EQ(s.economyPax, 36);   // 37 guests: limited to 36
+  EXPECT_EQ(s.forwardCargoPct, 100);  // 120 %
+  EXPECT_EQ(s.emptyWeightKg, 40597);  // the A319's default, truncated
+  const PayloadWeights w = RecomputePayload(s, acj.spec);
+  EXPECT_EQ(w.businessWeight, 6 * 75);
+  EXPECT_EQ(w.economyWeight, 36 * 75);
+  EXPECT_EQ(w.forwardCargoWeight, 2260);
+  EXPECT_EQ(CurrentZfwKg, 40597 + 450 + 2700 + 2260);
+}
+
+// An A320 with both folders: the main file is read, both receive the same four
+// station lines, and nothing else of the IAE file changes.
+TEST(PayloadVariants, A320WithBothFolders) {
+  SimFolder sim;
+  const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg",
+                                Cfg("empty_weight=0\r\nstation_load.4=1984\r\nstation_load.2=7499\r\n"));
+  const std::string iaeBefore = Cfg("empty_weight=94000\r\nstation_load.5=22817\r\nstation_load.3=3699\r\n");
+  const fs::path iae = sim.Put("Aircraft/Tessary Zel A320IAE/Aircraft.cfg", iaeBefore);
+  PayloadState s = Opened(sim, kA320);
+  EXPECT_EQ(s.emptyWeightKg, 42412);
+  EXPECT_EQ(s.businessPax, 12);
+  EXPECT_EQ(s.economyPax, 0);  // the IAE file's 138 are not read
+  EXPECT_EQ(s.forwardCargoPct, 100);
+  EXPECT_EQ(s.aftCargoPct, 0);
+  s.economyPax = 100;
+  s.weightFactor = kPoundDisplayFactor;  // closed in pounds: same file contents
+  const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.written, (std::vector<std::string>{s.mainCfgPath, s.iaeCfgPath}));
+  EXPECT_TRUE(r.failed.empty());
+  const std::vector<std::string> stations = StationLines(Slurp(main));
+  ASSERT_EQ(stations.size(), 4u);
+  EXPECT_EQ(stations[0], "station_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r");
+  EXPECT_EQ(stations[1], "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r");
+  EXPECT_EQ(stations[2], "station_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r");
+  EXPECT_EQ(stations[3], "station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r");
+  std::vector<std::string> iaeStations = StationLines(Slurp(iae));
+  std::vector<std::string> mainStations = stations;
+  std::sort(iaeStations.begin(), iaeStations.end());
+  std::sort(mainStations.begin(), mainStations.end());
+  EXPECT_EQ(iaeStations, mainStations);
+  // The IAE file keeps its own empty weight; its missing stations were added
+  // inside the section.
+  EXPECT_EQ(Slurp(iae),
+            Cfg("empty_weight=94000\r\nstation_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r\n"
+                "station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r\n"));
+}
+
+// An A319 with only the IAE folder: installed, opened with the defaults, and
+// only the IAE file is written.
+TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
+  SimFolder sim;
+  const fs::path iae = sim.Put("Aircraft/Tessary Zel A319IAE/Aircraft.cfg",
+                               Cfg("empty_weight=95000\r\nstation_load.4=1322\r\n"));
+  PayloadState s = Opened(sim, kA319);
+  ASSERT_TRUE(s.isInstalled);
+  EXPECT_EQ(s.emptyWeightKg, 40597);
+  EXPECT_EQ(s.businessPax + s.economyPax + s.forwardCargoPct + s.aftCargoPct, 0);
+  s.businessPax = 3;
+  const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
+  EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
+  PayloadState reread;
+  LoadPayload(reread, s.iaeCfgPath, Variant(kA319).spec);
+  EXPECT_EQ(reread.businessPax, 3);
+}
+
+// An A321 with only the main folder (and an IAE folder without aircraft.cfg):
+// only the main file is written, and no aircraft.cfg appears elsewhere.
+TEST(PayloadVariants, A321WithOnlyTheMainFile) {
+  SimFolder sim;
+  sim.Put("Aircraft/Tessary Zel A321/Aircraft.cfg", Cfg("empty_weight=106300\r\n"));
+  sim.Folder("Aircraft/Tessary Zel A321IAE/panel");
+  PayloadState s = Opened(sim, kA321);
+  s.forwardCargoPct = 50;
+  s.aftCargoPct = 50;
+  const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA321));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.written, std::vector<std::string>{s.mainCfgPath});
+  EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg"});
+}
+
+// File names of any case are found, read and written in place.
+TEST(PayloadVariants, NamesOfAnyCase) {
+  SimFolder sim;
+  const fs::path file = sim.Put("aircraft/TESSARY ZEL A318/aircraft.CFG", Cfg("station_load.5=16369\r\n"));
+  PayloadState s = Opened(sim, kA318);
+  ASSERT_TRUE(s.isInstalled);
+  EXPECT_EQ(s.economyPax, 99);
+  s.economyPax = 98;
+  EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).ok());
+  EXPECT_EQ(sim.Files(), std::vector<std::string>{"aircraft/TESSARY ZEL A318/aircraft.CFG"});
+  EXPECT_NE(Slurp(file).find("station_load.5=\"16203,  0.0, 0.0, 0.0, Coach\"\r\n"), std::string::npos);
+}
+
+// Saving must not be reported as done when nothing, or not everything, was
+// written; a file that cannot be written stays byte for byte as it was.
+TEST(PayloadVariants, SaveFailuresAreReported) {
+  struct Case {
+    const char* name;
+    bool mainReadOnly, iaeReadOnly, removeMain, removeIae;
+    std::vector<int> written, failed;  // 0 main, 1 IAE
+  };
+  const Case cases[] = {
+      {"main read-only", true, false, false, false, {1}, {0}},
+      {"IAE read-only", false, true, false, false, {0}, {1}},
+      {"both read-only", true, true, false, false, {}, {0, 1}},
+      {"both gone since opening", false, false, true, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimFolder sim;
+    const std::string before = Cfg("station_load.4=1322\r\n");
+    const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg", before);
+    const fs::path iae = sim.Put("Aircraft/Tessary Zel A320IAE/Aircraft.cfg", before);
+    PayloadState s = Opened(sim, kA320);
+    s.businessPax = 12;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    if (c.mainReadOnly) fs::permissions(main, readOnly);
+    if (c.iaeReadOnly) fs::permissions(iae, readOnly);
+    if (c.removeMain) fs::remove(main);
+    if (c.removeIae) fs::remove(iae);
+    const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
+    EXPECT_FALSE(r.ok());
+    const std::string paths[] = {s.mainCfgPath, s.iaeCfgPath};
+    std::vector<std::string> written, failed;
+    for (int i : c.written) written.push_back(paths[i]);
+    for (int i : c.failed) failed.push_back(paths[i]);
+    EXPECT_EQ(r.written, written);
+    EXPECT_EQ(r.failed, failed);
+    if (c.mainReadOnly) {
+      EXPECT_EQ(Slurp(main), before);
+    }
+    if (c.iaeReadOnly) {
+      EXPECT_EQ(Slurp(iae), before);
+    }
+    if (c.removeMain && c.removeIae) {
+      EXPECT_TRUE(sim.Files().empty());
+    }
+  }
+}
+
+TEST(PayloadVariants, NotInstalledWritesNothing) {
+  SimFolder sim;
+  sim.Folder("Aircraft/Tessary Zel A320/panel");
+  sim.Folder("Aircraft/Tessary Zel A320IAE");
+  sim.Folder("Aircraft/Tessary Zel A320IAE/Aircraft.cfg");  // a folder is not a file
+  PayloadState s = Opened(sim, kA320);
+  EXPECT_FALSE(s.isInstalled);
+  s.businessPax = 1;
+  const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.written.empty());
+  EXPECT_TRUE(sim.Files().empty());
+}
+
+// A real aircraft.cfg (CRLF, comments, variations, oddly spaced station
+// lines): after a save, the four station lines are the only bytes that differ.
+TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
+  const std::string fixture = Slurp(fs::path(FLEET_SOURCE_DIR) / "tests/fixtures/payload/aircraft_a320_crlf.cfg");
+  ASSERT_NE(fixture, "<no file>");
+  SimFolder sim;
+  const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg", fixture);
+  PayloadState s = Opened(sim, kA320);
+  EXPECT_EQ(s.emptyWeightKg, 42412);
+  EXPECT_EQ(s.businessPax, 12);
+  EXPECT_EQ(s.economyPax, 138);
+  EXPECT_EQ(s.forwardCargoPct, 60);
+  EXPECT_EQ(s.aftCargoPct, 60);
+  s.businessPax = 4;
+  s.economyPax = 120;
+  s.forwardCargoPct = 25;
+  s.aftCargoPct = 0;
+  ASSERT_TRUE(SaveAircraftPayload(s, Variant(kA320)).ok());
+
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t end = text.find("\r\n", pos);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return out;
+  };
+  const std::string after = Slurp(main);
+  ASSERT_EQ(after.size() >= 2 ? after.substr(after.size() - 2) : after, "\r\n");
+  const std::vector<std::string> old = lines(fixture);
+  const std::vector<std::string> now = lines(after);
+  ASSERT_EQ(now.size(), old.size());
+  // What the fixture's station lines become, each keeping its indentation and
+  // the key as spelled in the file.
+  const std::vector<std::pair<std::string, std::string>> changed = {
+      {"station_load.2 = 4500.0, 16.0, 0.0, 0.0, Forward Cargo", "station_load.2=\"1873,   16.0, 0.0, 0.0, Baggage\""},
+      {"  station_load.3=6000.0, -30.0, 0.0, 0.0, Aft Cargo", "  station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\""},
+      {"station_load.4 = 1984.0, 26.0, 0.0, 0.0, First", "station_load.4=\"661,   26.0, 0.0, 0.0, First\""},
+      {"Station_Load.5=22817.0,  0.0, 0.0, 0.0, Coach", "Station_Load.5=\"19841,  0.0, 0.0, 0.0, Coach\""},
+  };
+  int differing = 0;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (old[i] == now[i]) continue;
+    ++differing;
+    bool expected = false;
+    for (const auto& [from, to] : changed) expected = expected || (old[i] == from && now[i] == to);
+    EXPECT_TRUE(expected) << "line " << i + 1 << ": \"" << old[i] << "\" became \"" << now[i] << "\"";
+  }
+  EXPECT_EQ(differing, 4);
+}
