@@ -1,0 +1,160 @@
+#include "gaugepatcher/inspect.h"
+
+#include "common/files.h"
+#include "common/profile.h"
+#include "gaugepatcher/signature.h"
+#include "gaugepatcher/upgrade.h"
+
+#include <filesystem>
+
+namespace gaugepatcher {
+namespace {
+
+bool OnDisk(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(common::NativePath(path), ec));
+}
+
+Release Classify(const std::string& path, const UpgradeEntry& e) {
+  if (!FileExists(path)) return OnDisk(path) ? Release::kUnreadable : Release::kAbsent;
+  const std::optional<std::string> digest = FileDigestText(path);
+  if (!digest) return Release::kUnreadable;
+  if (*digest == e.upgradedDigest) return Release::kUpgradeV2;
+  if (*digest == e.baseDigest) return Release::kUpgradeV1;
+  return Release::kUnknown;
+}
+
+std::optional<std::string> ProfileKey(const std::string& path, std::string_view section, std::string_view key) {
+  std::string value = common::GetProfileString(path, section, key, common::kUndefined, 4096);
+  if (value == common::kUndefined) return std::nullopt;
+  return value;
+}
+
+void Plan(EntryInspection& x, bool patchProgramPresent) {
+  const UpgradeEntry& e = *x.entry;
+  const bool aircraft = e.inGaugesFolder == 0;
+  const bool keysSet = x.electricAlwaysAvailable == "0" && x.adf2 == "1";
+  if (x.gauge == Release::kAbsent || x.gauge == Release::kUnreadable) {
+    x.action = PlannedAction::kSkip;
+    x.plan = "skip: gauge not installed";
+    if (x.gauge == Release::kUnreadable) x.notes.push_back("the gauge file is there but cannot be read");
+    return;
+  }
+  if (x.gauge == Release::kUpgradeV2) {
+    x.action = PlannedAction::kNothing;
+    x.plan = "nothing: Upgrade v2 already installed";
+    if (aircraft && !keysSet) {
+      x.notes.push_back("aircraft.cfg lacks the two upgrade keys, and a run does not add them to an upgraded gauge's aircraft");
+    }
+    return;
+  }
+  const std::string name(e.gaugeName);
+  // Step 2 takes a readable backup as the base; step 3 checks the base.
+  const bool backupReadable = x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
+  const Release base = backupReadable ? x.backup : x.gauge;
+  if (base != Release::kUpgradeV1) {
+    x.action = PlannedAction::kFail;
+    x.plan = std::string("fail: \"The ") + name + " gauge is not the right one.\" (" +
+             (backupReadable ? "the backup" : "the gauge") + " is not Upgrade v1); nothing is changed";
+    return;
+  }
+  if (!backupReadable && x.backup == Release::kUnreadable) {
+    x.action = PlannedAction::kFail;
+    x.plan = "fail: \"Error in copying the backup gauge file\" (an unreadable backup is in the way); nothing is changed";
+    return;
+  }
+  std::string plan = backupReadable ? "upgrade from the existing backup" : "back up the gauge, upgrade it";
+  if (!patchProgramPresent) {
+    x.action = PlannedAction::kFail;
+    x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
+                    "its backup remains";
+    return;
+  }
+  if (!x.packagePresent) {
+    x.action = PlannedAction::kFail;
+    x.plan = plan + ", then fail: the package is missing, so no Upgrade v2 gauge is made; the backup is restored";
+    return;
+  }
+  if (aircraft) {
+    if (x.cfgBackupPresent) {
+      plan += "; keep aircraft.upg1, add the two keys to aircraft.cfg";
+      if (!x.cfgPresent) x.notes.push_back("aircraft.cfg is missing: the run creates one holding only the two keys");
+    } else if (x.cfgBackupUnreadable) {
+      x.action = PlannedAction::kFail;
+      x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (an unreadable aircraft.upg1 is in "
+                      "the way); the gauge stays upgraded";
+      return;
+    } else if (x.cfgPresent) {
+      plan += "; copy aircraft.cfg to aircraft.upg1, add the two keys";
+    } else {
+      x.action = PlannedAction::kFail;
+      x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (no aircraft.cfg); the gauge stays "
+                      "upgraded";
+      return;
+    }
+  }
+  x.action = PlannedAction::kUpgrade;
+  x.plan = plan;
+  x.notes.push_back("expected to succeed when the patching program makes the Upgrade v2 gauge");
+}
+
+}  // namespace
+
+std::string_view ReleaseName(Release release) {
+  switch (release) {
+    case Release::kAbsent: return "absent";
+    case Release::kUnreadable: return "unreadable";
+    case Release::kUpgradeV2: return "upgrade-v2";
+    case Release::kUpgradeV1: return "upgrade-v1";
+    case Release::kUnknown: break;
+  }
+  return "unknown";
+}
+
+std::string_view ActionName(PlannedAction action) {
+  switch (action) {
+    case PlannedAction::kSkip: return "skip";
+    case PlannedAction::kNothing: return "nothing";
+    case PlannedAction::kUpgrade: return "upgrade";
+    case PlannedAction::kFail: break;
+  }
+  return "fail";
+}
+
+Inspection InspectInstallation(std::string_view simRoot) {
+  Inspection result;
+  result.root = std::string(simRoot);
+  result.patchProgramPath = result.root + "\\VantorUpgrade\\" + std::string(kPatchProgramName);
+  result.patchProgramPresent = FileExists(result.patchProgramPath);
+  for (int i = 0; i < kUpgradeEntryCount; ++i) {
+    const UpgradeEntry& e = UpgradeCatalogue[static_cast<std::size_t>(i)];
+    EntryInspection x;
+    x.index = i;
+    x.entry = &e;
+    // The same paths as the procedure builds.
+    std::string folder = result.root + "\\" + std::string(e.folder);
+    const std::string panel = e.inGaugesFolder != 0 ? folder : folder + "\\panel";
+    x.gaugePath = panel + "\\" + std::string(e.gaugeName) + ".gau";
+    x.backupPath = panel + "\\" + std::string(e.gaugeName) + ".upg1";
+    x.packagePath = result.root + "\\" + std::string(e.packagePath);
+    x.gauge = Classify(x.gaugePath, e);
+    x.backup = Classify(x.backupPath, e);
+    x.packagePresent = FileExists(x.packagePath);
+    if (e.inGaugesFolder == 0) {
+      x.cfgPath = folder + "\\aircraft.cfg";
+      x.cfgBackupPath = folder + "\\aircraft.upg1";
+      x.cfgPresent = FileExists(x.cfgPath);
+      x.cfgBackupPresent = FileExists(x.cfgBackupPath);
+      x.cfgBackupUnreadable = !x.cfgBackupPresent && OnDisk(x.cfgBackupPath);
+      if (x.cfgPresent) {
+        x.electricAlwaysAvailable = ProfileKey(x.cfgPath, "Electrical", "electric_always_available");
+        x.adf2 = ProfileKey(x.cfgPath, "Radios", "Adf.2");
+      }
+    }
+    Plan(x, result.patchProgramPresent);
+    result.entries.push_back(std::move(x));
+  }
+  return result;
+}
+
+}  // namespace gaugepatcher

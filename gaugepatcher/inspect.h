@@ -1,0 +1,67 @@
+// A dry run of the upgrade: what each catalogue entry finds below SimRoot and
+// what a run of the installer would do with it. Reads only; changes nothing.
+#pragma once
+
+#include "gaugepatcher/catalogue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gaugepatcher {
+
+enum class Release {
+  kAbsent,      // no such file
+  kUnreadable,  // there, but it cannot be opened for reading (counts as absent)
+  kUpgradeV2,   // carries the Upgrade v2 digest
+  kUpgradeV1,   // carries the Upgrade v1 digest
+  kUnknown,     // any other content
+};
+
+// "absent", "unreadable", "upgrade-v2", "upgrade-v1", "unknown".
+std::string_view ReleaseName(Release release);
+
+// What a run would do with an entry.
+enum class PlannedAction {
+  kSkip,     // gauge not installed
+  kNothing,  // Upgrade v2 already installed
+  kUpgrade,  // expected to be upgraded
+  kFail,     // a fatal error is certain
+};
+
+std::string_view ActionName(PlannedAction action);  // "skip", "nothing", "upgrade", "fail"
+
+struct EntryInspection {
+  int index = 0;
+  const UpgradeEntry* entry = nullptr;
+  std::string gaugePath;
+  Release gauge = Release::kAbsent;
+  std::string backupPath;
+  Release backup = Release::kAbsent;
+  std::string packagePath;
+  bool packagePresent = false;
+  // Aircraft rows only (inGaugesFolder 0).
+  std::string cfgPath;
+  bool cfgPresent = false;
+  std::string cfgBackupPath;
+  bool cfgBackupPresent = false;    // readable
+  bool cfgBackupUnreadable = false;  // there, but it cannot be read
+  std::optional<std::string> electricAlwaysAvailable;  // "Electrical" key, when present
+  std::optional<std::string> adf2;                      // "Radios" key "Adf.2", when present
+
+  PlannedAction action = PlannedAction::kSkip;
+  std::string plan;                 // what the run would do, in words
+  std::vector<std::string> notes;   // things worth knowing beyond the plan
+};
+
+struct Inspection {
+  std::string root;
+  std::string patchProgramPath;
+  bool patchProgramPresent = false;
+  std::vector<EntryInspection> entries;  // the ten catalogue entries in order
+};
+
+Inspection InspectInstallation(std::string_view simRoot);
+
+}  // namespace gaugepatcher

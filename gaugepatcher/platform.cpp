@@ -1,0 +1,241 @@
+#include "gaugepatcher/platform.h"
+
+#include "common/files.h"
+#include "gaugepatcher/signature.h"
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+namespace fs = std::filesystem;
+
+namespace gaugepatcher {
+
+bool FileOperations::FileExists(const std::string& path) { return gaugepatcher::FileExists(path); }
+
+int FileOperations::CheckSignature(const std::string& path, std::string_view expected) {
+  return gaugepatcher::CheckSignature(path, expected);
+}
+
+std::string PatchCommandLine(const PatchCommand& command) {
+  std::string line;
+  auto quoted = [&line](std::string_view text) { line.append("\"").append(text).append("\""); };
+  quoted(command.program);
+  line.append(" -d -f -s ");
+  quoted(command.backupPath);
+  line.append(" ");
+  quoted(command.packagePath);
+  line.append(" ");
+  quoted(command.gaugePath);
+  return line;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+void DeleteTemporary(const fs::path& temp) {
+  SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
+  DeleteFileW(temp.c_str());
+}
+
+}  // namespace
+
+bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::string& to) {
+  const fs::path source = common::NativePath(from);
+  const fs::path target = common::NativePath(to);
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  fs::path temp = target;
+  temp += L".tmp-" + std::to_wstring(GetCurrentProcessId());
+  if (!CopyFileW(source.c_str(), temp.c_str(), FALSE)) {
+    DeleteTemporary(temp);
+    return false;
+  }
+  bool ok = false;
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    ok = FlushFileBuffers(h) != 0;
+    CloseHandle(h);
+  } else {
+    ok = true;  // a read-only copy cannot be opened for writing; it was written all the same
+  }
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+  ok = ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteTemporary(temp);
+  return ok;
+}
+
+bool FileOperations::RenameWithoutOverwrite(const std::string& from, const std::string& to) {
+  return MoveFileExW(common::NativePath(from).c_str(), common::NativePath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool FileOperations::Remove(const std::string& path) { return DeleteFileW(common::NativePath(path).c_str()) != 0; }
+
+ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
+  // The explicit application name: the program is never looked for on PATH.
+  const std::wstring application = common::NativePath(command.program).wstring();
+  std::wstring commandLine = Widen(PatchCommandLine(command));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return {};
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return {true, static_cast<int>(status)};
+}
+
+#else
+
+namespace {
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Gives FROM the name TO, failing when TO exists, atomically where the file
+// system allows it.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (!Unsupported(errno)) return false;
+  // No such rename on this file system: a hard link cannot replace either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno != EPERM && !Unsupported(errno)) return false;
+  // Neither (e.g. a FAT file system): test, then rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::string& to) {
+  const fs::path source = common::NativePath(from);
+  const fs::path target = common::NativePath(to);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) return false;
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  // The bytes go to a hidden file beside the target, which gets the target's
+  // name only once complete and on disk.
+  fs::path folder = target.parent_path();
+  std::string temp = (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
+  const int out = ::mkstemp(temp.data());
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  std::array<unsigned char, 16384> buffer;
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  ok = ok && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
+  ok = (::close(out) == 0) && ok;
+  ok = ok && RenameNoReplace(temp, target);
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+bool FileOperations::RenameWithoutOverwrite(const std::string& from, const std::string& to) {
+  const fs::path target = common::NativePath(to);
+  if (!RenameNoReplace(common::NativePath(from), target)) return false;
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+bool FileOperations::Remove(const std::string& path) {
+  const fs::path native = common::NativePath(path);
+  if (::unlink(native.c_str()) != 0) return false;
+  SyncFolder(native.parent_path());
+  return true;
+}
+
+ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
+  // The program itself with the tokens as its arguments: no shell, no search
+  // of PATH, nothing to quote.
+  std::vector<std::string> args = {common::NativePath(command.program).string(),
+                                   "-d",
+                                   "-f",
+                                   "-s",
+                                   common::NativePath(command.backupPath).string(),
+                                   common::NativePath(command.packagePath).string(),
+                                   common::NativePath(command.gaugePath).string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return {true, -1};
+  }
+  if (WIFEXITED(status)) return {true, WEXITSTATUS(status)};
+  return {true, WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1};
+}
+
+#endif
+
+}  // namespace gaugepatcher

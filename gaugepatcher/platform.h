@@ -1,0 +1,51 @@
+// The installer's use of the platform, behind two small interfaces so that the
+// upgrade procedure can run against the real system or against one that
+// injects faults. Paths are in the simulator's form (see common::NativePath).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gaugepatcher {
+
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+  // The file tests (see signature.h).
+  virtual bool FileExists(const std::string& path);
+  virtual int CheckSignature(const std::string& path, std::string_view expected);
+  // Copies FROM to TO; fails when TO exists. The copy appears under its name
+  // complete or not at all: no partial file is left on failure.
+  virtual bool CopyWithoutOverwrite(const std::string& from, const std::string& to);
+  // Renames FROM to TO within one folder; fails when TO exists.
+  virtual bool RenameWithoutOverwrite(const std::string& from, const std::string& to);
+  // Deletes the file.
+  virtual bool Remove(const std::string& path);
+};
+
+// The patching program's invocation: the program and its three paths.
+struct PatchCommand {
+  std::string program;      // SimRoot\VantorUpgrade\patch.bin
+  std::string backupPath;   // the Upgrade v1 gauge it reads
+  std::string packagePath;  // SimRoot\ and the entry's package
+  std::string gaugePath;    // where it writes the Upgrade v2 gauge
+};
+
+// The Windows command line of COMMAND: seven tokens joined by single spaces,
+// the program and the three paths enclosed in double quotes, then "-d", "-f"
+// and "-s" after the program.
+std::string PatchCommandLine(const PatchCommand& command);
+
+struct ProcessOutcome {
+  bool started = false;  // false: the program could not be started
+  int exitStatus = 0;    // when started; not examined by the procedure
+};
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // Starts the patching program and waits, without a time-out, until it ends.
+  virtual ProcessOutcome RunPatcher(const PatchCommand& command);
+};
+
+}  // namespace gaugepatcher

@@ -1,0 +1,59 @@
+#include "gaugepatcher/signature.h"
+
+#include "common/files.h"
+#include "gaugepatcher/md5.h"
+
+#include <array>
+#include <cstdio>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace gaugepatcher {
+namespace {
+
+std::FILE* OpenForBinaryRead(std::string_view path) {
+  const auto native = common::NativePath(path);
+#ifdef _WIN32
+  return _wfopen(native.c_str(), L"rb");
+#else
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  // A folder opens on this system but not on Windows: it is not a file.
+  struct stat st {};
+  if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+#endif
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) { return common::FileExists(path); }
+
+std::optional<std::string> FileDigestText(std::string_view path) {
+  std::FILE* file = OpenForBinaryRead(path);
+  if (file == nullptr) return std::nullopt;
+  // Our own buffer is the only one: no second copy through the stream's.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  std::array<unsigned char, kSignatureBlockSize> buffer;
+  Md5 md5;
+  for (;;) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
+    if (n == 0) break;
+    md5.Update(buffer.data(), n);
+  }
+  std::fclose(file);
+  return DigestText(md5.Finish());
+}
+
+int CheckSignature(std::string_view path, std::string_view expected) {
+  const std::optional<std::string> digest = FileDigestText(path);
+  if (!digest) return kSignatureUnreadable;
+  return *digest == expected ? kSignatureMatch : kSignatureDiffers;
+}
+
+}  // namespace gaugepatcher

@@ -1,0 +1,219 @@
+#include "gaugepatcher/upgrade.h"
+
+#include <string>
+#include <utility>
+
+namespace gaugepatcher {
+namespace {
+
+const std::string kEntrySeparator(32, '=');
+const std::string kFailureSeparator(32, '-');
+
+std::string Join(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string s;
+  s.append(a).append(b).append(c);
+  return s;
+}
+
+}  // namespace
+
+UpgradeRun::UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files,
+                       ProcessRunner& runner)
+    : out_(out), hooks_(hooks), files_(files), runner_(runner), m_szRoot(std::move(simRoot)) {}
+
+const UpgradeEntry& UpgradeRun::Current() const { return UpgradeCatalogue[static_cast<std::size_t>(m_nEntry)]; }
+
+void UpgradeRun::Tick() {
+  if (m_nEntry < 0 || m_nEntry >= m_nEntryCount) return;
+  const int step = m_nStep;
+  if (step < 0 || step > 9) return;  // halted, or the entry's last step has run
+  m_nStep = step + 1;
+  switch (step) {
+    case 0: LocateGauge(); break;
+    case 1: DetectEarlierUpgrade(); break;
+    case 2: FindBackup(); break;
+    case 3: VerifyBase(); break;
+    case 4: MakeBackup(); break;
+    case 5: GenerateGauge(); break;
+    case 6: VerifyGenerated(); break;
+    case 7: PanelUpdate(); break;
+    case 8: UpgradeAircraftCfg(); break;
+    case 9: CloseEntry(); break;
+  }
+}
+
+void UpgradeRun::Halt(std::string_view text, std::string_view caption) {
+  // Set before the box opens: the ticks that its message loop delivers do nothing.
+  m_nStep = StepHalted;
+  out_.ReportError(text, caption);
+}
+
+void UpgradeRun::LocateGauge() {
+  const UpgradeEntry& e = Current();
+  panelFolderPath = Join(m_szRoot, "\\", e.folder);
+  if (e.inGaugesFolder == 0) panelFolderPath += "\\panel";
+  gaugePath = Join(panelFolderPath, "\\", e.gaugeName) + ".gau";
+  gaugePresent = files_.FileExists(gaugePath);
+  alreadyUpgraded = false;
+  if (gaugePresent) return;
+  out_.AddLine(Join(e.gaugeName, " gauge not installed, skipping"));
+  out_.AddLine(kEntrySeparator);
+  m_nStep = 9;
+}
+
+void UpgradeRun::DetectEarlierUpgrade() {
+  if (files_.CheckSignature(gaugePath, Current().upgradedDigest) == kSignatureMatch) {
+    alreadyUpgraded = true;
+    m_nStep = 9;
+  }
+}
+
+void UpgradeRun::FindBackup() {
+  const UpgradeEntry& e = Current();
+  out_.AddLine(Join("- Starting Update of the ", e.displayName, " gauge -"));
+  out_.AddLine("Checking the existence of the gauge backup...");
+  backupPath = Join(panelFolderPath, "\\", e.gaugeName) + ".upg1";
+  if (files_.FileExists(backupPath)) {
+    out_.AddLine(Join("Upgrade v1 gauge file ", backupPath, " already backup"));
+    basePath = backupPath;
+    backupFound = true;
+  } else {
+    out_.AddLine("Upgrade v1 backup gauge file not found");
+    basePath = gaugePath;
+    backupFound = false;
+  }
+}
+
+void UpgradeRun::VerifyBase() {
+  const UpgradeEntry& e = Current();
+  out_.AddLine("Checking the signature of the base gauge...");
+  out_.AddLine(basePath);
+  switch (files_.CheckSignature(basePath, e.baseDigest)) {
+    case kSignatureMatch:
+      out_.AddLine("Valid.");
+      break;
+    case kSignatureDiffers:
+      Halt(Join("The ", e.gaugeName, " gauge is not the right one.\nPlease install Upgrade v1 first."), "Failure");
+      FatalError();
+      break;
+    default:
+      Halt(Join("The ", e.gaugeName, " gauge was not found..."), "Failure");
+      FatalError();
+      break;
+  }
+}
+
+void UpgradeRun::MakeBackup() {
+  if (backupFound) return;
+  out_.AddLine("Creating backup gauge...");
+  out_.AddLine(Join("Copying ", gaugePath, " to ") + backupPath);
+  if (!files_.CopyWithoutOverwrite(gaugePath, backupPath)) {
+    Halt("Error in copying the backup gauge file", "Failure");
+    FatalError();
+  }
+}
+
+void UpgradeRun::GenerateGauge() {
+  out_.AddLine("Creating the new gauge...");
+  PatchCommand command;
+  command.program = Join(m_szRoot, "\\VantorUpgrade\\", kPatchProgramName);
+  command.backupPath = backupPath;
+  command.packagePath = Join(m_szRoot, "\\", Current().packagePath);
+  command.gaugePath = gaugePath;
+  // The exit status is not examined: step 6 verifies what the program left.
+  if (!runner_.RunPatcher(command).started) {
+    Halt("Error in launching the patching program...", "Failure");
+    FatalError();
+    return;
+  }
+  out_.AddLine("Done.");
+}
+
+void UpgradeRun::VerifyGenerated() {
+  out_.AddLine("Checking the signature of the generated gauge...");
+  out_.AddLine(gaugePath);
+  const int result = files_.CheckSignature(gaugePath, Current().upgradedDigest);
+  if (result == kSignatureMatch) {
+    out_.AddLine("Successful.");
+    return;
+  }
+  if (result == kSignatureDiffers) {
+    Halt("The new gauge generation was not successful.\nCheck failed...", "Failure");
+    if (files_.Remove(gaugePath)) {
+      out_.AddLine("Faulty generated gauge deleted.");
+    } else {
+      out_.ReportError("The faulty generated gauge could not be deleted", "Error");
+    }
+  } else {
+    Halt("The new gauge file could not be found.\nGeneration failed...", "File not found");
+  }
+  // Roll back to the backup, found earlier or made in step 4. The rename never
+  // replaces a file: a faulty gauge that could not be deleted stays, and so
+  // does the backup.
+  out_.AddLine("Restoring the backup gauge...");
+  if (files_.RenameWithoutOverwrite(backupPath, gaugePath)) {
+    out_.AddLine("Gauge restore completed.");
+  } else {
+    out_.ReportError("The backup gauge could not be restored", "Error");
+  }
+  FatalError();
+}
+
+void UpgradeRun::PanelUpdate() { out_.AddLine("No panel update needed."); }
+
+void UpgradeRun::UpgradeAircraftCfg() {
+  const UpgradeEntry& e = Current();
+  if (e.inGaugesFolder != 0) return;
+  out_.AddLine("Updating aircraft.cfg...");
+  cfgBackupPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.upg1";
+  cfgPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
+  out_.AddLine(cfgPath);
+  if (!files_.FileExists(cfgBackupPath)) {
+    out_.AddLine("Creating a backup copy of the aircraft.cfg file named aircraft.upg1...");
+    if (!files_.CopyWithoutOverwrite(cfgPath, cfgBackupPath)) {
+      Halt("Error in copying the backup aircraft file", "Failure");
+      FatalError();
+      return;  // aircraft.cfg stays as it was
+    }
+  }
+  UpdateAircraftCfg(cfgPath, out_);
+}
+
+void UpgradeRun::CloseEntry() {
+  if (alreadyUpgraded) out_.AddLine("Upgrade v2 already installed.");
+  if (gaugePresent) {
+    out_.AddLine(Join(Current().displayName, " successfully upgraded in v2."));
+    out_.AddLine(kEntrySeparator);
+  }
+  if (Advance()) FinishRun();
+}
+
+void UpgradeRun::FatalError() {
+  m_bAllSucceeded = false;
+  out_.AddLine(Join("Fatal error for ", Current().gaugeName));
+  out_.AddLine(kFailureSeparator);
+  if (Advance()) FinishRun();
+}
+
+bool UpgradeRun::Advance() {
+  ++m_nEntry;
+  if (m_nEntry == m_nEntryCount) {
+    hooks_.RunComplete();
+    return true;  // the step keeps its value
+  }
+  m_nStep = 0;
+  return false;
+}
+
+void UpgradeRun::FinishRun() {
+  hooks_.InformationSound();
+  out_.AddLine(" ");
+  if (m_bAllSucceeded) {
+    out_.AddLine("Installation of Upgrade v2 successfully completed !!");
+  } else {
+    out_.AddLine(Join("Errors occured, please see the log file: VantorUpgrade\\", kLogFileName));
+  }
+  out_.AddLine("Press 'End' to exit.");
+}
+
+}  // namespace gaugepatcher

@@ -1,0 +1,94 @@
+// The upgrade procedure: walks the catalogue one step per tick, backs each
+// gauge up, has the patching program generate the Upgrade v2 gauge, verifies
+// it, rolls back on failure and upgrades the aircraft.cfg of aircraft rows.
+//
+// The object touches no window. The installer window owns it, calls Tick() on
+// every timer tick once the user has pressed "START", and provides the output
+// channels and the run hooks; tests drive it with any source of ticks.
+#pragma once
+
+#include "gaugepatcher/catalogue.h"
+#include "gaugepatcher/channels.h"
+#include "gaugepatcher/platform.h"
+#include "gaugepatcher/signature.h"
+
+#include <string>
+#include <string_view>
+
+namespace gaugepatcher {
+
+// The step value that every failure sets: ticks do nothing until Advance.
+inline constexpr int StepHalted = 999;
+
+inline constexpr std::string_view kPatchProgramName = "patch.bin";
+
+// What the run control of the installer window provides.
+class RunHooks {
+ public:
+  virtual ~RunHooks() = default;
+  // The system's information sound.
+  virtual void InformationSound() = 0;
+  // The completion hook: the last entry has been processed; the ticks stop and
+  // the button becomes "End".
+  virtual void RunComplete() = 0;
+};
+
+class UpgradeRun {
+ public:
+  UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files,
+             ProcessRunner& runner);
+
+  // Performs one step of the current entry.
+  void Tick();
+  // Ends the current entry as failed, and the run when it was the last entry.
+  void FatalError();
+  // Moves to the next entry; true when the run is complete.
+  bool Advance();
+  // Writes the closing lines of the run.
+  void FinishRun();
+
+  const std::string& Root() const { return m_szRoot; }
+  int Entry() const { return m_nEntry; }
+  int Step() const { return m_nStep; }
+  int EntryCount() const { return m_nEntryCount; }
+  bool AllSucceeded() const { return m_bAllSucceeded; }
+  bool Complete() const { return m_nEntry >= m_nEntryCount; }
+
+ private:
+  void LocateGauge();          // step 0
+  void DetectEarlierUpgrade(); // step 1
+  void FindBackup();           // step 2
+  void VerifyBase();           // step 3
+  void MakeBackup();           // step 4
+  void GenerateGauge();        // step 5
+  void VerifyGenerated();      // step 6
+  void PanelUpdate();          // step 7
+  void UpgradeAircraftCfg();   // step 8
+  void CloseEntry();           // step 9
+  void Halt(std::string_view text, std::string_view caption);
+  const UpgradeEntry& Current() const;
+
+  OutputChannels& out_;
+  RunHooks& hooks_;
+  FileOperations& files_;
+  ProcessRunner& runner_;
+
+  std::string m_szRoot;
+  int m_nEntry = 0;
+  int m_nStep = 0;
+  int m_nEntryCount = kUpgradeEntryCount;
+  bool m_bAllSucceeded = true;
+
+  // Working values of the current entry, always set before they are read.
+  bool gaugePresent = false;
+  bool alreadyUpgraded = false;
+  bool backupFound = false;
+  std::string panelFolderPath;
+  std::string gaugePath;
+  std::string backupPath;
+  std::string cfgPath;
+  std::string cfgBackupPath;
+  std::string basePath;  // backupPath when a backup was found, else gaugePath
+};
+
+}  // namespace gaugepatcher
