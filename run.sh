@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Builds the programs, creates the demo simulator folder (demo/) when it is
-# missing, and runs the configurator on it.
+# missing, shows what it holds and opens the configurator on it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
 
+echo "Building..."
 cmake --preset linux >/dev/null
 cmake --build --preset linux >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows >/dev/null
 
-tools/make-demo.sh "$PWD/demo"
+demo="$PWD/demo"
+tools/make-demo.sh "$demo" "$PWD/build/windows/gaugepatcher/gp_patch_standin.exe"
 
 cli=build/linux/cli/fleetcli
 echo
-echo "== Demo simulator: $PWD/demo"
-echo "== A320 payload as stored in its aircraft.cfg (WEIGHT_AND_BALANCE):"
-for key in empty_weight station_load.4 station_load.5 station_load.2 station_load.3; do
-  printf '   %-15s %s\n' "$key" "$("$cli" ini get "demo/Aircraft/Tessary Zel A320/Aircraft.cfg" WEIGHT_AND_BALANCE "$key" --default '<UNDEFINED>')"
-done
+echo "== A320 payload of the demo folder, as the load manager opens it"
+"$cli" payload show --root "$demo" --aircraft A320
+echo
+echo "== Preferences (Tessary/Vantor/Prefs.cfg)"
+"$cli" prefs show --root "$demo"
+echo
+echo "== Gauges the upgrade installer would handle"
+"$cli" gauges --root "$demo"

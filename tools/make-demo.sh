@@ -44,8 +44,9 @@ size_mm=1024
 PANEL
 done
 
-# Upgrade material (gauges, packages, patching program), when available.
-if [ -x "$root/gaugepatcher/demo/populate.sh" ] && [ -n "$patch_bin" ]; then
+# Upgrade material (gauges, packages, patching program), placed once so that
+# an upgrade tried on the demo folder is not undone by the next run.
+if [ -n "$patch_bin" ] && [ ! -e "$dest/VantorUpgrade/patch.bin" ]; then
   "$root/gaugepatcher/demo/populate.sh" "$dest" "$patch_bin"
 fi
 
