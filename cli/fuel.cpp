@@ -1,0 +1,205 @@
+// fleetcli fuel: the fuel planner without its window. Takes the flight data
+// the planner's boxes take, runs the same plan and prints what the planner
+// shows after "Validate", in kilograms or in pounds.
+#include "cli/command.h"
+#include "fleetpanel/fuel/fuel_plan.h"
+#include "fleetpanel/fuel/fuel_units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Exit codes besides 0.
+constexpr int kBadInput = 2;        // nothing computed
+constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
+
+constexpr int kDefaultTaxiKg = 200;
+constexpr int kDefaultFinalKg = 1000;
+
+constexpr const char* kMandatoryMessage = "All the mandatory fields must be filled.";
+constexpr const char* kCapacityMessage = "This aircraft can not take enough fuel for this trip !!";
+
+constexpr const char* kFooter =
+    "Weights (--zfw, --taxi, --final) are in the unit of --unit and are converted to kilograms as the\n"
+    "fuel planner converts its boxes (truncated); results are shown in that unit. In pounds the\n"
+    "defaults are the planner's boxes after switching to pounds: taxi 440, final 2204.\n"
+    "--json prints the plan in kilograms whatever the unit: {tripFuelKg, routeReserveKg, fuelOnBoardKg,\n"
+    "innerTankKg, innerRatio, hasOuterTanks, outerTankKg, outerRatio, centerTankKg, centerRatio,\n"
+    "exceedsCapacity} (inner and outer tanks: each wing).\n"
+    "Exit codes: 0 done; 2 bad input (nothing computed); 3 plan printed, but the aircraft can not\n"
+    "take enough fuel for this trip.";
+
+struct FuelOptions {
+  std::string aircraft;
+  int distance = 0;
+  int altitude = 0;
+  int costIndex = 50;
+  int zfw = 0;
+  std::optional<int> taxi;
+  int reserve = 5;
+  std::optional<int> final;
+  std::string unit = "kg";
+  bool json = false;
+};
+
+struct AircraftName {
+  std::string_view name;
+  int type;
+};
+
+constexpr std::array<AircraftName, 5> kAircraftNames = {{
+    {"A318", fuel::kA318},
+    {"A319", fuel::kA319},
+    {"A320", fuel::kA320},
+    {"A321", fuel::kA321},
+    {"ACJ", fuel::kACJ},
+}};
+
+const AircraftName* FindAircraft(std::string_view text) {
+  for (const AircraftName& a : kAircraftNames) {
+    if (a.name.size() != text.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (std::toupper(static_cast<unsigned char>(text[i])) != a.name[i]) same = false;
+    }
+    if (same) return &a;
+  }
+  return nullptr;
+}
+
+// The shortest decimal that reads back as the same float, as a JSON number.
+nlohmann::ordered_json SingleToJson(float value) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double widened = value;
+  if (r.ec == std::errc()) std::from_chars(buffer, r.ptr, widened);
+  return widened;
+}
+
+nlohmann::ordered_json ToJson(const fuel::FuelPlan& p) {
+  nlohmann::ordered_json out;
+  out["tripFuelKg"] = p.tripFuelKg;
+  out["routeReserveKg"] = p.routeReserveKg;
+  out["fuelOnBoardKg"] = p.fuelOnBoardKg;
+  out["innerTankKg"] = p.innerTankKg;
+  out["innerRatio"] = SingleToJson(p.innerRatio);
+  out["hasOuterTanks"] = p.hasOuterTanks;
+  out["outerTankKg"] = p.outerTankKg;
+  out["outerRatio"] = SingleToJson(p.outerRatio);
+  out["centerTankKg"] = p.centerTankKg;
+  out["centerRatio"] = SingleToJson(p.centerRatio);
+  out["exceedsCapacity"] = p.exceedsCapacity;
+  return out;
+}
+
+void PrintText(const AircraftName& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in, float factor,
+               int taxiShown, int finalShown, const fuel::FuelPlan& p) {
+  const std::string& unit = o.unit;
+  std::ostringstream s;
+  s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index "
+    << in.costIndex << ", zero fuel weight " << o.zfw << ' ' << unit << '\n';
+  auto weight = [&](std::string_view label, int value, std::string_view note = {}) {
+    s << "  " << std::left << std::setw(15) << label << std::right << std::setw(8) << value << ' ' << unit << note
+      << '\n';
+  };
+  weight("Taxi Fuel", taxiShown);
+  weight("Trip Fuel", fuel::KilogramsToDisplay(p.tripFuelKg, factor));
+  weight("Route Reserve", fuel::KilogramsToDisplay(p.routeReserveKg, factor),
+         " (" + std::to_string(in.routeReservePercent) + " %)");
+  weight("Final Fuel", finalShown);
+  weight("FOB", fuel::KilogramsToDisplay(p.fuelOnBoardKg, factor));
+  const std::string outer = p.hasOuterTanks ? fuel::FormatTankBox(p.outerTankKg, p.outerRatio, factor) : "---";
+  const std::string inner = fuel::FormatTankBox(p.innerTankKg, p.innerRatio, factor);
+  auto tank = [&](std::string_view label, const std::string& text) {
+    s << "  " << std::left << std::setw(15) << label << text << '\n';
+  };
+  tank("LEFT outer", outer);
+  tank("LEFT inner", inner);
+  tank("CENTER", fuel::FormatTankBox(p.centerTankKg, p.centerRatio, factor));
+  tank("RIGHT inner", inner);
+  tank("RIGHT outer", outer);
+  if (p.exceedsCapacity) s << kCapacityMessage << '\n';
+  std::cout << s.str();
+}
+
+void Run(const FuelOptions& o) {
+  const AircraftName* aircraft = FindAircraft(o.aircraft);
+  if (aircraft == nullptr) {
+    fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+    return;
+  }
+  const bool pounds = o.unit == "lb";
+  const float factor = pounds ? fuel::kPoundUnitFactor : fuel::kKilogramUnitFactor;
+
+  // The mandatory entries, checked as the planner checks them: the zero fuel
+  // weight after its conversion to kilograms.
+  fuel::FuelPlanInput in;
+  in.aircraftType = aircraft->type;
+  in.distanceNm = o.distance;
+  in.cruiseAltitudeFt = o.altitude;
+  in.costIndex = o.costIndex;
+  in.zeroFuelWeightKg = fuel::EnteredToKilograms(o.zfw, factor);
+  if (in.distanceNm <= 0 || in.cruiseAltitudeFt <= 0 || in.costIndex <= 0 || in.zeroFuelWeightKg <= 0) {
+    fleetcli::Fail(kMandatoryMessage, kBadInput);
+    return;
+  }
+
+  // The planner's boxes take digits only, so it never sees a negative amount.
+  // Defaults: the planner's boxes at opening (200 kg, 1000 kg), or as they read
+  // after switching to pounds.
+  const int taxiShown = o.taxi ? *o.taxi : pounds ? fuel::ConvertOnUnitSwitch(kDefaultTaxiKg, true) : kDefaultTaxiKg;
+  const int finalShown =
+      o.final ? *o.final : pounds ? fuel::ConvertOnUnitSwitch(kDefaultFinalKg, true) : kDefaultFinalKg;
+  if (taxiShown < 0 || o.reserve < 0 || finalShown < 0) {
+    fleetcli::Fail("taxi fuel, route reserve and final fuel can not be negative", kBadInput);
+    return;
+  }
+  in.taxiFuelKg = fuel::EnteredToKilograms(taxiShown, factor);
+  in.routeReservePercent = o.reserve;
+  in.finalFuelKg = fuel::EnteredToKilograms(finalShown, factor);
+
+  const fuel::FuelPlan plan = fuel::PlanFuel(in);
+  if (o.json) {
+    std::cout << ToJson(plan).dump(2) << '\n';
+    if (plan.exceedsCapacity) std::cerr << kCapacityMessage << '\n';
+  } else {
+    PrintText(*aircraft, o, in, factor, taxiShown, finalShown, plan);
+  }
+  if (plan.exceedsCapacity) fleetcli::SetExitCode(kOverCapacity);
+}
+
+void RegisterFuel(CLI::App& app) {
+  auto o = std::make_shared<FuelOptions>();
+  auto* cmd = app.add_subcommand("fuel",
+                                 "Plan the fuel of one trip as the fuel planner does: trip fuel, reserves, fuel on "
+                                 "board and its distribution over the tanks");
+  cmd->footer(kFooter);
+  cmd->add_option("--aircraft", o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ")->required();
+  cmd->add_option("--distance", o->distance, "Flying distance, NM (mandatory, > 0)");
+  cmd->add_option("--altitude", o->altitude, "Cruising altitude, ft (mandatory, > 0)");
+  cmd->add_option("--cost-index", o->costIndex, "Cost index (> 0)")->capture_default_str();
+  cmd->add_option("--zfw", o->zfw, "Zero fuel weight, in the unit (mandatory, > 0)");
+  cmd->add_option("--taxi", o->taxi, "Taxi fuel, in the unit [200 kg / 440 lb]");
+  cmd->add_option("--reserve", o->reserve, "Route reserve, per cent of the trip fuel")->capture_default_str();
+  cmd->add_option("--final", o->final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]");
+  cmd->add_option("--unit", o->unit, "Weight unit of entries and results")
+      ->check(CLI::IsMember({"kg", "lb"}))
+      ->capture_default_str();
+  cmd->add_flag("--json", o->json, "Print the plan as JSON, in kilograms");
+  cmd->callback([o] { Run(*o); });
+}
+
+const fleetcli::CommandRegistration kFuel{"fuel", 30, RegisterFuel};
+
+}  // namespace

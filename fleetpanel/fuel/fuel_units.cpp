@@ -1,0 +1,41 @@
+#include "fleetpanel/fuel/fuel_units.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace fuel {
+namespace {
+
+int Trunc(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int EnteredToKilograms(int value, float unitFactor) {
+  return Trunc(static_cast<double>(value) / static_cast<double>(unitFactor));
+}
+
+int KilogramsToDisplay(int kilograms, float unitFactor) {
+  return Trunc(static_cast<double>(kilograms) * static_cast<double>(unitFactor));
+}
+
+int ConvertOnUnitSwitch(int value, bool toPounds) {
+  return Trunc(static_cast<double>(value) * (toPounds ? kSwitchToPounds : kSwitchToKilograms));
+}
+
+std::string FormatTankBox(int kilograms, float ratio, float unitFactor) {
+  // A float times 100 is exact in double; to_chars rounds it like printf's
+  // "%.1f" without depending on the C run-time library.
+  const double percent = static_cast<double>(ratio) * 100.0;
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, percent, std::chars_format::fixed, 1);
+  const std::string percentText = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.0");
+  return std::to_string(KilogramsToDisplay(kilograms, unitFactor)) + " (" + percentText + "%)";
+}
+
+}  // namespace fuel
