@@ -126,7 +126,7 @@ struct Options {
 void List(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
   if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
-  const std::string path = keys::PrefsPathFromSimRoot(options.root);
+  const std::string path = common::PrefsPathFor(options.root);
   const bool exists = common::FileExists(path);
   const keys::CommandTable table = LoadTable(path);
 
@@ -268,7 +268,7 @@ void Set(const Options& options) {
   const auto code = ResolveKey(options, choice->layout, error);
   if (!code) return fleetcli::Fail(error, kBadInput);
 
-  const std::string path = keys::PrefsPathFromSimRoot(options.root);
+  const std::string path = common::PrefsPathFor(options.root);
   keys::CommandTable table = LoadTable(path);
   const std::string before = keys::AssignmentText(table[*slot], choice->layout);
   table[*slot].modifier = keys::ModifierFromHotKeyFlags((options.shift ? 1 : 0) | (options.ctrl ? 2 : 0));
@@ -287,7 +287,7 @@ void Set(const Options& options) {
 void Conflicts(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
   if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
-  const std::string path = keys::PrefsPathFromSimRoot(options.root);
+  const std::string path = common::PrefsPathFor(options.root);
   const keys::CommandTable table = LoadTable(path);
 
   std::vector<std::pair<int, int>> pairs;

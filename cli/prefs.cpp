@@ -74,7 +74,7 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 }
 
 void Show(const std::string& root, bool json) {
-  const std::string path = settings::MakePrefsPath(root);
+  const std::string path = common::PrefsPathFor(root);
   const bool exists = common::FileExists(path);
   const settings::Preferences prefs = settings::LoadPreferences(path);
   if (json) {
@@ -135,7 +135,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
     }
   }
 
-  const std::string path = settings::MakePrefsPath(root);
+  const std::string path = common::PrefsPathFor(root);
   const settings::Preferences before = settings::LoadPreferences(path);
   settings::Preferences prefs = before;
   for (const auto& [name, value] : given) {
@@ -175,7 +175,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
 }
 
 void ColdDark(const std::string& root) {
-  const std::string path = settings::MakePrefsPath(root);
+  const std::string path = common::PrefsPathFor(root);
   if (!settings::RequestColdAndDark(path)) {
     return fleetcli::Fail(OneLine(settings::WriteFailureMessage(path)));
   }

@@ -86,6 +86,12 @@ fs::path NativePath(std::string_view path) {
 
 #endif
 
+std::string PrefsPathFor(std::string_view sim_root) {
+  std::string path(sim_root);
+  path += "\\Tessary\\Vantor\\Prefs.cfg";
+  return path;
+}
+
 bool FileExists(std::string_view path) {
   const fs::path native = NativePath(path);
   std::error_code ec;

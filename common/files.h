@@ -29,4 +29,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // Returns false, with the original untouched, on any failure.
 bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 
+// The shared preferences file of the add-on below the simulator's folder:
+// SIM_ROOT followed by "\Tessary\Vantor\Prefs.cfg", used unchanged (a root
+// ending in a separator gives a doubled one, which Windows accepts).
+std::string PrefsPathFor(std::string_view sim_root);
+
 }  // namespace common

@@ -189,13 +189,6 @@ TEST(KeysCommands, AssignmentTextPrefixes) {
   }
 }
 
-TEST(KeysCommands, PrefsPathBelowSimRoot) {
-  EXPECT_EQ(keys::PrefsPathFromSimRoot("C:\\FS9"), "C:\\FS9\\Tessary\\Vantor\\Prefs.cfg");
-  // Used unchanged: no separator added or removed.
-  EXPECT_EQ(keys::PrefsPathFromSimRoot("C:\\FS9\\"), "C:\\FS9\\\\Tessary\\Vantor\\Prefs.cfg");
-  EXPECT_EQ(keys::PrefsPathFromSimRoot("D:\\x\\..\\.."), "D:\\x\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
-}
-
 // ---------------------------------------------------------------------------
 // Keyboard tables
 
@@ -553,12 +546,12 @@ TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
 TEST(KeysFile, SimulatorStylePathAndMissingFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir.Path("sim/TESSARY/vantor"));
-  const std::string prefs = keys::PrefsPathFromSimRoot(dir.Path("sim"));
+  const std::string prefs = common::PrefsPathFor(dir.Path("sim"));
   ASSERT_TRUE(keys::SaveKeyAssignments(prefs, keys::DefaultCommandTable()));
   EXPECT_TRUE(std::filesystem::exists(dir.Path("sim/TESSARY/vantor/Prefs.cfg")));
 
   // A missing folder is not created, and the failure is reported.
-  const std::string nowhere = keys::PrefsPathFromSimRoot(dir.Path("nosim"));
+  const std::string nowhere = common::PrefsPathFor(dir.Path("nosim"));
   EXPECT_FALSE(keys::SaveKeyAssignments(nowhere, keys::DefaultCommandTable()));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("nosim")));
 

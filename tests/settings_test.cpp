@@ -54,7 +54,7 @@ class SimFolder : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("fleet-settings-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "Tessary" / "Vantor");
-    path_ = settings::MakePrefsPath(root_.string());
+    path_ = common::PrefsPathFor(root_.string());
   }
   void TearDown() override {
     std::error_code ec;
@@ -72,9 +72,9 @@ const std::string kFixture = std::string(FLEET_SOURCE_DIR) + "/tests/fixtures/se
 }  // namespace
 
 TEST(PrefsPath, FollowsTheRootAsGiven) {
-  EXPECT_EQ(settings::MakePrefsPath("C:\\FS9"), "C:\\FS9\\Tessary\\Vantor\\Prefs.cfg");
-  EXPECT_EQ(settings::MakePrefsPath("D:\\Games\\FS9\\..\\.."), "D:\\Games\\FS9\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
-  EXPECT_EQ(settings::MakePrefsPath("C:\\FS9\\"), "C:\\FS9\\\\Tessary\\Vantor\\Prefs.cfg");
+  EXPECT_EQ(common::PrefsPathFor("C:\\FS9"), "C:\\FS9\\Tessary\\Vantor\\Prefs.cfg");
+  EXPECT_EQ(common::PrefsPathFor("D:\\Games\\FS9\\..\\.."), "D:\\Games\\FS9\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
+  EXPECT_EQ(common::PrefsPathFor("C:\\FS9\\"), "C:\\FS9\\\\Tessary\\Vantor\\Prefs.cfg");
 }
 
 TEST_F(SimFolder, MissingFileGivesDefaultsAndSavingCreatesItInSaveOrder) {

@@ -178,12 +178,6 @@ int FindCommand(std::string_view name) {
   return -1;
 }
 
-std::string PrefsPathFromSimRoot(std::string_view sim_root) {
-  std::string path(sim_root);
-  path += "\\Tessary\\Vantor\\Prefs.cfg";
-  return path;
-}
-
 std::string ModifierKeyName(int slot) { return SlotKeyName(slot, "Modifier"); }
 std::string KeyKeyName(int slot) { return SlotKeyName(slot, "Key"); }
 

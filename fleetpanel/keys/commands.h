@@ -39,10 +39,6 @@ void ResetCommandTable();
 // Slot of the command named exactly NAME; -1 when no command has that name.
 int FindCommand(std::string_view name);
 
-// PrefsPath: SIM_ROOT followed by "\Tessary\Vantor\Prefs.cfg", unchanged
-// otherwise (a trailing separator of SIM_ROOT stays, doubled).
-std::string PrefsPathFromSimRoot(std::string_view sim_root);
-
 // Profile key names of a slot: "Command.%02d-Modifier", "Command.%02d-Key".
 std::string ModifierKeyName(int slot);
 std::string KeyKeyName(int slot);

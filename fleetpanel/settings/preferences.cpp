@@ -30,12 +30,6 @@ const PreferenceKey* FindPreferenceKey(std::string_view name) {
   return nullptr;
 }
 
-std::string MakePrefsPath(std::string_view simRoot) {
-  std::string path(simRoot);
-  path += "\\Tessary\\Vantor\\Prefs.cfg";
-  return path;
-}
-
 namespace {
 
 // One key by the reading rule: "<UNDEFINED>" for absence, then the leading

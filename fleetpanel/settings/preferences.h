@@ -51,10 +51,6 @@ extern const std::array<PreferenceKey, 10> kPreferenceKeys;
 // nullptr.
 const PreferenceKey* FindPreferenceKey(std::string_view name);
 
-// SimRoot followed by "\Tessary\Vantor\Prefs.cfg", unchanged otherwise (a
-// root ending in a backslash gives a doubled separator, as Windows accepts).
-std::string MakePrefsPath(std::string_view simRoot);
-
 // Reads the ten keys, each independently: a key that is missing, empty, not
 // starting with a number, or -9999 yields its default. Never fails.
 Preferences LoadPreferences(std::string_view path);
