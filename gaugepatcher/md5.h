@@ -28,7 +28,7 @@ class Md5 {
 
   std::uint32_t state_[4];
   std::uint64_t length_;  // bytes fed so far
-  std::uint8_t pending_[64];
+  std::uint8_t pending_[64] = {};
   std::size_t pendingSize_;
 };
 
