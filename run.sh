@@ -25,3 +25,6 @@ echo "== Preferences (Tessary/Vantor/Prefs.cfg)"
 echo
 echo "== Gauges the upgrade installer would handle"
 "$cli" gauges --root "$demo"
+echo
+echo "== The configurator (Windows build under Wine)"
+tools/run-fleetpanel.sh "$demo" build/windows

@@ -1,4 +1,11 @@
-// The configurator program. Its windows arrive with the dialog layer.
+// The configurator program (Windows): the application object and the entry
+// point that runs it.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "fleetpanel/shell/app.h"
+
+namespace {
+shell::CConfiguratorApp theApp;
+}
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(theApp); }

@@ -1,0 +1,138 @@
+#include "fleetpanel/shell/app.h"
+
+#include <array>
+
+#include "fleetpanel/res/dialogs.h"
+#include "fleetpanel/res/resource.h"
+#include "fleetpanel/shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+// Pictures loaded the first time their window opens and kept for the run.
+struct Picture {
+  int control;
+  int bitmap;
+};
+constexpr std::array<Picture, 4> kMenuPictures{{
+    {IDC_MENU_CONFIGURATION, IDB_MENU_CONFIGURATION},
+    {IDC_MENU_LOAD_MANAGER, IDB_MENU_LOAD_MANAGER},
+    {IDC_MENU_FUEL_PLANNER, IDB_MENU_FUEL_PLANNER},
+    {IDC_MENU_KEY_CONFIG, IDB_MENU_KEY_CONFIG},
+}};
+constexpr std::array<Picture, 5> kSelectorPictures{{
+    {IDC_SELECT_A318, IDB_AIRCRAFT_A318},
+    {IDC_SELECT_A319, IDB_AIRCRAFT_A319},
+    {IDC_SELECT_A320, IDB_AIRCRAFT_A320},
+    {IDC_SELECT_A321, IDB_AIRCRAFT_A321},
+    {IDC_SELECT_ACJ, IDB_AIRCRAFT_ACJ},
+}};
+
+std::array<ui::Bitmap, 4> g_menuPictures;
+std::array<ui::Bitmap, 5> g_selectorPictures;
+
+template <std::size_t N>
+void ShowPictures(ui::CDialog& dialog, const std::array<Picture, N>& pictures, std::array<ui::Bitmap, N>& loaded) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!loaded[i].IsLoaded()) loaded[i] = ui::LoadBitmapResource(pictures[i].bitmap);
+    dialog.SetButtonBitmap(pictures[i].control, loaded[i]);
+  }
+}
+
+}  // namespace
+
+// --- Application ---------------------------------------------------------
+
+bool CConfiguratorApp::InitInstance() {
+  ui::InitCommonControls();
+  ui::CWinApp::InitInstance();
+  ui::EnableControlContainer();
+  // The framework's customary key; nothing is stored under it.
+  SetRegistryKey("Local AppWizard-Generated Applications");
+
+  CMainMenuDlg dlg;
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  m_pMainWnd = nullptr;
+  return false;
+}
+
+// --- Main menu -------------------------------------------------------------
+
+CMainMenuDlg::CMainMenuDlg() : ui::CDialog(res::MainMenuDialog()) {
+  m_hIcon = ui::LoadIconResource(IDI_APPLICATION_ICON);
+  MapClicked(IDC_MENU_CONFIGURATION, [this] { OnAircraftConfiguration(); });
+  MapClicked(IDC_MENU_LOAD_MANAGER, [this] { OnLoadManager(); });
+  MapClicked(IDC_MENU_FUEL_PLANNER, [this] { OnFuelPlanner(); });
+  MapClicked(IDC_MENU_KEY_CONFIG, [this] { OnKeyConfig(); });
+}
+
+bool CMainMenuDlg::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+  SetIcon(m_hIcon, true);
+  SetIcon(m_hIcon, false);
+  ShowPictures(*this, kMenuPictures, g_menuPictures);
+  ResolveSimRoot();
+  return true;
+}
+
+bool CMainMenuDlg::OnPaint(ui::PaintContext& dc) {
+  if (!IsIconic()) return false;
+  dc.EraseIconBackground();
+  const ui::Size icon = ui::LargeIconSize();
+  const ui::Size client = dc.ClientSize();
+  const int x = (client.cx - icon.cx + 1) / 2;
+  const int y = (client.cy - icon.cy + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+  return true;
+}
+
+ui::Icon CMainMenuDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CMainMenuDlg::OnAircraftConfiguration() {
+  // The configuration dialog joins here with the settings tool.
+}
+
+void CMainMenuDlg::OnLoadManager() {
+  ChooseAircraft();
+  // The chosen type's load manager joins here with the load manager tool.
+  AircraftType = kNoAircraft;
+}
+
+void CMainMenuDlg::OnFuelPlanner() {
+  ChooseAircraft();
+  // The fuel planner joins here with the fuel tool.
+  AircraftType = kNoAircraft;
+}
+
+void CMainMenuDlg::OnKeyConfig() {
+  // The key assignments dialog joins here with the keys tool.
+}
+
+// --- Aircraft selector -----------------------------------------------------
+
+CAircraftSelector::CAircraftSelector(ui::CDialog* owner) : ui::CDialog(res::AircraftSelectorDialog(), owner) {}
+
+bool CAircraftSelector::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+  ShowPictures(*this, kSelectorPictures, g_selectorPictures);
+  // The focus starts on "Select an aircraft...": on some systems a radio
+  // button that receives the focus reports a click, which would choose an
+  // aircraft the user never picked.
+  GotoDlgCtrl(ui::kIdCancel);
+  return false;
+}
+
+void CAircraftSelector::OnClicked(int id) {
+  if (id >= IDC_SELECT_A318 && id <= IDC_SELECT_ACJ) AircraftType = id - IDC_SELECT_A318 + kA318;
+}
+
+void ChooseAircraft() {
+  while (AircraftType == kNoAircraft) {
+    CAircraftSelector selector;
+    if (selector.DoModal() == -1) return;  // no window can be shown: do not spin
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// The simulator's registry value and the working folder on Windows.
+#include <windows.h>
+
+#include <vector>
+
+#include "fleetpanel/shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSimulatorFolderFromRegistry() {
+  // The simulator's installer writes into the 32-bit view of the registry; a
+  // 64-bit program must ask for that view explicitly.
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(kSimulatorKey).c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  const std::wstring value_name = Widen(kSimulatorValue);
+  DWORD bytes = 0;
+  std::optional<std::string> result;
+  // REG_EXPAND_SZ values are expanded, as the shell's read does.
+  if (RegGetValueW(key, nullptr, value_name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
+      bytes >= sizeof(wchar_t)) {
+    std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
+    DWORD size = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
+    if (RegGetValueW(key, nullptr, value_name.c_str(), RRF_RT_REG_SZ, nullptr, buf.data(), &size) == ERROR_SUCCESS) {
+      std::string text = Narrow(buf.data());
+      // A value that does not fit the folder text is not read.
+      if (text.size() < kSimRootCapacity) result = std::move(text);
+    }
+  }
+  RegCloseKey(key);
+  return result;
+}
+
+std::string WorkingFolder() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return ".";
+  std::wstring buf(n, L'\0');
+  const DWORD got = GetCurrentDirectoryW(n, buf.data());
+  buf.resize(got);
+  return Narrow(buf);
+}
+
+}  // namespace shell

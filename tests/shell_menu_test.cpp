@@ -1,0 +1,395 @@
+// The configurator's frame on the headless dialog layer: start-up, the main
+// menu, the aircraft selector loop, the simulator folder and the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/files.h"
+#include "fleetpanel/res/dialogs.h"
+#include "fleetpanel/res/resource.h"
+#include "fleetpanel/shell/app.h"
+#include "fleetpanel/shell/shell.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+using ui::headless::DialogView;
+using ui::headless::Session;
+
+constexpr int kMenu = IDD_MAIN_MENU;
+constexpr int kSelector = IDD_AIRCRAFT_SELECTOR;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::SimRoot.clear();
+    shell::PrefsPath.clear();
+    shell::AircraftType = shell::kNoAircraft;
+    shell::SavedZfwKg.fill(0);
+  }
+};
+
+// Runs the whole program as its entry point does.
+bool RunProgram() {
+  shell::CConfiguratorApp app;
+  return app.InitInstance();
+}
+
+std::vector<int> OpenedTemplates(const Session& s) {
+  std::vector<int> ids;
+  for (const auto& o : s.Opened()) ids.push_back(o.templateId);
+  return ids;
+}
+
+TEST(ShellTemplates, MainMenuIsTemplate101WithItsFiveButtons) {
+  const ui::DialogTemplate& t = res::MainMenuDialog();
+  EXPECT_EQ(t.id, 101);
+  EXPECT_EQ(t.caption, "FS9 Vantor Config");
+  EXPECT_EQ(t.cx, 319);
+  EXPECT_EQ(t.cy, 227);
+  EXPECT_TRUE(t.Has(ui::kDlgAppWindow));  // shown in the task bar
+  EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu));
+
+  struct Expected {
+    int id;
+    const char* caption;
+    int x, y, cx, cy;
+    bool picture;
+  };
+  const Expected expected[] = {
+      {1000, "Aircraft Configuration", 7, 7, 305, 42, true},
+      {1001, "Load Manager", 7, 55, 305, 42, true},
+      {1002, "Fuel Planner", 7, 104, 305, 42, true},
+      {1003, "Fuel Planner", 7, 153, 305, 42, true},  // its banner reads Key Config
+      {2, "Exit", 7, 204, 305, 16, false},
+  };
+  ASSERT_EQ(t.controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < t.controls.size(); ++i) {
+    const ui::ControlTemplate& c = t.controls[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(c.id, e.id);
+    EXPECT_EQ(c.kind, ui::ControlKind::PushButton) << e.id;
+    EXPECT_EQ(c.text, e.caption) << e.id;
+    EXPECT_EQ(c.x, e.x) << e.id;
+    EXPECT_EQ(c.y, e.y) << e.id;
+    EXPECT_EQ(c.cx, e.cx) << e.id;
+    EXPECT_EQ(c.cy, e.cy) << e.id;
+    EXPECT_EQ(c.Has(ui::kBitmapOnly), e.picture) << e.id;  // a picture button never shows its caption
+  }
+}
+
+TEST(ShellTemplates, SelectorIsTemplate129WithOneGroupOfPictureRadios) {
+  const ui::DialogTemplate& t = res::AircraftSelectorDialog();
+  EXPECT_EQ(t.id, 129);
+  EXPECT_EQ(t.caption, "Aircraft Selector");
+  EXPECT_EQ(t.cx, 154);
+  EXPECT_EQ(t.cy, 277);
+  const int ys[] = {7, 56, 105, 155, 205};
+  const char* names[] = {"A318", "A319", "A320", "A321", "ACJ"};
+  ASSERT_EQ(t.controls.size(), 6u);
+  for (int i = 0; i < 5; ++i) {
+    const ui::ControlTemplate& c = t.controls[static_cast<std::size_t>(i)];
+    EXPECT_EQ(c.id, 1008 + i);
+    EXPECT_EQ(c.kind, ui::ControlKind::AutoRadioButton);
+    EXPECT_TRUE(c.Has(ui::kPushLike | ui::kBitmapOnly));
+    EXPECT_EQ(c.text, names[i]);
+    EXPECT_EQ(c.x, 7);
+    EXPECT_EQ(c.y, ys[i]);
+    EXPECT_EQ(c.cx, 140);
+    EXPECT_EQ(c.cy, 46);
+    // One group: only the first starts it.
+    EXPECT_EQ(c.Has(ui::kGroup), i == 0);
+  }
+  const ui::ControlTemplate& cancel = t.controls[5];
+  EXPECT_EQ(cancel.id, 2);
+  EXPECT_EQ(cancel.text, "Select an aircraft...");
+  EXPECT_EQ(cancel.x, 7);
+  EXPECT_EQ(cancel.y, 256);
+  EXPECT_EQ(cancel.cx, 140);
+  EXPECT_EQ(cancel.cy, 14);
+  EXPECT_TRUE(cancel.Has(ui::kGroup));  // ends the radio group
+}
+
+TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram) {
+  Session session;
+  session.When(kMenu)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Caption(), "FS9 Vantor Config");
+        EXPECT_EQ(v.BitmapId(1000), 132);
+        EXPECT_EQ(v.BitmapId(1001), 134);
+        EXPECT_EQ(v.BitmapId(1002), 138);
+        EXPECT_EQ(v.BitmapId(1003), 162);
+        EXPECT_EQ(v.BitmapId(2), 0);
+        EXPECT_EQ(v.BigIcon(), 135);
+        EXPECT_EQ(v.SmallIcon(), 135);
+        EXPECT_EQ(v.DragIcon(), 135);
+        // The simulator's folder is worked out while the menu opens.
+        EXPECT_FALSE(shell::SimRoot.empty());
+        // The tool buttons of this stage lead nowhere else.
+        for (int id : {1000, 1003}) v.Dialog()->DispatchCommand(id, ui::CommandCode::Clicked);
+      })
+      .Click(2);
+  EXPECT_FALSE(RunProgram());  // false: the program ends with the menu
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(session.CommonControlsInitialised());
+  EXPECT_EQ(OpenedTemplates(session), std::vector<int>{kMenu});
+  EXPECT_EQ(session.Closed()[0].result, 2);
+  EXPECT_TRUE(session.MessageBoxes().empty());
+}
+
+TEST_F(ShellTest, RegistryKeyIsTheFrameworksCustomaryOne) {
+  Session session;
+  session.When(kMenu).Escape();
+  shell::CConfiguratorApp app;
+  app.InitInstance();
+  EXPECT_EQ(app.RegistryKey(), "Local AppWizard-Generated Applications");
+  EXPECT_EQ(app.m_pMainWnd, nullptr);  // the menu is gone with the program's end
+}
+
+TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
+  Session session;
+  // Its button, its close box, Escape and Enter (the focus is on its button)
+  // all close it without a choice.
+  session.When(kSelector).Inspect([](DialogView& v) {
+    for (int id = 1008; id <= 1012; ++id) EXPECT_FALSE(v.Checked(id)) << id;  // none pressed at opening
+    EXPECT_EQ(v.Focus(), 2);
+  }).Cancel();
+  session.When(kSelector).Close();
+  session.When(kSelector).Escape();
+  session.When(kSelector).Enter();
+  session.When(kSelector).Click(1010).Cancel();
+  shell::ChooseAircraft();
+  EXPECT_EQ(shell::AircraftType, shell::kA320);
+  EXPECT_EQ(OpenedTemplates(session), std::vector<int>(5, kSelector));
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
+  struct Case {
+    std::vector<int> clicks;
+    int type;
+  };
+  const Case cases[] = {
+      {{1008}, shell::kA318}, {{1009}, shell::kA319}, {{1010}, shell::kA320},
+      {{1011}, shell::kA321}, {{1012}, shell::kACJ},  {{1010, 1012}, shell::kACJ},
+      {{1012, 1008, 1011}, shell::kA321},
+  };
+  for (const Case& c : cases) {
+    shell::AircraftType = shell::kNoAircraft;
+    Session session;
+    auto& scene = session.When(kSelector);
+    for (int id : c.clicks) scene.Click(id);
+    scene.Cancel();
+    shell::ChooseAircraft();
+    EXPECT_EQ(shell::AircraftType, c.type);
+    const DialogView v = session.Closed()[0].View();
+    for (int id = 1008; id <= 1012; ++id) EXPECT_EQ(v.Checked(id), id == c.clicks.back()) << id;
+    EXPECT_EQ(session.Opened().size(), 1u);
+  }
+}
+
+TEST_F(ShellTest, ChooseAircraftShowsNothingWhenAnAircraftIsAlreadyChosen) {
+  Session session;
+  shell::AircraftType = shell::kA321;
+  shell::ChooseAircraft();
+  EXPECT_TRUE(session.Opened().empty());
+  EXPECT_EQ(shell::AircraftType, shell::kA321);
+}
+
+TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAircraft) {
+  Session session;
+  session.When(kMenu)
+      .Click(1001)
+      .Inspect([](DialogView&) { EXPECT_EQ(shell::AircraftType, shell::kNoAircraft); })
+      .Click(1002)
+      .Click(2);
+  session.When(kSelector).Escape();
+  session.When(kSelector).Click(1010).Click(1012).Cancel();
+  session.When(kSelector).Click(1009).Close();
+  RunProgram();
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
+  for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
+  EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+  EXPECT_TRUE(session.MessageBoxes().empty());
+}
+
+TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {
+  Session session;
+  std::vector<int> selector_loads;
+  std::vector<int> selector_pictures;
+  auto look = [&](DialogView& v) {
+    selector_loads.push_back(session.BitmapLoads(151) + session.BitmapLoads(155));
+    selector_pictures.push_back(v.BitmapId(1008) * 1000 + v.BitmapId(1012));
+  };
+  session.When(kMenu).Click(1001).Click(1002).Click(1001).Click(2);
+  session.When(kSelector).Inspect(look).Cancel();
+  session.When(kSelector).Inspect(look).Click(1008).Cancel();
+  session.When(kSelector).Inspect(look).Click(1009).Cancel();
+  session.When(kSelector).Inspect(look).Click(1011).Cancel();
+  RunProgram();
+  const int menu_loads = session.BitmapLoads(132) + session.BitmapLoads(162);
+  session.When(kMenu).Click(2);
+  RunProgram();  // the menu opens again in the same process
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  ASSERT_EQ(selector_loads.size(), 4u);
+  // Whatever an earlier test loaded, no opening loads them again.
+  for (int loads : selector_loads) EXPECT_EQ(loads, selector_loads[0]);
+  EXPECT_LE(selector_loads[0], 2);
+  for (int p : selector_pictures) EXPECT_EQ(p, 151155);
+  EXPECT_EQ(session.BitmapLoads(132) + session.BitmapLoads(162), menu_loads);
+  EXPECT_EQ(session.Closed().back().View().BitmapId(1003), 162);
+}
+
+TEST_F(ShellTest, MinimisedMenuDrawsItsIconCentredAndRestoredPaintsNormally) {
+  struct Case {
+    ui::Size client;
+    int x, y;
+  };
+  // x = (width - 32 + 1) / 2, y = (height - 32 + 1) / 2 with a 32 x 32 icon.
+  const Case cases[] = {{{32, 32}, 0, 0}, {{100, 60}, 34, 14}, {{101, 61}, 35, 15}, {{36, 33}, 2, 1}};
+  for (const Case& c : cases) {
+    Session session;
+    session.When(kMenu)
+        .Minimise(c.client)
+        .Inspect([&c](DialogView& v) {
+          EXPECT_TRUE(v.Iconic());
+          const std::vector<ui::headless::PaintOp> ops = v.LastPaint();
+          ASSERT_EQ(ops.size(), 2u);
+          EXPECT_EQ(ops[0].what, "erase-icon-background");
+          EXPECT_EQ(ops[1].what, "icon");
+          EXPECT_EQ(ops[1].x, c.x);
+          EXPECT_EQ(ops[1].y, c.y);
+          EXPECT_EQ(ops[1].icon, 135);
+        })
+        .Restore()
+        .Inspect([](DialogView& v) {
+          EXPECT_FALSE(v.Iconic());
+          EXPECT_TRUE(v.LastPaint().empty());  // the dialog's own painting
+        })
+        .Click(2);
+    RunProgram();
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  }
+}
+
+TEST_F(ShellTest, SimRootFallsBackToTheWorkingFolderFollowedByTwoParentSteps) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fleet shell test" / "Modules";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  shell::ResolveSimRoot();
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(old);
+  // No registry here: the fallback applies, parent steps kept as text.
+  EXPECT_EQ(shell::SimRoot, cwd + "\\..\\..");
+  EXPECT_EQ(shell::SimRoot.substr(shell::SimRoot.size() - 6), "\\..\\..");
+  EXPECT_EQ(shell::PrefsPath, cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
+}
+
+TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
+  struct Case {
+    std::optional<std::string> registry;
+    std::string cwd;
+    std::string sim_root;
+    std::string prefs;
+  };
+  const std::string long_cwd = "C:\\" + std::string(600, 'd');
+  const Case cases[] = {
+      {"C:\\Games\\FS9", "C:\\x", "C:\\Games\\FS9", "C:\\Games\\FS9\\Tessary\\Vantor\\Prefs.cfg"},
+      // A trailing backslash stays: the separator is doubled, and used so.
+      {"C:\\Games\\FS9\\", "C:\\x", "C:\\Games\\FS9\\", "C:\\Games\\FS9\\\\Tessary\\Vantor\\Prefs.cfg"},
+      {"", "C:\\x", "", "\\Tessary\\Vantor\\Prefs.cfg"},  // an empty value is a value
+      {std::nullopt, "C:\\FS9\\Modules\\x", "C:\\FS9\\Modules\\x\\..\\..",
+       "C:\\FS9\\Modules\\x\\..\\..\\Tessary\\Vantor\\Prefs.cfg"},
+      // A long working folder is kept whole rather than cut to another folder.
+      {std::nullopt, long_cwd, long_cwd + "\\..\\..", long_cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg"},
+  };
+  for (const Case& c : cases) {
+    const std::string root = shell::ComposeSimRoot(c.registry, c.cwd);
+    EXPECT_EQ(root, c.sim_root);
+    EXPECT_EQ(common::PrefsPathFor(root), c.prefs);
+  }
+  EXPECT_FALSE(shell::ReadSimulatorFolderFromRegistry().has_value());
+}
+
+// --- Resources -------------------------------------------------------------
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct BmpSize {
+  int width = 0;
+  int height = 0;
+  int bits = 0;
+};
+
+BmpSize ReadBmpHeader(const std::filesystem::path& p) {
+  const std::string data = ReadText(p);
+  BmpSize s;
+  if (data.size() < 30 || data.compare(0, 2, "BM") != 0) return s;
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 3])) << 24;
+  };
+  s.width = static_cast<int>(u32(18));
+  s.height = static_cast<int>(u32(22));
+  s.bits = static_cast<unsigned char>(data[28]);
+  return s;
+}
+
+TEST(ShellResources, EveryPictureAndTheIconAreInTheResourceScriptWithTheirSizes) {
+  const std::filesystem::path res = std::filesystem::path(FLEET_SOURCE_DIR) / "fleetpanel" / "res";
+  // Resource ids from resource.h, files from the resource script.
+  std::map<std::string, int> ids;
+  const std::string header = ReadText(res / "resource.h");
+  const std::regex define(R"(#define\s+(\w+)\s+(\d+))");
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), define); it != std::sregex_iterator(); ++it) {
+    ids[(*it)[1]] = std::stoi((*it)[2]);
+  }
+  std::map<int, std::string> bitmaps;
+  std::map<int, std::string> icons;
+  const std::string script = ReadText(res / "fleetpanel.rc");
+  const std::regex entry(R"((\w+)\s+(BITMAP|ICON)\s+\"([^\"]+)\")");
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it) {
+    ASSERT_TRUE(ids.count((*it)[1])) << (*it)[1];
+    ((*it)[2] == "BITMAP" ? bitmaps : icons)[ids[(*it)[1]]] = (*it)[3];
+  }
+
+  struct Picture {
+    int id;
+    int width;
+    int height;
+  };
+  const Picture pictures[] = {{132, 450, 69}, {134, 450, 69}, {138, 450, 69}, {162, 450, 69}, {151, 200, 65},
+                              {152, 200, 65}, {153, 200, 65}, {154, 200, 65}, {155, 200, 65}};
+  for (const Picture& p : pictures) {
+    ASSERT_TRUE(bitmaps.count(p.id)) << "bitmap " << p.id << " is not in fleetpanel.rc";
+    const BmpSize size = ReadBmpHeader(res / bitmaps[p.id]);
+    EXPECT_EQ(size.width, p.width) << bitmaps[p.id];
+    EXPECT_EQ(size.height, p.height) << bitmaps[p.id];
+    EXPECT_EQ(size.bits, 24) << bitmaps[p.id];
+  }
+  ASSERT_TRUE(icons.count(135));
+  const std::string ico = ReadText(res / icons[135]);
+  ASSERT_GE(ico.size(), 6u);
+  EXPECT_EQ(ico.substr(0, 4), std::string("\0\0\1\0", 4));  // an icon file
+  EXPECT_GE(static_cast<unsigned char>(ico[4]), 3);          // several sizes
+  EXPECT_NE(script.find("RT_MANIFEST \"fleetpanel.manifest\""), std::string::npos);
+  const std::string manifest = ReadText(res / "fleetpanel.manifest");
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+  EXPECT_NE(manifest.find("dpiAware"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// fleetpanel-paths: prints the simulator folder and the preferences file as
+// the configurator works them out at start-up (registry value, else the
+// working folder), for the real-window test of the registry reading.
+#include <cstdio>
+
+#include "fleetpanel/shell/shell.h"
+
+int main() {
+  shell::ResolveSimRoot();
+  std::printf("SimRoot=%s\nPrefsPath=%s\n", shell::SimRoot.c_str(), shell::PrefsPath.c_str());
+  return 0;
+}

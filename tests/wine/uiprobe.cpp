@@ -1,0 +1,351 @@
+// uiprobe: drives and reads real windows from outside their process, for the
+// real-window tests (run under Wine by tests/wine/lib.sh, or on Windows).
+// Windows and controls are found by caption and id; results go to stdout.
+//
+//   uiprobe COMMAND CAPTION [ID] [ARGS...]      (see Usage below)
+//
+// Exit codes: 0 done, 1 window or control not found (or timed out), 2 usage,
+// 3 refused (the control is disabled: a user could not reach it).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& w) {
+  if (w.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+void Out(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+int Fail(int code, const std::string& message) {
+  std::fputs(("uiprobe: " + message + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  return code;
+}
+
+std::wstring TextOf(HWND h) {
+  // WM_GETTEXT is marshalled between processes.
+  const LRESULT n = SendMessageW(h, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
+  const LRESULT got = SendMessageW(h, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(buf.data()));
+  buf.resize(static_cast<std::size_t>(got));
+  return buf;
+}
+
+std::wstring ClassOf(HWND h) {
+  wchar_t buf[128] = {};
+  GetClassNameW(h, buf, 127);
+  return buf;
+}
+
+bool IsClass(HWND h, const wchar_t* name) { return lstrcmpiW(ClassOf(h).c_str(), name) == 0; }
+
+struct FindData {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTop(HWND h, LPARAM lp) {
+  auto* d = reinterpret_cast<FindData*>(lp);
+  if (!IsWindowVisible(h)) return TRUE;
+  if (TextOf(h) == d->caption) {
+    d->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindTopWindow(const std::wstring& caption) {
+  FindData d{caption, nullptr};
+  EnumWindows(&FindTop, reinterpret_cast<LPARAM>(&d));
+  return d.found;
+}
+
+HWND WaitWindow(const std::wstring& caption, DWORD timeout_ms) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (HWND h = FindTopWindow(caption)) return h;
+    if (GetTickCount64() >= end) return nullptr;
+    Sleep(100);
+  }
+}
+
+std::string RectText(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+         std::to_string(r.bottom - r.top);
+}
+
+BOOL CALLBACK ListTop(HWND h, LPARAM) {
+  if (IsWindowVisible(h)) Out(Narrow(ClassOf(h)) + "\t" + RectText(h) + "\t" + Narrow(TextOf(h)));
+  return TRUE;
+}
+
+std::string Hex(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%u,%u,%u", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+std::vector<HWND> Children(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  return out;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return info.hwndFocus;
+  return nullptr;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: uiprobe COMMAND ...\n"
+      "  find CAPTION [TIMEOUT_MS]        wait for a visible window; prints its screen rect (x y w h)\n"
+      "  gone CAPTION [TIMEOUT_MS]        wait until no visible window has CAPTION\n"
+      "  windows                          list the visible top-level windows\n"
+      "  controls CAPTION                 list the controls: id, class, enabled, visible, check, rect, text\n"
+      "  hwnd CAPTION                     handle of the window (tells a reopened window from the first)\n"
+      "  rect CAPTION [ID]                screen rect of the window or of control ID\n"
+      "  text CAPTION ID                  text of control ID (a combo box: its selected item)\n"
+      "  wait-text CAPTION ID TEXT [MS]   wait until control ID shows TEXT\n"
+      "  checked CAPTION ID               0, 1 or 2\n"
+      "  enabled CAPTION ID               1 or 0\n"
+      "  focus CAPTION                    id of the control that has the keyboard focus\n"
+      "  click CAPTION ID                 click a button (refused when disabled)\n"
+      "  key CAPTION KEY                  enter, escape, space, tab, left, right, up, down, home, end, pageup, pagedown\n"
+      "  close CAPTION                    the close box\n"
+      "  type CAPTION ID TEXT             type TEXT over the edit's content, as the keyboard would\n"
+      "  select CAPTION ID INDEX          choose an item of a combo or list box\n"
+      "  scroll CAPTION ID POS            drag a trackbar's thumb to POS\n"
+      "  trackbar CAPTION ID              pos min max\n"
+      "  progress CAPTION ID              pos min max bar-colour back-colour\n"
+      "  items CAPTION ID                 count, selection and top index, then one line per item\n"
+      "  hotkey CAPTION ID [VK MODS]      read (virtual key, modifiers) or set the hot key\n"
+      "  minimise CAPTION | restore CAPTION\n",
+      stderr);
+  return 2;
+}
+
+WORD KeyCode(const std::string& name) {
+  if (name == "enter") return VK_RETURN;
+  if (name == "escape") return VK_ESCAPE;
+  if (name == "space") return VK_SPACE;
+  if (name == "tab") return VK_TAB;
+  if (name == "left") return VK_LEFT;
+  if (name == "right") return VK_RIGHT;
+  if (name == "up") return VK_UP;
+  if (name == "down") return VK_DOWN;
+  if (name == "home") return VK_HOME;
+  if (name == "end") return VK_END;
+  if (name == "pageup") return VK_PRIOR;
+  if (name == "pagedown") return VK_NEXT;
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::string cmd = Narrow(argv[1]);
+  auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
+  auto num = [&](int i, long fallback) { return i < argc ? std::wcstol(argv[i], nullptr, 10) : fallback; };
+
+  if (cmd == "windows") {
+    EnumWindows(&ListTop, 0);
+    return 0;
+  }
+  if (argc < 3) return Usage();
+  const std::wstring caption = arg(2);
+
+  if (cmd == "find") {
+    HWND h = WaitWindow(caption, static_cast<DWORD>(num(3, 0)));
+    if (!h) return Fail(1, "no window \"" + Narrow(caption) + "\"");
+    Out(RectText(h));
+    return 0;
+  }
+  if (cmd == "gone") {
+    const ULONGLONG end = GetTickCount64() + static_cast<DWORD>(num(3, 0));
+    while (FindTopWindow(caption)) {
+      if (GetTickCount64() >= end) return Fail(1, "window \"" + Narrow(caption) + "\" is still there");
+      Sleep(100);
+    }
+    return 0;
+  }
+
+  HWND window = FindTopWindow(caption);
+  if (!window) return Fail(1, "no window \"" + Narrow(caption) + "\"");
+
+  if (cmd == "controls") {
+    for (HWND c : Children(window)) {
+      const LRESULT check = IsClass(c, L"Button") ? SendMessageW(c, BM_GETCHECK, 0, 0) : 0;
+      Out(std::to_string(static_cast<int>(static_cast<short>(GetDlgCtrlID(c)))) + "\t" + Narrow(ClassOf(c)) + "\t" +
+          (IsWindowEnabled(c) ? "enabled" : "disabled") + "\t" + (IsWindowVisible(c) ? "visible" : "hidden") +
+          "\t" + std::to_string(check) + "\t" + RectText(c) + "\t" + Narrow(TextOf(c)));
+    }
+    return 0;
+  }
+  if (cmd == "hwnd") {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    Out(buf);
+    return 0;
+  }
+  if (cmd == "rect" && argc == 3) {
+    Out(RectText(window));
+    return 0;
+  }
+  if (cmd == "focus") {
+    HWND f = FocusOf(window);
+    while (f && GetParent(f) && GetParent(f) != window) f = GetParent(f);
+    Out(f && GetParent(f) == window ? std::to_string(GetDlgCtrlID(f)) : "0");
+    return 0;
+  }
+  if (cmd == "key") {
+    const WORD vk = KeyCode(Narrow(arg(3)));
+    if (!vk) return Usage();
+    HWND target = FocusOf(window);
+    if (!target) target = window;
+    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+    if (vk == VK_SPACE) PostMessageW(target, WM_CHAR, L' ', 1 | (scan << 16));
+    PostMessageW(target, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    return 0;
+  }
+  if (cmd == "close") {
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  if (cmd == "minimise" || cmd == "restore") {
+    ShowWindowAsync(window, cmd == "minimise" ? SW_MINIMIZE : SW_RESTORE);
+    return 0;
+  }
+
+  if (argc < 4) return Usage();
+  const int id = static_cast<int>(num(3, 0));
+  HWND c = GetDlgItem(window, id);
+  if (!c) return Fail(1, "no control " + std::to_string(id) + " in \"" + Narrow(caption) + "\"");
+
+  if (cmd == "rect") {
+    Out(RectText(c));
+    return 0;
+  }
+  if (cmd == "text") {
+    if (IsClass(c, WC_COMBOBOXW)) {
+      const LRESULT sel = SendMessageW(c, CB_GETCURSEL, 0, 0);
+      if (sel < 0) return Out(""), 0;
+      const LRESULT n = SendMessageW(c, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
+      std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
+      SendMessageW(c, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(buf.data()));
+      buf.resize(static_cast<std::size_t>(n));
+      Out(Narrow(buf));
+      return 0;
+    }
+    Out(Narrow(TextOf(c)));
+    return 0;
+  }
+  if (cmd == "wait-text") {
+    const std::wstring want = arg(4);
+    const ULONGLONG end = GetTickCount64() + static_cast<DWORD>(num(5, 5000));
+    for (;;) {
+      const std::wstring have = TextOf(c);
+      if (have == want) return 0;
+      if (GetTickCount64() >= end) return Fail(1, "control " + std::to_string(id) + " shows \"" + Narrow(have) + "\"");
+      Sleep(100);
+    }
+  }
+  if (cmd == "checked") {
+    Out(std::to_string(SendMessageW(c, BM_GETCHECK, 0, 0)));
+    return 0;
+  }
+  if (cmd == "enabled") {
+    Out(IsWindowEnabled(c) ? "1" : "0");
+    return 0;
+  }
+  if (cmd == "click") {
+    if (!IsWindowEnabled(c) || !IsWindowVisible(c)) return Fail(3, "control " + std::to_string(id) + " is disabled");
+    // Posted: a click that opens a modal window must not block the probe.
+    PostMessageW(c, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (cmd == "type") {
+    if (!IsWindowEnabled(c)) return Fail(3, "control " + std::to_string(id) + " is disabled");
+    const std::wstring text = arg(4);
+    PostMessageW(c, EM_SETSEL, 0, -1);
+    PostMessageW(c, WM_CHAR, VK_BACK, 1);
+    for (wchar_t ch : text) PostMessageW(c, WM_CHAR, ch, 1);
+    return 0;
+  }
+  if (cmd == "select") {
+    if (!IsWindowEnabled(c)) return Fail(3, "control " + std::to_string(id) + " is disabled");
+    const long index = num(4, -1);
+    const bool combo = IsClass(c, WC_COMBOBOXW);
+    SendMessageW(c, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+    return 0;
+  }
+  if (cmd == "scroll") {
+    if (!IsWindowEnabled(c)) return Fail(3, "control " + std::to_string(id) + " is disabled");
+    const long pos = num(4, 0);
+    SendMessageW(c, TBM_SETPOS, TRUE, pos);
+    const LRESULT at = SendMessageW(c, TBM_GETPOS, 0, 0);
+    PostMessageW(window, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, at), reinterpret_cast<LPARAM>(c));
+    PostMessageW(window, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(c));
+    return 0;
+  }
+  if (cmd == "trackbar") {
+    Out(std::to_string(SendMessageW(c, TBM_GETPOS, 0, 0)) + " " + std::to_string(SendMessageW(c, TBM_GETRANGEMIN, 0, 0)) +
+        " " + std::to_string(SendMessageW(c, TBM_GETRANGEMAX, 0, 0)));
+    return 0;
+  }
+  if (cmd == "progress") {
+    Out(std::to_string(SendMessageW(c, PBM_GETPOS, 0, 0)) + " " + std::to_string(SendMessageW(c, PBM_GETRANGE, TRUE, 0)) +
+        " " + std::to_string(SendMessageW(c, PBM_GETRANGE, FALSE, 0)) + " " +
+        Hex(static_cast<COLORREF>(SendMessageW(c, PBM_GETBARCOLOR, 0, 0))) + " " +
+        Hex(static_cast<COLORREF>(SendMessageW(c, PBM_GETBKCOLOR, 0, 0))));
+    return 0;
+  }
+  if (cmd == "items") {
+    const bool combo = IsClass(c, WC_COMBOBOXW);
+    const LRESULT count = SendMessageW(c, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    const LRESULT sel = SendMessageW(c, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+    const LRESULT top = combo ? 0 : SendMessageW(c, LB_GETTOPINDEX, 0, 0);
+    Out(std::to_string(count) + " " + std::to_string(sel) + " " + std::to_string(top));
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT n = SendMessageW(c, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      std::wstring buf(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, L'\0');
+      SendMessageW(c, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+      buf.resize(wcslen(buf.c_str()));
+      Out(Narrow(buf));
+    }
+    return 0;
+  }
+  if (cmd == "hotkey") {
+    if (argc >= 6) {
+      SendMessageW(c, HKM_SETHOTKEY, MAKEWORD(num(4, 0), num(5, 0)), 0);
+      return 0;
+    }
+    const LRESULT v = SendMessageW(c, HKM_GETHOTKEY, 0, 0);
+    Out(std::to_string(LOBYTE(LOWORD(v))) + " " + std::to_string(HIBYTE(LOWORD(v))));
+    return 0;
+  }
+  return Usage();
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The configurator in real windows under Wine: the main menu, the aircraft
+# selector loop and the exit, once with the simulator's registry value set to
+# a demo folder and once without it. Screenshots go to
+# $FLEET_BINARY_DIR/wine-screenshots/. Skips without a Windows build
+# (FLEET_WINDOWS_BIN).
+source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
+
+wine_require_windows_build uiprobe.exe fleetpanel.exe fleetpanel-paths.exe
+wine_setup fleetpanel
+
+MENU="FS9 Vantor Config"
+SELECTOR="Aircraft Selector"
+
+demo="$WINE_WORK/demo sim"
+if [ -x "$FLEET_SOURCE_DIR/tools/make-demo.sh" ]; then
+  "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
+else
+  mkdir -p "$demo/Aircraft" "$demo/Tessary/Vantor"
+fi
+# The program is started from a folder two levels below a stand-in root, as
+# from the simulator's Modules folder.
+export WINE_CWD="$WINE_WORK/root/Modules/Vantor"
+mkdir -p "$WINE_CWD"
+
+check_menu() {
+  local shot=$1
+  expect_true "main menu \"$MENU\" opens" wine_wait_window "$MENU" 90
+  local controls
+  controls=$(wine_probe controls "$MENU")
+  expect_eq "menu buttons: ids and captions" \
+    "1000 Aircraft Configuration|1001 Load Manager|1002 Fuel Planner|1003 Fuel Planner|2 Exit|" \
+    "$(awk -F'\t' '{printf "%s %s|", $1, $7}' <<<"$controls")"
+  expect_eq "menu buttons all enabled" "enabled enabled enabled enabled enabled " \
+    "$(awk -F'\t' '{printf "%s ", $3}' <<<"$controls")"
+  expect_true "menu window has the application icon" wine_window_has_icon "$MENU"
+  local png
+  png=$(wine_screenshot "$MENU" "$shot")
+  # The banners are drawn on the buttons: deep blue where a plain button is grey.
+  local id
+  for id in 1000 1001 1002 1003; do
+    local px
+    px=$(wine_control_pixel "$MENU" "$id" "$png" -40 12)
+    expect_color "banner picture on button $id" "22,58,100" "$px" 45
+  done
+}
+
+check_selector() {
+  local what=$1 shot=$2
+  expect_true "$what: selector opens" wine_wait_window "$SELECTOR" 20
+  local checks
+  checks=$(for id in 1008 1009 1010 1011 1012; do wine_checked "$SELECTOR" "$id"; done | tr -d '\n')
+  expect_eq "$what: no aircraft pressed at opening" "00000" "$checks"
+  expect_eq "$what: button text" "Select an aircraft..." "$(wine_text "$SELECTOR" 2)"
+  if [ -n "$shot" ]; then
+    local png
+    png=$(wine_screenshot "$SELECTOR" "$shot")
+    local px
+    px=$(wine_control_pixel "$SELECTOR" 1010 "$png" 30 30)
+    expect_color "$what: A320 picture (its designation in navy)" "18,51,94" "$px" 60
+  fi
+}
+
+# --- Run 1: the registry names the demo folder -----------------------------
+wine_set_sim_root "$(wine_path "$demo")"
+paths=$(wine_run fleetpanel-paths.exe)
+expect_eq "registry value read from the 32-bit view" "SimRoot=$(wine_path "$demo")" "$(head -1 <<<"$paths")"
+expect_eq "PrefsPath below it" "PrefsPath=$(wine_path "$demo")\\Tessary\\Vantor\\Prefs.cfg" "$(tail -1 <<<"$paths")"
+
+wine_start fleetpanel.exe
+check_menu fleetpanel-main-menu.png
+
+wine_click "$MENU" 1001
+check_selector "load manager" fleetpanel-aircraft-selector.png
+first=$(wine_window_handle "$SELECTOR")
+wine_key "$SELECTOR" escape
+for i in $(seq 1 50); do
+  now=$(wine_window_handle "$SELECTOR" 2>/dev/null)
+  [ -n "$now" ] && [ "$now" != "$first" ] && break
+  sleep 0.2
+done
+expect_true "Escape before choosing opens the selector again" test -n "$now" -a "$now" != "$first"
+check_selector "reopened" ""
+
+# A real mouse click on A320, then ACJ: the last one stays pressed.
+wine_mouse_click "$SELECTOR" 1010
+expect_true "A320 pressed after a mouse click" wine_wait_value 1 10 checked "$SELECTOR" 1010
+wine_click "$SELECTOR" 1012
+wine_wait_value 1 10 checked "$SELECTOR" 1012
+checks=$(for id in 1008 1009 1010 1011 1012; do wine_checked "$SELECTOR" "$id"; done | tr -d '\n')
+expect_eq "ACJ pressed, A320 released" "00001" "$checks"
+wine_screenshot "$SELECTOR" fleetpanel-aircraft-selector-acj.png >/dev/null
+wine_click "$SELECTOR" 2
+expect_true "an aircraft was chosen: the selector stays closed" wine_wait_gone "$SELECTOR" 10
+sleep 1
+expect_eq "no selector after the choice" "" "$(wine_window_handle "$SELECTOR" 2>/dev/null)"
+expect_true "back at the main menu" wine_wait_window "$MENU" 5
+
+wine_click "$MENU" 2
+expect_true "Exit closes the main menu" wine_wait_gone "$MENU" 20
+expect_true "the program ends with it" wine_wait_exit 30
+
+# --- Run 2: no registry value: the working-folder fallback -------------------
+wine_set_sim_root
+paths=$(wine_run fleetpanel-paths.exe)
+expect_eq "without the registry value: working folder and two parent steps" \
+  "SimRoot=$(wine_path "$WINE_CWD")\\..\\.." "$(head -1 <<<"$paths")"
+
+wine_start fleetpanel.exe
+check_menu fleetpanel-main-menu-no-registry.png
+wine_click "$MENU" 1002
+check_selector "fuel planner" ""
+wine_click "$SELECTOR" 1008
+expect_true "A318 pressed" wine_wait_value 1 10 checked "$SELECTOR" 1008
+wine_key "$SELECTOR" enter  # Enter ends the selector (there is no default button: OK)
+expect_true "A318 chosen with Enter: the selector closes" wine_wait_gone "$SELECTOR" 10
+sleep 1
+expect_eq "no selector after the choice" "" "$(wine_window_handle "$SELECTOR" 2>/dev/null)"
+wine_probe close "$MENU"
+expect_true "the close box ends the program" wine_wait_gone "$MENU" 20
+expect_true "the program ends with it" wine_wait_exit 30
+
+echo "screenshots: $WINE_SHOTS"
+wine_finish

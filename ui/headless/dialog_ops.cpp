@@ -1,0 +1,414 @@
+// The headless backend's control operations: an in-memory model of each
+// control with the behaviour the dialogs rely on (trackbars and progress bars
+// clamp, combo and list boxes keep their items in order, ...).
+#include <algorithm>
+#include <cctype>
+
+#include "ui/detail.h"
+#include "ui/headless/state.h"
+
+namespace ui {
+
+using headless::ControlState;
+using headless::Env;
+using headless::ProgressState;
+using headless::TrackbarState;
+
+namespace {
+
+ControlState* Control(detail::DialogWindow* w, int id) { return w ? w->state.Find(id) : nullptr; }
+
+void InvalidateTrackbar(ControlState* c) {
+  if (c && c->kind == ControlKind::Trackbar) c->invalid = true;
+}
+
+}  // namespace
+
+int Bitmap::ResourceId() const { return data_ ? data_->id : 0; }
+int Icon::ResourceId() const { return data_ ? data_->id : 0; }
+
+SolidBrush::SolidBrush(Color c) : color_(c), data_(new detail::BrushData{c}) {}
+SolidBrush::~SolidBrush() { delete data_; }
+SolidBrush::SolidBrush(SolidBrush&& other) noexcept : color_(other.color_), data_(other.data_) {
+  other.data_ = nullptr;
+}
+SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
+  if (this != &other) {
+    delete data_;
+    color_ = other.color_;
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+Bitmap LoadBitmapResource(int resource_id) {
+  if (resource_id <= 0) return {};
+  ++Env().bitmapLoads[resource_id];
+  auto data = std::make_shared<detail::BitmapData>();
+  data->id = resource_id;
+  return Bitmap(std::move(data));
+}
+
+Icon LoadIconResource(int resource_id) {
+  if (resource_id <= 0) return {};
+  ++Env().iconLoads[resource_id];
+  auto data = std::make_shared<detail::IconData>();
+  data->id = resource_id;
+  return Icon(std::move(data));
+}
+
+Size LargeIconSize() { return {32, 32}; }
+
+void MessageBeep(MessageIcon icon) {
+  Env().beeps.push_back(icon);
+  headless::Log("beep " + std::to_string(static_cast<unsigned>(icon)));
+}
+
+unsigned InputLanguage() { return Env().inputLanguage & 0xFFFFu; }
+
+void InitCommonControls() { Env().commonControls = true; }
+
+std::vector<std::string> CommandLineArguments() { return Env().commandLine; }
+
+// --- Text -----------------------------------------------------------------
+
+void CDialog::SetWindowText(std::string_view caption) {
+  if (window_) window_->state.caption = std::string(caption);
+}
+
+std::string CDialog::GetWindowText() const { return window_ ? window_->state.caption : std::string(); }
+
+void CDialog::SetDlgItemText(int id, std::string_view text) {
+  ControlState* c = Control(window_, id);
+  if (!c) return;
+  if (c->kind == ControlKind::ComboBox) {
+    // A drop-down list shows only its items: the text selects a matching one.
+    for (std::size_t i = 0; i < c->items.size(); ++i) {
+      if (c->items[i] == text) c->curSel = static_cast<int>(i);
+    }
+    return;
+  }
+  if (c->kind == ControlKind::ListBox) return;
+  c->text = std::string(text);
+  // A single-line edit reports a change of its text, also one made by the program.
+  if (c->kind == ControlKind::Edit) headless::SendCommand(*window_, id, CommandCode::EditChange);
+}
+
+std::string CDialog::GetDlgItemText(int id, std::size_t capacity) const {
+  const ControlState* c = Control(window_, id);
+  if (!c) return {};
+  std::string text;
+  if (c->kind == ControlKind::ComboBox) {
+    if (c->curSel >= 0) text = c->items[static_cast<std::size_t>(c->curSel)];
+  } else if (c->kind != ControlKind::ListBox) {
+    text = c->text;
+  }
+  if (capacity > 0 && text.size() > capacity - 1) text.resize(capacity - 1);
+  return text;
+}
+
+void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
+  SetDlgItemText(id, detail::FormatDialogInt(value, is_signed));
+}
+
+int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
+  if (translated) *translated = false;
+  const ControlState* c = Control(window_, id);
+  if (!c) return 0;
+  return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
+}
+
+// --- Buttons ----------------------------------------------------------------
+
+void CDialog::CheckDlgButton(int id, int state) {
+  ControlState* c = Control(window_, id);
+  if (c && IsButtonKind(c->kind)) c->check = std::clamp(state, 0, 2);
+}
+
+int CDialog::IsDlgButtonChecked(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && IsButtonKind(c->kind) ? c->check : 0;
+}
+
+void CDialog::CheckRadioButton(int first_id, int last_id, int check_id) {
+  if (!window_) return;
+  for (ControlState& c : window_->state.controls) {
+    if (c.id >= first_id && c.id <= last_id && IsButtonKind(c.kind)) c.check = c.id == check_id ? 1 : 0;
+  }
+}
+
+// --- State, focus, fonts ----------------------------------------------------
+
+void CDialog::EnableDlgItem(int id, bool enable) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->enabled == enable) return;
+  c->enabled = enable;
+  InvalidateTrackbar(c);
+  // A disabled control cannot keep the keyboard focus.
+  if (!enable && window_->state.focus == window_->state.IndexOf(id)) headless::SetFocusIndex(*window_, -1);
+}
+
+bool CDialog::IsDlgItemEnabled(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->enabled;
+}
+
+void CDialog::GotoDlgCtrl(int id) {
+  if (!window_) return;
+  const int index = window_->state.IndexOf(id);
+  if (index >= 0) headless::SetFocusIndex(*window_, index);
+}
+
+int CDialog::GetFocusId() const {
+  if (!window_ || window_->state.focus < 0) return 0;
+  return window_->state.controls[static_cast<std::size_t>(window_->state.focus)].id;
+}
+
+void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
+  ControlState* c = Control(window_, id);
+  if (c) c->font = font;
+}
+
+void CDialog::InvalidateDlgItem(int id) { InvalidateTrackbar(Control(window_, id)); }
+
+// --- Trackbar ---------------------------------------------------------------
+
+void CDialog::TrackbarSetRange(int id, int min, int max, bool redraw) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::Trackbar) return;
+  TrackbarState& t = c->trackbar;
+  t.min = min;
+  t.max = max;
+  if (t.pos < t.min) t.pos = t.min;
+  if (t.pos > t.max) t.pos = t.max;
+  t.page = std::max(1, (t.max - t.min) / 5);
+  if (redraw) c->invalid = true;
+}
+
+void CDialog::TrackbarSetPos(int id, int pos, bool redraw) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::Trackbar) return;
+  TrackbarState& t = c->trackbar;
+  const int clamped = std::max(t.min, std::min(pos, t.max));
+  if (clamped != t.pos && redraw) c->invalid = true;
+  t.pos = clamped;
+}
+
+int CDialog::TrackbarGetPos(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::Trackbar ? c->trackbar.pos : 0;
+}
+
+int CDialog::TrackbarGetRangeMin(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::Trackbar ? c->trackbar.min : 0;
+}
+
+int CDialog::TrackbarGetRangeMax(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::Trackbar ? c->trackbar.max : 0;
+}
+
+// --- Progress bar -----------------------------------------------------------
+
+void CDialog::ProgressSetRange(int id, int lower, int upper) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::Progress) return;
+  ProgressState& p = c->progress;
+  p.min = lower;
+  p.max = upper;
+  p.pos = std::max(p.min, std::min(p.pos, p.max));
+}
+
+int CDialog::ProgressSetPos(int id, int pos) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::Progress) return 0;
+  ProgressState& p = c->progress;
+  const int previous = p.pos;
+  p.pos = std::max(p.min, std::min(pos, p.max));
+  return previous;
+}
+
+int CDialog::ProgressGetPos(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::Progress ? c->progress.pos : 0;
+}
+
+void CDialog::ProgressSetBarColor(int id, Color color) {
+  ControlState* c = Control(window_, id);
+  if (c && c->kind == ControlKind::Progress) c->progress.bar = {true, color};
+}
+
+void CDialog::ProgressSetBkColor(int id, Color color) {
+  ControlState* c = Control(window_, id);
+  if (c && c->kind == ControlKind::Progress) c->progress.back = {true, color};
+}
+
+// --- Hot key ----------------------------------------------------------------
+
+std::uint16_t CDialog::HotKeyGet(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::HotKey ? c->hotkey : 0;
+}
+
+void CDialog::HotKeySet(int id, unsigned virtual_key, unsigned modifiers) {
+  ControlState* c = Control(window_, id);
+  if (c && c->kind == ControlKind::HotKey) {
+    c->hotkey = static_cast<std::uint16_t>((virtual_key & 0xFFu) | ((modifiers & 0xFFu) << 8));
+  }
+}
+
+// --- Combo box --------------------------------------------------------------
+
+int CDialog::ComboAddString(int id, std::string_view text) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ComboBox) return -1;
+  c->items.emplace_back(text);
+  return static_cast<int>(c->items.size()) - 1;
+}
+
+int CDialog::ComboSetCurSel(int id, int index) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ComboBox) return -1;
+  if (index < 0 || index >= static_cast<int>(c->items.size())) {
+    c->curSel = -1;
+    return -1;
+  }
+  c->curSel = index;
+  return index;
+}
+
+int CDialog::ComboGetCurSel(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::ComboBox ? c->curSel : -1;
+}
+
+int CDialog::ComboGetCount(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::ComboBox ? static_cast<int>(c->items.size()) : 0;
+}
+
+std::string CDialog::ComboGetText(int id, int index) const {
+  const ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ComboBox || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+  return c->items[static_cast<std::size_t>(index)];
+}
+
+// --- List box ---------------------------------------------------------------
+
+namespace headless {
+
+int VisibleRowsOf(const ControlState& c) {
+  const int border = (c.Has(kBorder) || c.Has(kClientEdge)) ? 2 : 0;
+  return std::max(1, (PixelsY(c.cy) - 2 * border) / 13);
+}
+
+ColorState PlatformColors(const ControlState& c) {
+  ColorState s;
+  s.text = c.enabled ? Rgb(0, 0, 0) : Rgb(109, 109, 109);
+  const bool white = (c.kind == ControlKind::Edit && c.enabled && !c.Has(kReadOnly)) ||
+                     c.kind == ControlKind::ListBox || c.kind == ControlKind::ComboBox;
+  s.back = white ? Rgb(255, 255, 255) : Rgb(240, 240, 240);
+  s.brush = s.back;
+  return s;
+}
+
+}  // namespace headless
+
+int CDialog::ListAddString(int id, std::string_view text) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ListBox) return -1;
+  c->items.emplace_back(text);
+  return static_cast<int>(c->items.size()) - 1;
+}
+
+int CDialog::ListGetCount(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::ListBox ? static_cast<int>(c->items.size()) : 0;
+}
+
+void CDialog::ListSetTopIndex(int id, int index) {
+  ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ListBox) return;
+  // Scrolls until INDEX is at the top or the end of the list is reached.
+  const int count = static_cast<int>(c->items.size());
+  const int last_top = std::max(0, count - headless::VisibleRowsOf(*c));
+  c->topIndex = std::max(0, std::min(index, last_top));
+}
+
+int CDialog::ListGetTopIndex(int id) const {
+  const ControlState* c = Control(window_, id);
+  return c && c->kind == ControlKind::ListBox ? c->topIndex : 0;
+}
+
+std::string CDialog::ListGetText(int id, int index) const {
+  const ControlState* c = Control(window_, id);
+  if (!c || c->kind != ControlKind::ListBox || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+  return c->items[static_cast<std::size_t>(index)];
+}
+
+// --- Pictures and icons -----------------------------------------------------
+
+void CDialog::SetButtonBitmap(int id, const Bitmap& bitmap) {
+  ControlState* c = Control(window_, id);
+  if (c && IsButtonKind(c->kind)) c->bitmapId = bitmap.ResourceId();
+}
+
+void CDialog::SetStaticBitmap(int id, const Bitmap& bitmap) {
+  ControlState* c = Control(window_, id);
+  if (c && (c->kind == ControlKind::Picture || c->kind == ControlKind::Text)) c->bitmapId = bitmap.ResourceId();
+}
+
+void CDialog::SetStaticIcon(int id, const Icon& icon) {
+  ControlState* c = Control(window_, id);
+  if (c && (c->kind == ControlKind::IconPicture || c->kind == ControlKind::Picture || c->kind == ControlKind::Text)) {
+    c->iconId = icon.ResourceId();
+  }
+}
+
+void CDialog::SetIcon(const Icon& icon, bool big) {
+  if (!window_) return;
+  (big ? window_->state.bigIcon : window_->state.smallIcon) = icon.ResourceId();
+}
+
+// --- Timers -----------------------------------------------------------------
+
+std::uintptr_t CDialog::SetTimer(std::uintptr_t timer_id, unsigned milliseconds) {
+  if (!window_) return 0;
+  headless::Environment& env = Env();
+  const std::uint64_t serial = window_->serial;
+  const auto interval = std::max(1u, milliseconds);
+  for (headless::Timer& t : env.timers) {
+    if (t.window == serial && t.id == timer_id) {
+      t.interval = interval;
+      t.due = env.now + interval;
+      return timer_id;
+    }
+  }
+  env.timers.push_back({serial, timer_id, interval, env.now + interval, ++env.serial});
+  return timer_id;
+}
+
+void CDialog::KillTimer(std::uintptr_t timer_id) {
+  if (!window_) return;
+  auto& timers = Env().timers;
+  const std::uint64_t serial = window_->serial;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [&](const headless::Timer& t) { return t.window == serial && t.id == timer_id; }),
+               timers.end());
+}
+
+int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+  return ui::MessageBox(this, text, caption, icon);
+}
+
+bool CDialog::IsIconic() const { return window_ && window_->state.iconic; }
+
+void CDialog::EndDialog(std::intptr_t result) {
+  if (!window_) return;
+  window_->ended = true;
+  window_->result = result;
+}
+
+}  // namespace ui

@@ -1,0 +1,161 @@
+// Inside of the headless backend: the in-memory model of open dialogs and
+// their controls, and the process-wide headless world (clock, scenes,
+// transcript). Not for use outside ui/headless.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/dialog.h"
+#include "ui/headless/headless.h"
+
+namespace ui::headless {
+
+struct ControlState {
+  int id = kIdStatic;
+  ControlKind kind = ControlKind::Text;
+  std::uint32_t style = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+
+  std::string text;
+  bool enabled = true;
+  bool visible = true;
+  int check = 0;
+
+  TrackbarState trackbar;
+  int customDraws = 0;
+  bool invalid = false;
+
+  ProgressState progress;
+
+  std::vector<std::string> items;
+  int curSel = -1;
+  int topIndex = 0;
+
+  std::uint16_t hotkey = 0;
+  std::optional<FontSpec> font;
+  int bitmapId = 0;
+  int iconId = 0;
+
+  ColorState colors;  // filled in when the dialog closes
+
+  bool Has(std::uint32_t s) const { return (style & s) == s; }
+  // What the user can act on: visible and enabled.
+  bool Usable() const { return visible && enabled; }
+};
+
+struct WindowState {
+  int templateId = 0;
+  std::string caption;
+  int cx = 0;
+  int cy = 0;
+  std::vector<ControlState> controls;
+  int focus = -1;  // index into controls
+  int defaultId = kIdOk;
+  bool hasDefault = false;
+  bool iconic = false;
+  Size iconicClient{32, 32};
+  int bigIcon = 0;
+  int smallIcon = 0;
+  std::vector<PaintOp> lastPaint;
+  int dragIcon = 0;                                        // filled in when the dialog closes
+  std::vector<std::pair<std::uintptr_t, unsigned>> timers;  // filled in when the dialog closes
+
+  int IndexOf(int id) const {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      if (controls[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  ControlState* Find(int id) {
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : &controls[static_cast<std::size_t>(i)];
+  }
+  const ControlState* Find(int id) const {
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : &controls[static_cast<std::size_t>(i)];
+  }
+};
+
+// Pixels of the headless screen: the metrics of the dialog font at 96 dots
+// per inch (4 x 8 dialog units make 6 x 13 pixels), list items 13 pixels high.
+inline int PixelsX(int dialog_units) { return dialog_units * 6 / 4; }
+inline int PixelsY(int dialog_units) { return dialog_units * 13 / 8; }
+int VisibleRowsOf(const ControlState& c);
+
+// Colours a control paints with when nothing answers its colour query.
+ColorState PlatformColors(const ControlState& c);
+
+struct Timer {
+  std::uint64_t window = 0;  // serial of the window
+  std::uintptr_t id = 0;
+  unsigned interval = 0;
+  std::uint64_t due = 0;
+  std::uint64_t order = 0;
+};
+
+struct Environment {
+  std::deque<Scene> scenes;
+  std::vector<detail::DialogWindow*> stack;  // open dialogs, outermost first
+  std::uint64_t now = 0;
+  std::uint64_t serial = 0;
+  std::vector<Timer> timers;
+
+  std::vector<OpenedDialog> opened;
+  std::deque<ClosedDialog> closed;
+  std::vector<MessageBoxRecord> boxes;
+  std::vector<MessageIcon> beeps;
+  std::vector<std::string> problems;
+  std::vector<std::string> log;
+
+  std::map<int, int> bitmapLoads;
+  std::map<int, int> iconLoads;
+  unsigned inputLanguage = 0x0409;
+  std::vector<std::string> commandLine;
+  bool commonControls = false;
+  int unscripted = 0;
+};
+
+Environment& Env();
+void Problem(std::string text);
+void Log(std::string text);
+
+// Delivers pending repaints of every open dialog (custom draw of trackbars).
+void PumpPaints();
+// Marks every trackbar of W for repaint and paints the window.
+void RepaintWindow(detail::DialogWindow& w);
+// Calls the dialog's paint handler and records what it drew.
+void PaintWindow(detail::DialogWindow& w);
+void SetFocusIndex(detail::DialogWindow& w, int index);
+void SendCommand(detail::DialogWindow& w, int id, CommandCode code);
+detail::DialogWindow* FindWindowBySerial(std::uint64_t serial);
+
+}  // namespace ui::headless
+
+namespace ui::detail {
+
+struct DialogWindow {
+  CDialog* dialog = nullptr;
+  headless::WindowState state;
+  bool ended = false;
+  std::intptr_t result = 0;
+  std::uint64_t serial = 0;
+};
+
+struct BitmapData {
+  int id = 0;
+};
+
+struct IconData {
+  int id = 0;
+};
+
+struct BrushData {
+  Color color{};
+};
+
+}  // namespace ui::detail

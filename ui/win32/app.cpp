@@ -1,0 +1,154 @@
+// The Win32 backend's resources and process services: pictures and icons
+// from the program's resources, brushes, the command line, sounds and the
+// keyboard layout.
+#include "ui/win32/win.h"
+
+#include <shellapi.h>
+
+namespace ui {
+
+namespace win32 {
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+namespace {
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+// A copy of SOURCE enlarged for a screen above 96 dots per inch, so that
+// pictures keep their place in dialogs that grow with the font.
+HBITMAP ScaledForScreen(HBITMAP source) {
+  const int dpi = ScreenDpi();
+  if (dpi == 96) return source;
+  BITMAP info{};
+  if (!GetObjectW(source, sizeof info, &info)) return source;
+  const int cx = MulDiv(info.bmWidth, dpi, 96);
+  const int cy = MulDiv(info.bmHeight, dpi, 96);
+  HDC screen = GetDC(nullptr);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP scaled = CreateCompatibleBitmap(screen, cx, cy);
+  if (scaled) {
+    HGDIOBJ old_from = SelectObject(from, source);
+    HGDIOBJ old_to = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, old_from);
+    SelectObject(to, old_to);
+  }
+  DeleteDC(from);
+  DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+  if (!scaled) return source;
+  DeleteObject(source);
+  return scaled;
+}
+
+}  // namespace
+
+}  // namespace win32
+
+int Bitmap::ResourceId() const { return data_ ? data_->id : 0; }
+int Icon::ResourceId() const { return data_ ? data_->id : 0; }
+
+SolidBrush::SolidBrush(Color c) : color_(c), data_(new detail::BrushData{CreateSolidBrush(RGB(c.r, c.g, c.b))}) {}
+
+SolidBrush::~SolidBrush() {
+  if (data_) {
+    if (data_->handle) DeleteObject(data_->handle);
+    delete data_;
+  }
+}
+
+SolidBrush::SolidBrush(SolidBrush&& other) noexcept : color_(other.color_), data_(other.data_) {
+  other.data_ = nullptr;
+}
+
+SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
+  if (this != &other) {
+    if (data_) {
+      if (data_->handle) DeleteObject(data_->handle);
+      delete data_;
+    }
+    color_ = other.color_;
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+Bitmap LoadBitmapResource(int resource_id) {
+  if (resource_id <= 0) return {};
+  HANDLE h = LoadImageW(win32::Instance(), MAKEINTRESOURCEW(resource_id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+  if (!h) return {};
+  auto data = std::make_shared<detail::BitmapData>();
+  data->id = resource_id;
+  data->handle = win32::ScaledForScreen(static_cast<HBITMAP>(h));
+  return Bitmap(std::move(data));
+}
+
+Icon LoadIconResource(int resource_id) {
+  if (resource_id <= 0) return {};
+  HINSTANCE inst = win32::Instance();
+  auto big = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resource_id), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  if (!big) return {};
+  auto small = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resource_id), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                             LR_DEFAULTCOLOR));
+  auto data = std::make_shared<detail::IconData>();
+  data->id = resource_id;
+  data->big = big;
+  data->small = small;
+  return Icon(std::move(data));
+}
+
+Size LargeIconSize() { return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
+
+void MessageBeep(MessageIcon icon) { ::MessageBeep(static_cast<UINT>(icon)); }
+
+unsigned InputLanguage() {
+  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0xFFFFu);
+}
+
+void InitCommonControls() {
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_HOTKEY_CLASS;
+  InitCommonControlsEx(&icc);
+}
+
+std::vector<std::string> CommandLineArguments() {
+  std::vector<std::string> out;
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv) return out;
+  for (int i = 1; i < argc; ++i) out.push_back(win32::Narrow(argv[i]));
+  LocalFree(argv);
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+// Inside of the Win32 backend: the platform headers (with the macros that
+// would rename the layer's own functions removed), UTF-8 <-> UTF-16
+// conversion, and the backend's handle types. Not for use outside ui/win32.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#undef MessageBox
+#undef SetWindowText
+#undef GetWindowText
+#undef SetDlgItemText
+#undef GetDlgItemText
+#undef LoadBitmap
+#undef LoadIcon
+#undef DrawText
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/dialog.h"
+
+namespace ui::win32 {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// The dialog template's bytes for DialogBoxIndirectParam (DLGTEMPLATEEX).
+std::vector<DWORD> BuildDialogTemplate(const DialogTemplate& t);
+
+HINSTANCE Instance();
+
+}  // namespace ui::win32
+
+namespace ui::detail {
+
+struct DialogWindow {
+  CDialog* dialog = nullptr;
+  HWND hwnd = nullptr;
+  std::map<int, HFONT> fonts;       // fonts given to controls, deleted with the window
+  std::vector<Bitmap> pictures;     // the template's pictures, kept while the window lives
+  std::vector<Icon> icons;
+};
+
+struct BitmapData {
+  int id = 0;
+  HBITMAP handle = nullptr;
+  ~BitmapData() {
+    if (handle) DeleteObject(handle);
+  }
+};
+
+struct IconData {
+  int id = 0;
+  HICON big = nullptr;
+  HICON small = nullptr;
+  ~IconData() {
+    if (big) DestroyIcon(big);
+    if (small) DestroyIcon(small);
+  }
+};
+
+struct BrushData {
+  HBRUSH handle = nullptr;
+};
+
+}  // namespace ui::detail
