@@ -17,12 +17,13 @@ if [ $# -ne 2 ]; then
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=$(cd "$1" && pwd)
-exe=$(find "$2" -name fleetpanel.exe -type f -print -quit)
+bin=$(cd "$2" && pwd)
+exe=$(find "$bin" -name fleetpanel.exe -type f -print -quit)
 if [ -z "$exe" ]; then
   echo "run-fleetpanel.sh: no fleetpanel.exe in $2 (build the Windows preset first)" >&2
   exit 1
 fi
-probe=$(find "$2" -name uiprobe.exe -type f -print -quit)
+probe=$(find "$bin" -name uiprobe.exe -type f -print -quit)
 
 export WINEPREFIX="$root/build/wine-fleetpanel"
 export WINEARCH=win64
