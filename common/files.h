@@ -34,4 +34,10 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 // ending in a separator gives a doubled one, which Windows accepts).
 std::string PrefsPathFor(std::string_view sim_root);
 
+#ifdef _WIN32
+// UTF-8 <-> UTF-16 at the edge to the Windows API.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+#endif
+
 }  // namespace common

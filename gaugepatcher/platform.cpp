@@ -47,13 +47,7 @@ std::string PatchCommandLine(const PatchCommand& command) {
 
 namespace {
 
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
+using common::Widen;
 
 void DeleteTemporary(const fs::path& temp) {
   SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only

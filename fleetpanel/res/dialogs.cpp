@@ -16,6 +16,7 @@ const DialogTemplate& MainMenuDialog() {
       .cx = 319,
       .cy = 227,
       .style = kDlgStandard | kDlgAppWindow | kDlgMinimizeBox,
+      .font = FontSpec{},
       .controls =
           {
               PushButton(IDC_MENU_CONFIGURATION, "Aircraft Configuration", 7, 7, 305, 42,
@@ -39,6 +40,7 @@ const DialogTemplate& AircraftSelectorDialog() {
       .cx = 154,
       .cy = 277,
       .style = kDlgStandard,
+      .font = FontSpec{},
       .controls =
           {
               AutoRadioButton(IDC_SELECT_A318, "A318", 7, 7, 140, 46, kGroup | kTabStop | kAircraft),

@@ -61,6 +61,7 @@ inline const ui::DialogTemplate& GalleryTemplate() {
       .cx = 340,
       .cy = 262,
       .style = kDlgStandard | kDlgAppWindow,
+      .font = ui::FontSpec{},
       .controls =
           {
               GroupBox(kIdStatic, "Buttons", 7, 4, 160, 106),
