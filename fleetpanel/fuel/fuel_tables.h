@@ -15,14 +15,16 @@
 
 #include <array>
 
+#include "fleetpanel/shell/aircraft_type.h"
+
 namespace fuel {
 
 // Values of AircraftType.
-inline constexpr int kA318 = 1;
-inline constexpr int kA319 = 2;
-inline constexpr int kA320 = 3;
-inline constexpr int kA321 = 4;
-inline constexpr int kACJ = 5;
+using shell::kA318;
+using shell::kA319;
+using shell::kA320;
+using shell::kA321;
+using shell::kACJ;
 
 // True for 1 (A318) to 5 (ACJ). Lookups given any other type use an empty
 // weight of 0 and no tanks at all.

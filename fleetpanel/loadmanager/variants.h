@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/shell/aircraft_type.h"
 
 namespace loadmanager {
 
 // Values of AircraftType.
-inline constexpr int kNoAircraft = 0;
-inline constexpr int kA318 = 1;
-inline constexpr int kA319 = 2;
-inline constexpr int kA320 = 3;
-inline constexpr int kA321 = 4;
-inline constexpr int kACJ = 5;
+using shell::kA318;
+using shell::kA319;
+using shell::kA320;
+using shell::kA321;
+using shell::kACJ;
+using shell::kNoAircraft;
 
 struct LoadManagerVariant {
   int aircraftType;                  // 1..5

@@ -7,15 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "fleetpanel/shell/aircraft_type.h"
+
 namespace shell {
 
-// Values of AircraftType.
-inline constexpr int kNoAircraft = 0;
-inline constexpr int kA318 = 1;
-inline constexpr int kA319 = 2;
-inline constexpr int kA320 = 3;
-inline constexpr int kA321 = 4;
-inline constexpr int kACJ = 5;
 
 // The simulator's root folder, without a trailing separator added or
 // removed; set once by ResolveSimRoot.
