@@ -3,6 +3,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <vector>
 
@@ -68,6 +69,15 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  } catch (const std::exception& e) {
+    // Whatever a command lets escape (text it cannot print, memory) ends the
+    // program with one line, never with an abort.
+    std::cout.flush();
+    std::cerr << "fleetcli: " << e.what() << '\n';
+    return 1;
+  } catch (...) {
+    std::cerr << "fleetcli: unexpected failure\n";
+    return 1;
   }
   return fleetcli::ExitCode();
 }
