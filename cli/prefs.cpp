@@ -103,6 +103,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
   const std::string path = common::PrefsPathFor(root);
   const settings::Preferences before = settings::LoadPreferences(path);
   settings::Preferences prefs = before;
+  settings::ApplyOpeningLockRule(prefs);  // as the window opens the record
   for (const auto& [name, value] : given) {
     if (name == "UserExperience") {
       // The level's IRS preset, unless the time is given as well.
@@ -165,6 +166,7 @@ fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
 
   auto* set = prefs->add_subcommand(
       "set", "Change preferences and save all ten, as the configuration window's Ok does.\n"
+             "The record is first taken as the window opens it (Locker 0 turns a stored Modifier 0 into 3).\n"
              "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
              "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
   set->add_option("--root", options.root, "Simulator root folder")->required();

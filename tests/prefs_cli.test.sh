@@ -101,6 +101,13 @@ for key in UnitSystem PushbackType UserExperience PanelVolume IRSAlignmentTime M
   [[ $(lines | grep -c "^$key=") -eq 1 ]] || fail "$key is not in the file exactly once"
 done
 
+# The record is taken as the window opens it: Locker 0 with Modifier 0 is
+# saved with Modifier 3, whatever is set.
+printf '[Common]\r\nLocker=0\r\nModifier=0\r\n' > "$prefs"
+"$FLEETCLI" prefs set --root "$sim" PanelVolume=10 >/dev/null || fail "set over Locker 0, Modifier 0 exited $?"
+expect_line "Modifier=3" "the opening turns Modifier 0 with no lock key into 3"
+expect_line "Locker=0" "Locker 0 kept"
+
 # --- cold-dark -----------------------------------------------------------
 cp "$prefs" "$work/before"
 "$FLEETCLI" prefs cold-dark --root "$sim" >/dev/null || fail "cold-dark exited $?"

@@ -375,3 +375,29 @@ TEST(PreferenceKeys, ValueLabelsAndSettableRanges) {
     EXPECT_EQ(settings::IsSettable(*key, c.value), c.settable);
   }
 }
+
+// The configuration window applies the stored lock key when it opens.
+TEST(ApplyOpeningLockRule, TheStoredLockKeyIsAppliedAsTheWindowOpens) {
+  struct Case {
+    int locker, modifier;
+    int modifierAfter;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 3, "no lock key and no modifier: Control-Shift"},
+      {0, 2, 2, "no lock key keeps a modifier"},
+      {1, 4, 0, "a lock key clears the modifier"},
+      {3, 0, 0, "a lock key with no modifier"},
+      {4, 0, 0, "an unlisted lock key changes nothing"},
+      {-1, 2, 2, "an unlisted lock key changes nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    settings::Preferences prefs;
+    prefs.Locker = c.locker;
+    prefs.Modifier = c.modifier;
+    settings::ApplyOpeningLockRule(prefs);
+    EXPECT_EQ(prefs.Modifier, c.modifierAfter);
+    EXPECT_EQ(prefs.Locker, c.locker);
+  }
+}

@@ -119,6 +119,10 @@ void ApplyLock(Preferences& prefs, int lock) {
   }
 }
 
+void ApplyOpeningLockRule(Preferences& prefs) {
+  if (prefs.Locker >= 0 && prefs.Locker <= 3) ApplyLock(prefs, prefs.Locker);
+}
+
 int IrsPresetSeconds(int level) {
   switch (level) {
     case 0: return 10;

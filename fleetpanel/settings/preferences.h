@@ -103,6 +103,12 @@ std::string WriteFailureMessage(std::string_view path);
 // kept; any other LOCK changes nothing else.
 void ApplyLock(Preferences& prefs, int lock);
 
+// What the configuration window does to the loaded record when it opens: a
+// Locker of 0 to 3 is applied with ApplyLock (so a stored Modifier of 0 with
+// Locker 0 becomes 3, and a lock key clears Modifier); any other Locker changes
+// nothing. An Ok right after the opening saves the record so.
+void ApplyOpeningLockRule(Preferences& prefs);
+
 // Sets UserExperience to LEVEL (0, 1 or 2) and IRSAlignmentTime to the level's
 // preset (10, 60 or 600 seconds). Any other LEVEL changes nothing.
 void SelectUserExperience(Preferences& prefs, int level);
