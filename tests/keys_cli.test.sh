@@ -152,6 +152,14 @@ expect_contains "$out" "SHIFT + CTRL + T: 00 \"T.O CONFIG\" and 83 \"Clear ECAM 
 expect_contains "$out" "SHIFT + CTRL + T: 02 \"Reset Flight\" and 83 \"Clear ECAM Alerts\"" "conflict pair 02/83"
 [ "$(printf '%s\n' "$out" | grep -c .)" -eq 3 ] || fail "three pairs expected: $out"
 
+# Slots without a command (85 to 90) are never reported: slot 90 of the file
+# holds CTRL + A.
+run keys set --root "$SIM" 50 --key-name A --ctrl --layout default
+case "$out" in *"also bound to 90"*) fail "set notes a slot without a command: $out" ;; esac
+run keys conflicts --root "$SIM" --layout default
+case "$out" in *" 90 "*) fail "conflicts reports a slot without a command: $out" ;; esac
+[ "$(printf '%s\n' "$out" | grep -c .)" -eq 3 ] || fail "still three pairs expected: $out"
+
 # --- names ---------------------------------------------------------------------------
 run keys names --layout french
 expect_contains "$out" " 70  $SCROLL_FR" "names french"

@@ -587,8 +587,9 @@ TEST(KeysRules, SameBindingListsTheOtherSlotsWithTheSameModifierAndKey) {
   table[10] = {table[10].name, 2, 30};
   table[11] = {table[11].name, 1, 30};  // same key, other modifier
   table[86] = {table[86].name, 2, 30};  // a slot without a command
-  EXPECT_EQ(keys::SameBinding(table, 3), (std::vector<int>{10, 86}));
-  EXPECT_EQ(keys::SameBinding(table, 10), (std::vector<int>{3, 86}));
+  EXPECT_EQ(keys::SameBinding(table, 3), (std::vector<int>{10}));
+  EXPECT_EQ(keys::SameBinding(table, 10), (std::vector<int>{3}));
   EXPECT_TRUE(keys::SameBinding(table, 11).empty());
+  EXPECT_TRUE(keys::SameBinding(table, 86).empty());  // never reported, from either side
   EXPECT_TRUE(keys::SameBinding(table, 0).empty());  // no key: no conflict
 }

@@ -215,9 +215,9 @@ std::string AssignmentText(const CommandTable& table, int slot, LayoutChoice& la
 
 std::vector<int> SameBinding(const CommandTable& table, int slot) {
   std::vector<int> others;
-  if (table[slot].key == 0) return others;
+  if (table[slot].key == 0 || table[slot].name.empty()) return others;
   for (int other = 0; other < kSlotCount; ++other) {
-    if (other != slot && table[other].key == table[slot].key && table[other].modifier == table[slot].modifier)
+    if (other != slot && !table[other].name.empty() && table[other].key == table[slot].key && table[other].modifier == table[slot].modifier)
       others.push_back(other);
   }
   return others;

@@ -74,8 +74,9 @@ inline constexpr int kHotKeyAltFlag = 4;
 // True when the hot-key FLAGS hold Alt, which no binding may use.
 constexpr bool RefusesHotKeyFlags(int flags) { return (flags & kHotKeyAltFlag) != 0; }
 
-// Slots other than SLOT bound to the same modifier and key as SLOT, in
-// increasing order; none when SLOT has no key (key 0).
+// Slots other than SLOT that carry a command and are bound to the same
+// modifier and key as SLOT, in increasing order; none when SLOT has no key
+// (key 0) or carries no command (85 to 90, which no user can bind).
 std::vector<int> SameBinding(const CommandTable& table, int slot);
 
 }  // namespace keys
