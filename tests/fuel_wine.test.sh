@@ -6,11 +6,11 @@ set -u
 
 if [[ -z "${FLEET_WINDOWS_BIN:-}" ]]; then
   echo "skipped: FLEET_WINDOWS_BIN is not set"
-  exit 0
+  exit 77
 fi
 wine=$(command -v wine64 || command -v wine) || {
   echo "skipped: wine is not installed"
-  exit 0
+  exit 77
 }
 
 exe=""

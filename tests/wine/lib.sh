@@ -3,7 +3,7 @@
 # controls by caption and id, click them and read them from outside.
 #
 #   source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
-#   wine_require_windows_build uiprobe.exe fleetpanel.exe   # "skipped: ..." without a Windows build
+#   wine_require_windows_build uiprobe.exe fleetpanel.exe   # skipped (77) without a Windows build
 #   wine_setup NAME                     # work folder, X server, prefix; stopped on exit
 #   wine_start fleetpanel.exe           # in the background
 #   wine_wait_window "FS9 Vantor Config"
@@ -28,13 +28,18 @@ IM_CONVERT=""
 
 _wine_log() { echo "[wine] $*" >&2; }
 
-# Exits 0 with "skipped: ..." when there is no Windows build to run
-# (FLEET_WINDOWS_BIN empty). With one, a missing tool or program fails the
-# test. Arguments: the .exe files the test needs (found below FLEET_WINDOWS_BIN).
+# Exits 77 (which ctest reports as skipped) with "skipped: ..." when there is
+# no Windows build to run (FLEET_WINDOWS_BIN empty) or no Wine. With both, a
+# missing tool or program fails the test. Arguments: the .exe files the test
+# needs (found below FLEET_WINDOWS_BIN).
 wine_require_windows_build() {
   if [ -z "${FLEET_WINDOWS_BIN:-}" ]; then
     echo "skipped: FLEET_WINDOWS_BIN is empty (no Windows build to run)"
-    exit 0
+    exit 77
+  fi
+  if ! command -v wine >/dev/null 2>&1; then
+    echo "skipped: wine is not installed"
+    exit 77
   fi
   local tool
   for tool in wine wineserver Xvfb xdotool import xwininfo xprop; do
