@@ -1,11 +1,12 @@
 # Shared build helpers.
 
-# fleet_add_library(<name> <sources...>): a window-free library of the system.
-# It is linked into fleetcli and into every unit test.
+# fleet_add_library(<name> <sources...>): a static library of the system,
+# headers included from the project's root. Programs link the libraries they
+# use by name; the unit tests may link any of them (FLEET_TEST_LIBRARIES).
 function(fleet_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  set_property(GLOBAL APPEND PROPERTY FLEET_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY FLEET_TEST_LIBRARIES ${name})
 endfunction()
 
 # Header-only libraries from the distribution (CLI11, nlohmann-json) for the
