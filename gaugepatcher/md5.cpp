@@ -1,5 +1,6 @@
 #include "gaugepatcher/md5.h"
 
+#include <bit>
 #include <cstring>
 
 namespace gaugepatcher {
@@ -16,10 +17,22 @@ constexpr std::uint32_t kT[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-// Left-rotation amounts, four per round.
-constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
 constexpr std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+// The four round functions, in the forms that need the fewest operations.
+constexpr std::uint32_t F(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return d ^ (b & (c ^ d)); }
+constexpr std::uint32_t G(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (d & (b ^ c)); }
+constexpr std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
+constexpr std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (b | ~d); }
+
+// One step: the round function, the message word K and the sine constant of
+// step T, rotated by S. Each call is written out with its constants so that
+// the compiler sees constant rotations and no loop or switch in the transform,
+// which is where nearly all of the hashing time goes.
+template <std::uint32_t (*Fn)(std::uint32_t, std::uint32_t, std::uint32_t), int K, int S, int T>
+inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const std::uint32_t* x) {
+  a = b + RotateLeft(a + Fn(b, c, d) + x[K] + kT[T], S);
+}
 
 }  // namespace
 
@@ -34,46 +47,99 @@ void Md5::Reset() {
   pendingSize_ = 0;
 }
 
-void Md5::Transform(const std::uint8_t* block) {
-  std::uint32_t x[16];
-  for (int i = 0; i < 16; ++i) {
-    // The message words are little-endian, whatever the machine.
-    x[i] = static_cast<std::uint32_t>(block[4 * i]) | static_cast<std::uint32_t>(block[4 * i + 1]) << 8 |
-           static_cast<std::uint32_t>(block[4 * i + 2]) << 16 | static_cast<std::uint32_t>(block[4 * i + 3]) << 24;
-  }
+void Md5::Transform(const std::uint8_t* blocks, std::size_t count) {
+  // The state stays in registers from one block to the next.
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  for (int i = 0; i < 64; ++i) {
-    const int round = i / 16;
-    std::uint32_t f;
-    int k;
-    switch (round) {
-      case 0:
-        f = (b & c) | (~b & d);
-        k = i;
-        break;
-      case 1:
-        f = (b & d) | (c & ~d);
-        k = (5 * i + 1) % 16;
-        break;
-      case 2:
-        f = b ^ c ^ d;
-        k = (3 * i + 5) % 16;
-        break;
-      default:
-        f = c ^ (b | ~d);
-        k = (7 * i) % 16;
-        break;
+  for (; count > 0; --count, blocks += 64) {
+    const std::uint8_t* block = blocks;
+    std::uint32_t x[16];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(x, block, sizeof x);
+    } else {
+      // The message words are little-endian, whatever the machine.
+      for (int i = 0; i < 16; ++i) {
+        x[i] = static_cast<std::uint32_t>(block[4 * i]) | static_cast<std::uint32_t>(block[4 * i + 1]) << 8 |
+               static_cast<std::uint32_t>(block[4 * i + 2]) << 16 | static_cast<std::uint32_t>(block[4 * i + 3]) << 24;
+      }
     }
-    const std::uint32_t sum = a + f + x[k] + kT[i];
-    a = d;
-    d = c;
-    c = b;
-    b = b + RotateLeft(sum, kShift[round][i % 4]);
+    const std::uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+    // Round 1.
+    Step<F, 0, 7, 0>(a, b, c, d, x);
+    Step<F, 1, 12, 1>(d, a, b, c, x);
+    Step<F, 2, 17, 2>(c, d, a, b, x);
+    Step<F, 3, 22, 3>(b, c, d, a, x);
+    Step<F, 4, 7, 4>(a, b, c, d, x);
+    Step<F, 5, 12, 5>(d, a, b, c, x);
+    Step<F, 6, 17, 6>(c, d, a, b, x);
+    Step<F, 7, 22, 7>(b, c, d, a, x);
+    Step<F, 8, 7, 8>(a, b, c, d, x);
+    Step<F, 9, 12, 9>(d, a, b, c, x);
+    Step<F, 10, 17, 10>(c, d, a, b, x);
+    Step<F, 11, 22, 11>(b, c, d, a, x);
+    Step<F, 12, 7, 12>(a, b, c, d, x);
+    Step<F, 13, 12, 13>(d, a, b, c, x);
+    Step<F, 14, 17, 14>(c, d, a, b, x);
+    Step<F, 15, 22, 15>(b, c, d, a, x);
+    // Round 2.
+    Step<G, 1, 5, 16>(a, b, c, d, x);
+    Step<G, 6, 9, 17>(d, a, b, c, x);
+    Step<G, 11, 14, 18>(c, d, a, b, x);
+    Step<G, 0, 20, 19>(b, c, d, a, x);
+    Step<G, 5, 5, 20>(a, b, c, d, x);
+    Step<G, 10, 9, 21>(d, a, b, c, x);
+    Step<G, 15, 14, 22>(c, d, a, b, x);
+    Step<G, 4, 20, 23>(b, c, d, a, x);
+    Step<G, 9, 5, 24>(a, b, c, d, x);
+    Step<G, 14, 9, 25>(d, a, b, c, x);
+    Step<G, 3, 14, 26>(c, d, a, b, x);
+    Step<G, 8, 20, 27>(b, c, d, a, x);
+    Step<G, 13, 5, 28>(a, b, c, d, x);
+    Step<G, 2, 9, 29>(d, a, b, c, x);
+    Step<G, 7, 14, 30>(c, d, a, b, x);
+    Step<G, 12, 20, 31>(b, c, d, a, x);
+    // Round 3.
+    Step<H, 5, 4, 32>(a, b, c, d, x);
+    Step<H, 8, 11, 33>(d, a, b, c, x);
+    Step<H, 11, 16, 34>(c, d, a, b, x);
+    Step<H, 14, 23, 35>(b, c, d, a, x);
+    Step<H, 1, 4, 36>(a, b, c, d, x);
+    Step<H, 4, 11, 37>(d, a, b, c, x);
+    Step<H, 7, 16, 38>(c, d, a, b, x);
+    Step<H, 10, 23, 39>(b, c, d, a, x);
+    Step<H, 13, 4, 40>(a, b, c, d, x);
+    Step<H, 0, 11, 41>(d, a, b, c, x);
+    Step<H, 3, 16, 42>(c, d, a, b, x);
+    Step<H, 6, 23, 43>(b, c, d, a, x);
+    Step<H, 9, 4, 44>(a, b, c, d, x);
+    Step<H, 12, 11, 45>(d, a, b, c, x);
+    Step<H, 15, 16, 46>(c, d, a, b, x);
+    Step<H, 2, 23, 47>(b, c, d, a, x);
+    // Round 4.
+    Step<I, 0, 6, 48>(a, b, c, d, x);
+    Step<I, 7, 10, 49>(d, a, b, c, x);
+    Step<I, 14, 15, 50>(c, d, a, b, x);
+    Step<I, 5, 21, 51>(b, c, d, a, x);
+    Step<I, 12, 6, 52>(a, b, c, d, x);
+    Step<I, 3, 10, 53>(d, a, b, c, x);
+    Step<I, 10, 15, 54>(c, d, a, b, x);
+    Step<I, 1, 21, 55>(b, c, d, a, x);
+    Step<I, 8, 6, 56>(a, b, c, d, x);
+    Step<I, 15, 10, 57>(d, a, b, c, x);
+    Step<I, 6, 15, 58>(c, d, a, b, x);
+    Step<I, 13, 21, 59>(b, c, d, a, x);
+    Step<I, 4, 6, 60>(a, b, c, d, x);
+    Step<I, 11, 10, 61>(d, a, b, c, x);
+    Step<I, 2, 15, 62>(c, d, a, b, x);
+    Step<I, 9, 21, 63>(b, c, d, a, x);
+    a += a0;
+    b += b0;
+    c += c0;
+    d += d0;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
+  state_[0] = a;
+  state_[1] = b;
+  state_[2] = c;
+  state_[3] = d;
 }
 
 void Md5::Update(const void* data, std::size_t size) {
@@ -86,13 +152,13 @@ void Md5::Update(const void* data, std::size_t size) {
     bytes += take;
     size -= take;
     if (pendingSize_ < 64) return;
-    Transform(pending_);
+    Transform(pending_, 1);
     pendingSize_ = 0;
   }
-  while (size >= 64) {
-    Transform(bytes);
-    bytes += 64;
-    size -= 64;
+  if (size >= 64) {
+    Transform(bytes, size / 64);
+    bytes += size / 64 * 64;
+    size %= 64;
   }
   if (size > 0) {
     std::memcpy(pending_, bytes, size);

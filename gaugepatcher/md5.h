@@ -24,7 +24,8 @@ class Md5 {
 
  private:
   void Reset();
-  void Transform(const std::uint8_t* block);
+  // Runs the compression function over COUNT consecutive 64-byte blocks.
+  void Transform(const std::uint8_t* blocks, std::size_t count);
 
   std::uint32_t state_[4];
   std::uint64_t length_;  // bytes fed so far

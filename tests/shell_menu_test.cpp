@@ -333,6 +333,7 @@ struct BmpSize {
   int width = 0;
   int height = 0;
   int bits = 0;
+  int compression = -1;  // 0 none, 1 run-length encoded with 8 bits per pixel
 };
 
 BmpSize ReadBmpHeader(const std::filesystem::path& p) {
@@ -348,6 +349,7 @@ BmpSize ReadBmpHeader(const std::filesystem::path& p) {
   s.width = static_cast<int>(u32(18));
   s.height = static_cast<int>(u32(22));
   s.bits = static_cast<unsigned char>(data[28]);
+  if (data.size() >= 34) s.compression = static_cast<int>(u32(30));
   return s;
 }
 
@@ -381,7 +383,9 @@ TEST(ShellResources, EveryPictureAndTheIconAreInTheResourceScriptWithTheirSizes)
     const BmpSize size = ReadBmpHeader(res / bitmaps[p.id]);
     EXPECT_EQ(size.width, p.width) << bitmaps[p.id];
     EXPECT_EQ(size.height, p.height) << bitmaps[p.id];
-    EXPECT_EQ(size.bits, 24) << bitmaps[p.id];
+    // Stored small: a 256-colour palette, run-length encoded.
+    EXPECT_EQ(size.bits, 8) << bitmaps[p.id];
+    EXPECT_EQ(size.compression, 1) << bitmaps[p.id];
   }
   ASSERT_TRUE(icons.count(135));
   const std::string ico = ReadText(res / icons[135]);

@@ -27,12 +27,24 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# picture: SVG source -> 24-bit Windows bitmap of the size the SVG gives
+# picture: SVG source -> Windows bitmap of the size the SVG gives, stored with
+# a palette of at most 256 colours and run-length encoded (a seventh of the
+# 24-bit size for our flat artwork). The palette is chosen without dithering;
+# the script refuses a picture that the palette would visibly change.
 bitmap() {
   local name=$1 out=$2
   rsvg-convert "$svg/$name.svg" -o "$work/$name.png"
-  "${im[@]}" "$work/$name.png" -background white -alpha remove -alpha off -type TrueColor "BMP3:$res/$out"
-  echo "  $out  $("${im[@]}" "$res/$out" -format '%wx%h' info:)"
+  "${im[@]}" "$work/$name.png" -background white -alpha remove -alpha off -type TrueColor "$work/$name-full.png"
+  "${im[@]}" "$work/$name-full.png" -dither None -colors 256 -type Palette -compress RLE "BMP3:$res/$out"
+  local error
+  # compare exits 1 when the pictures differ at all; its figure decides.
+  error=$(compare -metric RMSE "$work/$name-full.png" "$res/$out" null: 2>&1 || true)
+  error=$(printf '%s' "$error" | sed -E 's/.*\((.*)\).*/\1/')
+  if awk -v e="$error" 'BEGIN {exit !(e > 0.01)}'; then
+    echo "render.sh: $out differs from its source by $error (RMSE) with 256 colours" >&2
+    exit 1
+  fi
+  echo "  $out  $("${im[@]}" "$res/$out" -format '%wx%h' info:)  (difference $error)"
 }
 
 echo "Rendering into $res:"

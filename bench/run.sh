@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Speed and size figures of the programs, next to outside references:
+#   - MD5 throughput of the installer's digest (bench/md5_file) beside md5sum and
+#     openssl md5, on 64 MiB and 512 MiB files held in memory (page cache);
+#   - saving and loading the 182 key-binding values of Prefs.cfg beside 182 calls
+#     of the Windows profile functions, in one process under Wine;
+#   - fleetcli ini get/set on files of 4 KiB to 16 MiB: time per byte and peak
+#     memory against the file's size;
+#   - the sizes of the three Windows programs.
+# A benchmark, not a test: it prints figures and passes no judgement.
+#   bench/run.sh [ROUNDS]      (builds the linux and windows presets first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-5}
+
+tools/install-deps.sh
+cmake --preset linux >/dev/null && cmake --build --preset linux --target md5_file fleetcli >/dev/null
+cmake --preset windows >/dev/null && cmake --build --preset windows >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fleet-bench.XXXXXX")
+[ -d /dev/shm ] && [ -w /dev/shm ] && work=$(mktemp -d /dev/shm/fleet-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+now_ns() { date +%s%N; }
+# median_ms CMD...: the median wall time of ROUNDS runs, in milliseconds.
+median_ms() {
+  local times=() start
+  for ((i = 0; i < rounds; i++)); do
+    start=$(now_ns)
+    "$@" >/dev/null 2>&1 || true
+    times+=($(( ($(now_ns) - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+}
+# median_cpu_ms CMD...: the median processor time (user + system) of ROUNDS
+# runs, in milliseconds; steadier than wall time on a busy machine.
+median_cpu_ms() {
+  local times=()
+  for ((i = 0; i < rounds; i++)); do
+    times+=($(/usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%d", ($1 + $2) * 1000}'))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b / a}'; }
+
+echo "== MD5 throughput (MiB per second of processor time; ratio = our speed / theirs)"
+printf '%-8s %10s %10s %10s %12s %12s\n' size ours md5sum openssl vs-md5sum vs-openssl
+for mib in 64 512; do
+  file="$work/data-$mib"
+  head -c $((mib * 1048576)) /dev/urandom >"$file"
+  cat "$file" >/dev/null
+  # Small files are hashed several times in one run, so that each run takes
+  # long enough for the clock's resolution.
+  copies=$((1024 / mib)); [ "$copies" -lt 1 ] && copies=1
+  files=(); for ((c = 0; c < copies; c++)); do files+=("$file"); done
+  ours=$(median_cpu_ms build/linux/bench/md5_file "${files[@]}")
+  sum=$(median_cpu_ms md5sum "${files[@]}")
+  ssl=$(median_cpu_ms openssl md5 "${files[@]}")
+  speed() { awk -v mib="$((mib * copies))" -v ms="$1" 'BEGIN {printf "%.0f", mib * 1000 / ms}'; }
+  printf '%-8s %10s %10s %10s %12s %12s\n' "${mib}MiB" "$(speed "$ours")" "$(speed "$sum")" "$(speed "$ssl")" \
+    "$(ratio "$ours" "$sum")" "$(ratio "$ours" "$ssl")"
+  rm -f "$file"
+done
+
+echo
+echo "== Key bindings of Prefs.cfg under Wine (median microseconds; ratio = API time / ours)"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+timeout 300 wineboot -i >/dev/null 2>&1
+win_work="Z:$(printf '%s' "$work" | tr '/' '\\')"
+mapfile -t figures < <(wine build/windows/bench/profile_api_bench.exe "$win_work" $((rounds * 10)) 2>/dev/null | tr -d '\r')
+declare -A f
+for line in "${figures[@]}"; do f[${line%% *}]=${line#* }; done
+printf '%-6s %12s %14s %8s\n' "" ours "182 API calls" ratio
+printf '%-6s %12s %14s %8s\n' save "${f[save_ours_us]}" "${f[save_api_us]}" "$(ratio "${f[save_ours_us]}" "${f[save_api_us]}")"
+printf '%-6s %12s %14s %8s\n' load "${f[load_ours_us]}" "${f[load_api_us]}" "$(ratio "${f[load_ours_us]}" "${f[load_api_us]}")"
+
+echo
+echo "== fleetcli ini get / set (ns per byte of the file; peak memory / file size)"
+printf '%-8s %10s %10s %10s %10s\n' size get-ns/B set-ns/B get-mem set-mem
+for kib in 4 64 1024 16384; do
+  file="$work/big.cfg"
+  awk -v target=$((kib * 1024)) 'BEGIN {
+    n = 0; bytes = 0
+    while (bytes < target) {
+      line = sprintf("[Section%06d]\r\n", n); printf "%s", line; bytes += length(line)
+      for (k = 0; k < 8 && bytes < target; k++) { line = sprintf("key%d=value %d of section %d\r\n", k, k, n); printf "%s", line; bytes += length(line) }
+      n++
+    }
+  }' >"$file"
+  size=$(stat -c %s "$file")
+  get_ms=$(median_ms build/linux/cli/fleetcli ini get "$file" Section000000 key7)
+  set_ms=$(median_ms build/linux/cli/fleetcli ini set "$file" Section000000 key0=changed)
+  base_ms=$(median_ms build/linux/cli/fleetcli --version)
+  per_byte() { awk -v ms="$1" -v base="$base_ms" -v size="$size" 'BEGIN {d = ms - base; if (d < 0) d = 0; printf "%.1f", d * 1e6 / size}'; }
+  peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+  get_kb=$(peak build/linux/cli/fleetcli ini get "$file" Section000000 key7)
+  set_kb=$(peak build/linux/cli/fleetcli ini set "$file" Section000000 key0=changed)
+  base_kb=$(peak build/linux/cli/fleetcli --version)
+  mem() { awk -v kb="$1" -v base="$base_kb" -v size="$size" 'BEGIN {printf "%.2fx", (kb - base) * 1024 / size}'; }
+  printf '%-8s %10s %10s %10s %10s\n' "${kib}KiB" "$(per_byte "$get_ms")" "$(per_byte "$set_ms")" "$(mem "$get_kb")" "$(mem "$set_kb")"
+done
+
+echo
+echo "== Windows programs (release build, bytes)"
+for exe in fleetpanel/shell/fleetpanel.exe gaugepatcher/gaugepatcher.exe cli/fleetcli.exe; do
+  printf '%-16s %10s  (%.2f MiB)\n' "$(basename "$exe")" "$(stat -c %s "build/windows/$exe")" \
+    "$(awk -v b="$(stat -c %s "build/windows/$exe")" 'BEGIN {print b / 1048576}')"
+done
