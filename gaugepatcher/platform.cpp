@@ -30,6 +30,10 @@ int FileOperations::CheckSignature(const std::string& path, std::string_view exp
   return gaugepatcher::CheckSignature(path, expected);
 }
 
+bool FileOperations::WriteProfile(const std::string& path, const std::vector<common::ProfileWrite>& writes) {
+  return common::WriteProfileBatch(path, writes);
+}
+
 std::string PatchCommandLine(const PatchCommand& command) {
   std::string line;
   auto quoted = [&line](std::string_view text) { line.append("\"").append(text).append("\""); };
