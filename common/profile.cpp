@@ -103,7 +103,8 @@ std::string ApplyOne(std::string content, const ProfileWrite& w) {
   // Names are trimmed as a read trims them, so that a read finds what was written.
   const std::string_view section = Trim(w.section);
   const std::string_view key = Trim(w.key);
-  const std::string key_line = std::string(key) + "=" + w.value;
+  std::string key_line(key);
+  key_line.append("=").append(w.value);
 
   std::optional<std::size_t> section_line;
   std::optional<std::size_t> last_entry;  // last key line of the section (or its header)
@@ -150,7 +151,7 @@ std::string ApplyOne(std::string content, const ProfileWrite& w) {
     const Line& last = lines.back();
     if (!Trim(std::string_view(content).substr(last.begin, last.end - last.begin)).empty()) addition += eol;
   }
-  addition += "[" + std::string(section) + "]" + std::string(eol) + key_line;
+  addition.append("[").append(section).append("]").append(eol).append(key_line);
   if (ends_with_break) addition += eol;
   content += addition;
   return content;
