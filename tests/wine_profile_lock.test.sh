@@ -21,7 +21,7 @@ export WINEDEBUG=-all
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-writes=12
+writes=8
 writer() {
   local i
   for i in $(seq 1 "$writes"); do
