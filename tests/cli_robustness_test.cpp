@@ -159,6 +159,26 @@ TEST_F(OddSimFolder, AFifoInPlaceOfAProfileFileIsRefusedWithAMessage) {
   EXPECT_EQ(Fleetcli("gauges --json --root " + Root()).first, 0);
 }
 
+TEST_F(OddSimFolder, PayloadAndIniSetThroughASymbolicLinkChangeTheTargetAndKeepTheLink) {
+  // One aircraft folder shared by several simulator installs: the files are links.
+  const fs::path shared = base_ / "shared A320";
+  fs::create_directories(shared);
+  const fs::path cfg = fs::path(root_) / "Aircraft" / "Tessary Zel A320" / "aircraft.cfg";
+  fs::rename(cfg, shared / "aircraft.cfg");
+  fs::create_symlink(shared / "aircraft.cfg", cfg);
+  const std::string before = gptest::ReadBytes(shared / "aircraft.cfg");
+
+  ASSERT_EQ(Fleetcli("payload set --aircraft A320 --business 12 --root " + Root()).first, 0);
+  ASSERT_EQ(Fleetcli("ini set " + Quote(cfg.string()) + " Radios Adf.2=1").first, 0);
+  EXPECT_TRUE(fs::is_symlink(cfg));
+  EXPECT_NE(gptest::ReadBytes(shared / "aircraft.cfg"), before);
+  EXPECT_EQ(Fleetcli("ini get " + Quote((shared / "aircraft.cfg").string()) + " Radios Adf.2").second, "1\n");
+  const json shown = json::parse(Fleetcli("payload show --aircraft A320 --json --root " + Root()).second);
+  EXPECT_EQ(shown["state"]["businessPax"], 12);
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1)
+      << "nothing is left beside the target";
+}
+
 TEST_F(OddSimFolder, IniSetWithBlankedNamesReadsBack) {
   const fs::path cfg = fs::path(root_) / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg";
   for (int i = 0; i < 3; ++i) {
