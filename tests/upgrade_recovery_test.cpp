@@ -295,4 +295,89 @@ TEST_F(UpgradeRecovery, KilledAtRandomMomentsAndRunAgain) {
   RecordProperty("random_kills", f.kills);
 }
 
+// The states an interrupted run leaves, one row each, and what the next run
+// does with them.
+TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
+  const std::string restored = "A318CFM_Tessary gauge missing: Upgrade v1 gauge restored from its backup ";
+  const std::string completing = "The aircraft.cfg of the A318 CFM lacks its Upgrade v2 keys: completing the update";
+  const std::string keysBefore = "[Radios]\r\nAdf.2=0\r\n[Electrical]\r\nelectric_always_available=1\r\n";
+  const struct {
+    const char* name;
+    std::function<void(SimFolder&)> setup;
+    std::vector<std::string> said;     // parts of lines the run must show
+    std::vector<std::string> notSaid;  // and must not
+    bool succeeded;
+    std::function<void(const SimFolder&)> onDisk;
+  } cases[] = {
+      {"gauge_missing_with_its_v1_backup_is_restored_and_upgraded",
+       [](SimFolder& s) { gptest::WriteBytes(s.Backup(0), gptest::V1(0)); },
+       {restored, "A318 CFM successfully upgraded in v2."}, {"A318CFM_Tessary gauge not installed"}, true,
+       [](const SimFolder& s) {
+         EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V2(0));
+         EXPECT_TRUE(KeysComplete(s, 0));
+       }},
+      {"gauge_missing_with_an_unknown_backup_is_left_alone",
+       [](SimFolder& s) { gptest::WriteBytes(s.Backup(0), "not a gauge we know"); },
+       {"A318CFM_Tessary gauge not installed, skipping"}, {restored}, true,
+       [](const SimFolder& s) {
+         EXPECT_FALSE(fs::exists(s.Gauge(0)));
+         EXPECT_EQ(gptest::ReadBytes(s.Backup(0)), "not a gauge we know");
+       }},
+      {"v2_gauge_without_keys_nor_aircraft_upg1",
+       [](SimFolder& s) { gptest::WriteBytes(s.Gauge(0), gptest::V2(0)); },
+       {completing, "Creating a backup copy of the aircraft.cfg file named aircraft.upg1...",
+        "Aircraft updated (ADF2 added).", "Upgrade v2 already installed.", "A318 CFM successfully upgraded in v2."},
+       {}, true, [](const SimFolder& s) { EXPECT_TRUE(KeysComplete(s, 0)); }},
+      {"v2_gauge_killed_between_aircraft_upg1_and_the_keys",
+       [&](SimFolder& s) {
+         gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
+         gptest::WriteBytes(s.Cfg(0), keysBefore);
+         gptest::WriteBytes(s.CfgBackup(0), keysBefore);
+       },
+       {completing, "Aircraft updated (ADF2 added)."}, {"Creating a backup copy"}, true,
+       [&](const SimFolder& s) {
+         EXPECT_EQ(gptest::ReadBytes(s.CfgBackup(0)), keysBefore);
+         EXPECT_TRUE(AircraftCfgUpgraded(s.SimCfg(0)));
+       }},
+      {"v2_gauge_with_its_keys_is_not_touched",
+       [](SimFolder& s) {
+         gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
+         gptest::WriteBytes(s.Cfg(0), "[Electrical]\r\nelectric_always_available = 0\r\n[Radios]\r\nAdf.2=\"1\"\r\n");
+       },
+       {"Upgrade v2 already installed."}, {completing, "Updating aircraft.cfg..."}, true,
+       [](const SimFolder& s) { EXPECT_FALSE(fs::exists(s.CfgBackup(0))); }},
+      {"v2_gauge_without_aircraft_cfg_is_not_given_one",
+       [](SimFolder& s) {
+         gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
+         fs::remove(s.Cfg(0));
+       },
+       {"Upgrade v2 already installed."}, {completing}, true,
+       [](const SimFolder& s) { EXPECT_FALSE(fs::exists(s.Cfg(0))); }},
+      {"completion_that_cannot_make_aircraft_upg1_is_a_failure",
+       [](SimFolder& s) {
+         gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
+         fs::create_directory(s.CfgBackup(0));  // in the way of the copy, and not a file
+       },
+       {completing, "!BOX Error in copying the backup aircraft file", "Fatal error for A318CFM_Tessary",
+        "Errors occured"},
+       {"successfully completed"}, false,
+       [](const SimFolder& s) { EXPECT_EQ(gptest::ReadBytes(s.Cfg(0)), gptest::OriginalCfg(0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimFolder sim;
+    c.setup(sim);
+    FileOperations files;
+    ProcessRunner runner;
+    RunResult run;
+    RunInstaller(sim.Root(), files, runner, run);
+    for (const std::string& part : c.said) EXPECT_TRUE(run.recorder.Said(part)) << part;
+    for (const std::string& part : c.notSaid) EXPECT_FALSE(run.recorder.Said(part)) << part;
+    EXPECT_EQ(run.allSucceeded, c.succeeded);
+    EXPECT_EQ(run.recorder.Said("Installation of Upgrade v2 successfully completed !!"), c.succeeded);
+    c.onDisk(sim);
+    EXPECT_EQ(Leftovers(sim), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
