@@ -2,6 +2,7 @@
 // the planner's boxes take, runs the same plan and prints what the planner
 // shows after "Validate", in kilograms or in pounds.
 #include "cli/command.h"
+#include "cli/json_text.h"
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
@@ -133,7 +134,7 @@ void Run(const FuelOptions& o) {
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
   if (o.json) {
-    std::cout << ToJson(plan).dump(2) << '\n';
+    std::cout << fleetcli::JsonText(ToJson(plan)) << '\n';
     if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
   } else {
     PrintText(*type, o, *in, factor, entries.taxiFuel, entries.finalFuel, plan);

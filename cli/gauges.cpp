@@ -3,6 +3,7 @@
 // the state of the aircraft.cfg upgrade, and what a run would do. It changes
 // nothing.
 #include "cli/command.h"
+#include "cli/json_text.h"
 #include "gaugepatcher/inspect.h"
 
 #include <nlohmann/json.hpp>
@@ -119,7 +120,7 @@ void RegisterGauges(CLI::App& app) {
     }
     const gaugepatcher::Inspection inspection = gaugepatcher::InspectInstallation(opts->root);
     if (opts->json) {
-      std::cout << ToJson(inspection).dump(2) << '\n';
+      std::cout << fleetcli::JsonText(ToJson(inspection)) << '\n';
     } else {
       PrintText(inspection);
     }

@@ -1,5 +1,6 @@
 // fleetcli ini: read and write profile files exactly as the programs do.
 #include "cli/command.h"
+#include "cli/special_file.h"
 #include "common/profile.h"
 
 #include <iostream>
@@ -26,6 +27,7 @@ void RegisterIni(CLI::App& app) {
   get->add_option("--default", opts->default_text, "Text returned when the key is missing")->default_str("");
   get->add_option("--size", opts->size, "Buffer capacity: at most SIZE-1 characters are returned");
   get->callback([opts, get] {
+    if (fleetcli::RefuseSpecialFile(opts->file)) return;
     const std::size_t size = get->count("--size") ? opts->size : static_cast<std::size_t>(-1);
     std::cout << common::GetProfileString(opts->file, opts->section, opts->key, opts->default_text, size) << '\n';
   });
@@ -36,6 +38,7 @@ void RegisterIni(CLI::App& app) {
   getint->add_option("KEY", opts->key, "Key name (any case)")->required();
   getint->add_option("--default", opts->default_int, "Number returned when the key is missing or empty");
   getint->callback([opts] {
+    if (fleetcli::RefuseSpecialFile(opts->file)) return;
     std::cout << common::GetProfileInt(opts->file, opts->section, opts->key, opts->default_int) << '\n';
   });
 
@@ -50,6 +53,7 @@ void RegisterIni(CLI::App& app) {
   set->add_option("SECTION", opts->section, "Section of the plain KEY=VALUE pairs")->required();
   set->add_option("ASSIGNMENTS", opts->assignments, "KEY=VALUE or SECTION:KEY=VALUE")->required();
   set->callback([opts] {
+    if (fleetcli::RefuseSpecialFile(opts->file)) return;
     std::vector<common::ProfileWrite> writes;
     for (const std::string& a : opts->assignments) {
       const std::size_t eq = a.find('=');

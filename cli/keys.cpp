@@ -7,6 +7,8 @@
 // LC_ALL, LC_CTYPE and LANG, French for a locale of France ("fr_FR..."),
 // default for any other, as other French variants are on Windows.
 #include "cli/command.h"
+#include "cli/json_text.h"
+#include "cli/special_file.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "fleetpanel/keys/commands.h"
@@ -127,6 +129,7 @@ void List(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
   if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
   const std::string path = common::PrefsPathFor(options.root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   const bool exists = common::FileExists(path);
   const keys::CommandTable table = LoadTable(path);
 
@@ -144,7 +147,7 @@ void List(const Options& options) {
                       {"key", table[slot].key},
                       {"assignment", keys::AssignmentText(table[slot], choice->layout)}});
     }
-    std::cout << out.dump(2) << '\n';
+    std::cout << fleetcli::JsonText(out) << '\n';
     return;
   }
   std::cout << "Keyboard layout: " << keys::LayoutName(choice->layout) << " (" << choice->source << ")\n";
@@ -259,6 +262,7 @@ void Set(const Options& options) {
   if (!code) return fleetcli::Fail(error, kBadInput);
 
   const std::string path = common::PrefsPathFor(options.root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   keys::CommandTable table = LoadTable(path);
   const std::string before = keys::AssignmentText(table[*slot], choice->layout);
   table[*slot].modifier = keys::ModifierFromHotKeyFlags(flags);
@@ -278,6 +282,7 @@ void Conflicts(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
   if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
   const std::string path = common::PrefsPathFor(options.root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   const keys::CommandTable table = LoadTable(path);
 
   std::vector<std::pair<int, int>> pairs;
@@ -298,7 +303,7 @@ void Conflicts(const Options& options) {
                       {"slots", {first, second}},
                       {"names", {table[first].name, table[second].name}}});
     }
-    std::cout << out.dump(2) << '\n';
+    std::cout << fleetcli::JsonText(out) << '\n';
     return;
   }
   if (pairs.empty()) {

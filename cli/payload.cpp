@@ -2,6 +2,8 @@
 // the load manager shows when it opens; "set" changes the payload and saves it
 // as an OK in the load manager does.
 #include "cli/command.h"
+#include "cli/json_text.h"
+#include "cli/special_file.h"
 #include "common/files.h"
 #include "fleetpanel/loadmanager/payload.h"
 #include "fleetpanel/loadmanager/variants.h"
@@ -99,6 +101,9 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
 // the type is not installed.
 bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root) {
   loadmanager::SetUpAircraftFiles(state, variant, SimRootFrom(root));
+  for (const std::string* path : {&state.mainCfgPath, &state.iaeCfgPath}) {
+    if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
+  }
   if (state.isInstalled) return true;
   std::string where = DisplayPath(state.mainCfgPath);
   if (loadmanager::HasIaeVariant(variant)) where += " nor " + DisplayPath(state.iaeCfgPath);
@@ -187,7 +192,7 @@ void Show(const PayloadOptions& o) {
   int currentZfwKg = 0;
   const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec, currentZfwKg);
   if (o.json) {
-    std::cout << ToJson(*variant, state, w, o.unit).dump(2) << '\n';
+    std::cout << fleetcli::JsonText(ToJson(*variant, state, w, o.unit)) << '\n';
   } else {
     PrintText(*variant, state, w, o.unit);
   }
@@ -253,7 +258,7 @@ void Set(const PayloadOptions& o) {
     nlohmann::ordered_json written = nlohmann::ordered_json::array();
     for (const auto& path : saved.written) written.push_back(DisplayPath(path));
     out["written"] = written;
-    std::cout << out.dump(2) << '\n';
+    std::cout << fleetcli::JsonText(out) << '\n';
   } else {
     PrintText(*variant, state, w, o.unit);
     for (const auto& path : saved.written) std::cout << "  saved into " << DisplayPath(path) << '\n';

@@ -1,6 +1,8 @@
 // fleetcli prefs: the preferences of section "Common" of Prefs.cfg, as the
 // configuration window shows and saves them, and the cold-and-dark request.
 #include "cli/command.h"
+#include "cli/json_text.h"
+#include "cli/special_file.h"
 #include "common/files.h"
 #include "fleetpanel/settings/preferences.h"
 
@@ -40,6 +42,7 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 
 void Show(const std::string& root, bool json) {
   const std::string path = common::PrefsPathFor(root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   const bool exists = common::FileExists(path);
   const settings::Preferences prefs = settings::LoadPreferences(path);
   if (json) {
@@ -51,7 +54,7 @@ void Show(const std::string& root, bool json) {
       const int value = prefs.*key.field;
       list[std::string(key.name)] = {{"value", value}, {"text", settings::ValueText(key, value)}};
     }
-    std::cout << out.dump(2) << '\n';
+    std::cout << fleetcli::JsonText(out) << '\n';
     return;
   }
   std::cout << DisplayPath(path) << (exists ? "" : " (not found: defaults)") << '\n';
@@ -101,6 +104,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
   }
 
   const std::string path = common::PrefsPathFor(root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   const settings::Preferences before = settings::LoadPreferences(path);
   settings::Preferences prefs = before;
   settings::ApplyOpeningLockRule(prefs);  // as the window opens the record
@@ -142,6 +146,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
 
 void ColdDark(const std::string& root) {
   const std::string path = common::PrefsPathFor(root);
+  if (fleetcli::RefuseSpecialFile(path)) return;
   if (!settings::RequestColdAndDark(path)) {
     return fleetcli::Fail(OneLine(settings::WriteFailureMessage(path)));
   }

@@ -11,10 +11,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 #endif
 
 namespace fs = std::filesystem;
@@ -99,6 +100,56 @@ std::string PrefsPathFor(std::string_view sim_root) {
   return path;
 }
 
+namespace {
+
+std::optional<std::string> ReadNative(const fs::path& native);
+
+}  // namespace
+
+bool IsSpecialFile(std::string_view path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(NativePath(path), ec);
+  if (ec) return false;
+  switch (st.type()) {
+    case fs::file_type::regular:
+    case fs::file_type::directory:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path) { return ReadNative(NativePath(path)); }
+
+fs::path WriteTarget(const fs::path& native) {
+  fs::path p = native;
+  // As many links as the system itself follows; a longer chain is a loop, and
+  // the write to the link left then fails.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return p;
+}
+
+fs::path StagingPath(const fs::path& target) {
+  fs::path name = ".";
+  name += target.filename();
+  name += ".fleet-new";
+  return target.parent_path() / name;
+}
+
+bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
+  return EditFileAtomically(path, [content](const std::optional<std::string>&) { return std::string(content); });
+}
+
+#ifdef _WIN32
+
 bool FileExists(std::string_view path) {
   const fs::path native = NativePath(path);
   std::error_code ec;
@@ -107,8 +158,9 @@ bool FileExists(std::string_view path) {
   return in.is_open();
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path) {
-  const fs::path native = NativePath(path);
+namespace {
+
+std::optional<std::string> ReadNative(const fs::path& native) {
   std::error_code ec;
   if (fs::is_directory(native, ec)) return std::nullopt;
   std::ifstream in(native, std::ios::binary);
@@ -118,72 +170,188 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
   return content;
 }
 
-#ifdef _WIN32
-
-bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
-  const fs::path target = NativePath(path);
+// A file we may replace: absent, or neither read-only nor a folder.
+bool Replaceable(const fs::path& target) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+}  // namespace
+
+bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+  const fs::path target = WriteTarget(NativePath(path));
+  if (!Replaceable(target)) return false;
+  const fs::path staging = StagingPath(target);
+  // The lock is the system's own: the staging file opened with no sharing but
+  // deletion, so a second writer cannot open it until the first has closed
+  // it, and the system closes it when a process ends in any way.
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int waited = 0;; waited += 10) {
+    h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) break;
+    if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return false;
+    Sleep(10);
   }
-  fs::path temp = target;
-  temp += L".tmp-" + std::to_wstring(GetCurrentProcessId());
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 20));
-    DWORD written = 0;
-    ok = WriteFile(h, content.data() + done, chunk, &written, nullptr) && written == chunk;
-    done += written;
+  bool ok = SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && SetEndOfFile(h);
+  // Under the lock: the file as the previous writer left it.
+  std::optional<std::string> current;
+  if (ok) {
+    ok = Replaceable(target);
+    if (ok && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      current = ReadNative(target);
+      ok = current.has_value();
+    }
   }
-  ok = ok && FlushFileBuffers(h);
+  std::optional<std::string> content;
+  if (ok) content = edit(current);
+  bool renamed = false;
+  if (ok && content) {
+    std::size_t done = 0;
+    while (ok && done < content->size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content->size() - done, 1u << 20));
+      DWORD written = 0;
+      ok = WriteFile(h, content->data() + done, chunk, &written, nullptr) && written == chunk;
+      done += written;
+    }
+    ok = ok && FlushFileBuffers(h);
+    // Our handle allows deletion, so the staging file can be renamed while we
+    // hold it: no other writer can slip in between.
+    renamed = ok && MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = renamed;
+  }
+  if (!renamed) DeleteFileW(staging.c_str());  // deleted when our handle closes
   CloseHandle(h);
-  if (ok) ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }
 
 #else
 
-bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
-  const fs::path target = NativePath(path);
-  mode_t mode = 0644;
+namespace {
+
+std::optional<std::string> ReadNative(const fs::path& native) {
+  // Non-blocking, so that a FIFO is refused instead of waited on.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    // Like the Windows read-only attribute: a file nobody may write is left
-    // alone, even by a user (root) whom permissions do not stop.
-    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    mode = st.st_mode & 07777;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
   }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
   }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
+  ::close(fd);
+  return content;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  // Make the rename itself durable.
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+// Like the Windows read-only attribute: a file nobody may write is left
+// alone, even by a user (root) whom permissions do not stop.
+bool Writable(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+// Absent, or a regular file we may replace.
+bool Replaceable(const fs::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return Writable(st);
+  return errno == ENOENT;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+int OpenStagingFile(const fs::path& target) {
+  const fs::path staging = StagingPath(target);
+  for (;;) {
+    const int fd = ::open(staging.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat held {}, named {};
+    if (locked != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return -1;
+    }
+    // The lock counts only while the locked file still bears the staging
+    // name: the writer we waited for has usually renamed it to its place.
+    if (::lstat(staging.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      if (::ftruncate(fd, 0) == 0) return fd;
+      ::unlink(staging.c_str());
+      ::close(fd);
+      return -1;
+    }
+    ::close(fd);
+  }
+}
+
+bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+  const fs::path target = WriteTarget(NativePath(path));
+  if (!Replaceable(target)) return false;  // refused before any staging file is made
+  const int fd = OpenStagingFile(target);
+  if (fd < 0) return false;
+  const fs::path staging = StagingPath(target);
+
+  // Under the lock: the file as the previous writer left it.
+  mode_t mode = 0644;
+  std::optional<std::string> current;
+  struct stat st {};
+  bool ok;
+  if (::stat(target.c_str(), &st) == 0) {
+    ok = Writable(st);
+    mode = st.st_mode & 07777;
+    if (ok) current = ReadNative(target);
+    ok = ok && current.has_value();
+  } else {
+    ok = errno == ENOENT;
+  }
+  std::optional<std::string> content;
+  if (ok) content = edit(current);
+  bool renamed = false;
+  if (ok && content) {
+    ok = WriteAll(fd, *content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
+         ::rename(staging.c_str(), target.c_str()) == 0;
+    renamed = ok;
+    if (renamed) SyncFolder(target.parent_path());  // makes the rename itself durable
+  }
+  if (!renamed) ::unlink(staging.c_str());
+  ::close(fd);  // releases the lock
+  return ok;
 }
 
 #endif

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +19,53 @@ namespace common {
 std::filesystem::path NativePath(std::string_view path);
 
 // True when the file can be opened for reading; it is closed again at once.
+// Only a regular file counts (through symbolic links): a folder, a FIFO or a
+// device is not a file, and testing one never waits.
 bool FileExists(std::string_view path);
 
-// The whole file, or nothing when it cannot be opened.
+// True when something other than a regular file or a folder stands at PATH
+// (through symbolic links): a FIFO, a socket, a device. Such a path is never
+// read nor written; callers refuse it with a message.
+bool IsSpecialFile(std::string_view path);
+
+// The whole file, or nothing when it cannot be opened or is not a regular
+// file (never waits on a FIFO or device).
 std::optional<std::string> ReadWholeFile(std::string_view path);
 
-// Replaces (or creates) the file with CONTENT atomically: the bytes go to a
-// temporary file in the same folder, are flushed to disk, and the temporary
-// file is renamed over the original. A read-only original is not replaced.
-// Returns false, with the original untouched, on any failure.
+// The file that a write to the local path NATIVE changes: NATIVE itself, or
+// the end of its chain of symbolic links (which need not exist). A write goes
+// there, so the links stay links.
+std::filesystem::path WriteTarget(const std::filesystem::path& native);
+
+// The new content of a file, given its current content (nothing when the file
+// does not exist); nothing to leave the file as it is.
+using FileEdit = std::function<std::optional<std::string>(const std::optional<std::string>& current)>;
+
+// Read-modify-write of one file, serialised among all our writers of that
+// file (every process of ours): the current content is read, EDIT makes the
+// new content, and the new bytes replace the file atomically. The bytes go to
+// a fixed hidden file in the folder of the file written (see WriteTarget),
+// ".NAME.fleet-new", which the writer holds locked (an advisory lock, which the
+// system releases when the process ends, however it ends); a second writer
+// waits for it. A staging file left by a killed writer is reused and renamed
+// away by the next write, so none accumulates, and no other file is touched.
+// A read-only file, a folder or a special file is not replaced; a missing
+// folder is not created. Returns false, with the file untouched, on any failure.
+bool EditFileAtomically(std::string_view path, const FileEdit& edit);
+
+// Replaces (or creates) the file with CONTENT, as EditFileAtomically does.
 bool ReplaceFileAtomically(std::string_view path, std::string_view content);
+
+// The name of the staging file through which a write to TARGET goes.
+std::filesystem::path StagingPath(const std::filesystem::path& target);
+
+#ifndef _WIN32
+// Opens the staging file of TARGET (StagingPath), creating it, and locks it
+// exclusively, waiting while another writer of ours holds it; it is empty on
+// return. Returns the descriptor, whose close releases the lock, or -1. The
+// caller renames the staging file to its place or unlinks it before closing.
+int OpenStagingFile(const std::filesystem::path& target);
+#endif
 
 // The shared preferences file of the add-on below the simulator's folder:
 // SIM_ROOT followed by "\Tessary\Vantor\Prefs.cfg", used unchanged (a root

@@ -100,7 +100,11 @@ bool IsSafeWrite(const ProfileWrite& w) {
 std::string ApplyOne(std::string content, const ProfileWrite& w) {
   const std::vector<Line> lines = SplitLines(content);
   const std::string_view eol = LineEnding(content);
-  const std::string key_line = w.key + "=" + w.value;
+  // Names are trimmed as a read trims them, so that a read finds what was written.
+  const std::string_view section = Trim(w.section);
+  const std::string_view key = Trim(w.key);
+  std::string key_line(key);
+  key_line.append("=").append(w.value);
 
   std::optional<std::size_t> section_line;
   std::optional<std::size_t> last_entry;  // last key line of the section (or its header)
@@ -108,14 +112,14 @@ std::string ApplyOne(std::string content, const ProfileWrite& w) {
     Parsed p = ParseLine(content, lines[i]);
     if (p.kind == Kind::kSection) {
       if (section_line) break;  // end of our section
-      if (EqualsIgnoreCase(p.name, w.section)) {
+      if (EqualsIgnoreCase(p.name, section)) {
         section_line = i;
         last_entry = i;
       }
       continue;
     }
     if (!section_line || p.kind != Kind::kKey) continue;
-    if (EqualsIgnoreCase(p.name, w.key)) {
+    if (EqualsIgnoreCase(p.name, key)) {
       // Replace the line's text in place, keeping its indentation, the key as
       // it is spelled in the file and its line terminator.
       const std::size_t key_start = static_cast<std::size_t>(p.name.data() - content.data());
@@ -147,7 +151,7 @@ std::string ApplyOne(std::string content, const ProfileWrite& w) {
     const Line& last = lines.back();
     if (!Trim(std::string_view(content).substr(last.begin, last.end - last.begin)).empty()) addition += eol;
   }
-  addition += "[" + w.section + "]" + std::string(eol) + key_line;
+  addition.append("[").append(section).append("]").append(eol).append(key_line);
   if (ends_with_break) addition += eol;
   content += addition;
   return content;
@@ -157,6 +161,8 @@ std::string ApplyOne(std::string content, const ProfileWrite& w) {
 
 bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key,
                       std::string& value) {
+  section = Trim(section);
+  key = Trim(key);
   bool in_section = false;
   bool seen_section = false;
   for (const Line& line : SplitLines(content)) {
@@ -201,15 +207,10 @@ bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& w
   for (const ProfileWrite& w : writes) {
     if (!IsSafeWrite(w)) return false;
   }
-  std::string content;
-  if (auto existing = ReadWholeFile(path)) {
-    content = std::move(*existing);
-  } else {
-    std::error_code ec;
-    if (std::filesystem::exists(NativePath(path), ec)) return false;  // there but unreadable
-  }
-  if (writes.empty()) return true;
-  return ReplaceFileAtomically(path, ApplyProfileWrites(std::move(content), writes));
+  return EditFileAtomically(path, [&writes](const std::optional<std::string>& current) -> std::optional<std::string> {
+    if (writes.empty()) return std::nullopt;
+    return ApplyProfileWrites(current.value_or(std::string()), writes);
+  });
 }
 
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,

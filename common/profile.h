@@ -20,8 +20,9 @@ inline constexpr std::string_view kUndefined = "<UNDEFINED>";
 inline constexpr int kMissingInt = -9999;
 
 // Reads SECTION/KEY of the file at PATH (a path as the simulator's folders
-// name it; see NativePath). Returns DEFAULT_VALUE when the file, section or
-// key is missing. SIZE is the capacity of the caller's buffer, terminator
+// name it; see NativePath). Names match without regard to case and to blanks
+// around them, on both sides. Returns DEFAULT_VALUE when the file, section or
+// key is missing, or when PATH is not a regular file (a FIFO is never waited on). SIZE is the capacity of the caller's buffer, terminator
 // included: the result holds at most SIZE - 1 characters (SIZE 0 gives "").
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
                              std::string_view default_value, std::size_t size);
@@ -40,9 +41,13 @@ struct ProfileWrite {
 // Writes KEY=VALUE into SECTION: replaces the value of an existing key in
 // place, adds a missing key after the last entry of its section, adds a
 // missing section at the end of the file, creates a missing file in an
-// existing folder (never a folder). Returns false, leaving the file exactly as
-// it was, when the file cannot be read or replaced (read-only file, missing
-// folder, full disk...).
+// existing folder (never a folder). SECTION and KEY are found as a read finds
+// them and written without surrounding blanks, so a read returns what was
+// written. The read-modify-write is serialised with every other writer of
+// ours and replaces the file atomically; through a symbolic link it changes
+// the link's target (see EditFileAtomically). Returns false, leaving the file
+// exactly as it was, when the file cannot be read or replaced (read-only
+// file, missing folder, special file, full disk...).
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view value);
 

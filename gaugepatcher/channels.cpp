@@ -47,9 +47,23 @@ void InstallerChannels::ReportError(std::string_view text, std::string_view capt
   window_.ShowError(text, caption);
 }
 
-void UpdateAircraftCfg(std::string_view cfgPath, OutputChannels& out) {
-  common::WriteProfileBatch(cfgPath, {{"Electrical", "electric_always_available", "0"}, {"Radios", "Adf.2", "1"}});
+namespace {
+
+const std::vector<common::ProfileWrite> kUpgradeKeys = {{"Electrical", "electric_always_available", "0"},
+                                                        {"Radios", "Adf.2", "1"}};
+
+}  // namespace
+
+void UpdateAircraftCfg(std::string_view cfgPath, OutputChannels& out, FileOperations& files) {
+  files.WriteProfile(std::string(cfgPath), kUpgradeKeys);
   out.AddLine("Aircraft updated (ADF2 added).");
+}
+
+bool AircraftCfgUpgraded(std::string_view cfgPath) {
+  for (const common::ProfileWrite& key : kUpgradeKeys) {
+    if (common::GetProfileString(cfgPath, key.section, key.key, common::kUndefined, 4096) != key.value) return false;
+  }
+  return true;
 }
 
 }  // namespace gaugepatcher

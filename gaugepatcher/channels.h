@@ -3,6 +3,8 @@
 // window provides to them, and the aircraft.cfg edit.
 #pragma once
 
+#include "gaugepatcher/platform.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -72,9 +74,13 @@ class InstallerChannels final : public OutputChannels {
 };
 
 // Adds the two upgrade keys to the aircraft.cfg at CFG_PATH in one atomic
-// write ("Electrical" electric_always_available=0, "Radios" Adf.2=1), then
-// writes the line "Aircraft updated (ADF2 added).". The result of the write is
-// not examined: the procedure has made "aircraft.upg1" before.
-void UpdateAircraftCfg(std::string_view cfgPath, OutputChannels& out);
+// write through FILES ("Electrical" electric_always_available=0, "Radios"
+// Adf.2=1), then writes the line "Aircraft updated (ADF2 added).". The result
+// of the write is not examined: the procedure has made "aircraft.upg1" before.
+void UpdateAircraftCfg(std::string_view cfgPath, OutputChannels& out, FileOperations& files);
+
+// True when the aircraft.cfg at CFG_PATH holds both upgrade keys with the
+// values that UpdateAircraftCfg writes.
+bool AircraftCfgUpgraded(std::string_view cfgPath);
 
 }  // namespace gaugepatcher

@@ -34,7 +34,10 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
   const UpgradeEntry& e = *x.entry;
   const bool aircraft = e.inGaugesFolder == 0;
   const bool keysSet = x.electricAlwaysAvailable == "0" && x.adf2 == "1";
-  if (x.gauge == Release::kAbsent || x.gauge == Release::kUnreadable) {
+  // A gauge that an interrupted roll-back left only as its backup is restored
+  // first, and then planned as the Upgrade v1 gauge without a backup.
+  const bool restore = x.gauge == Release::kAbsent && x.backup == Release::kUpgradeV1;
+  if (!restore && (x.gauge == Release::kAbsent || x.gauge == Release::kUnreadable)) {
     x.action = PlannedAction::kSkip;
     x.plan = "skip: gauge not installed";
     if (x.gauge == Release::kUnreadable) x.notes.push_back("the gauge file is there but cannot be read");
@@ -43,15 +46,25 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
   if (x.gauge == Release::kUpgradeV2) {
     x.action = PlannedAction::kNothing;
     x.plan = "nothing: Upgrade v2 already installed";
-    if (aircraft && !keysSet) {
-      x.notes.push_back("aircraft.cfg lacks the two upgrade keys, and a run does not add them to an upgraded gauge's aircraft");
+    if (aircraft && x.cfgPresent && !keysSet) {
+      // An earlier run stopped before its aircraft.cfg step: this run completes it.
+      if (x.cfgBackupUnreadable) {
+        x.action = PlannedAction::kFail;
+        x.plan = "complete the aircraft.cfg step, then fail: \"Error in copying the backup aircraft file\" (an "
+                 "unreadable aircraft.upg1 is in the way)";
+      } else {
+        x.action = PlannedAction::kUpgrade;
+        x.plan = x.cfgBackupPresent ? "complete the aircraft.cfg step: keep aircraft.upg1, add the two keys"
+                                    : "complete the aircraft.cfg step: copy aircraft.cfg to aircraft.upg1, add the "
+                                      "two keys";
+      }
     }
     return;
   }
   const std::string name(e.gaugeName);
   // Step 2 takes a readable backup as the base; step 3 checks the base.
-  const bool backupReadable = x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
-  const Release base = backupReadable ? x.backup : x.gauge;
+  const bool backupReadable = !restore && x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
+  const Release base = restore ? Release::kUpgradeV1 : backupReadable ? x.backup : x.gauge;
   if (base != Release::kUpgradeV1) {
     x.action = PlannedAction::kFail;
     x.plan = std::string("fail: \"The ") + name + " gauge is not the right one.\" (" +
@@ -64,6 +77,7 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
     return;
   }
   std::string plan = backupReadable ? "upgrade from the existing backup" : "back up the gauge, upgrade it";
+  if (restore) plan = "restore the gauge from its Upgrade v1 backup, " + plan;
   if (!patchProgramPresent) {
     x.action = PlannedAction::kFail;
     x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "

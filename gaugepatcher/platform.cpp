@@ -30,6 +30,10 @@ int FileOperations::CheckSignature(const std::string& path, std::string_view exp
   return gaugepatcher::CheckSignature(path, expected);
 }
 
+bool FileOperations::WriteProfile(const std::string& path, const std::vector<common::ProfileWrite>& writes) {
+  return common::WriteProfileBatch(path, writes);
+}
+
 std::string PatchCommandLine(const PatchCommand& command) {
   std::string line;
   auto quoted = [&line](std::string_view text) { line.append("\"").append(text).append("\""); };
@@ -60,8 +64,8 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   const fs::path source = common::NativePath(from);
   const fs::path target = common::NativePath(to);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  fs::path temp = target;
-  temp += L".tmp-" + std::to_wstring(GetCurrentProcessId());
+  // A fixed name: a copy left by a killed run is replaced by the next one.
+  const fs::path temp = common::StagingPath(target);
   if (!CopyFileW(source.c_str(), temp.c_str(), FALSE)) {
     DeleteTemporary(temp);
     return false;
@@ -154,17 +158,17 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   const fs::path target = common::NativePath(to);
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0) return false;
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is refused, not waited on
   if (in < 0) return false;
   if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
     return false;
   }
-  // The bytes go to a hidden file beside the target, which gets the target's
-  // name only once complete and on disk.
-  fs::path folder = target.parent_path();
-  std::string temp = (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
-  const int out = ::mkstemp(temp.data());
+  // The bytes go to the target's staging file, which gets the target's name
+  // only once complete and on disk; one left by a killed run is reused.
+  const fs::path folder = target.parent_path();
+  const std::string temp = common::StagingPath(target).string();
+  const int out = common::OpenStagingFile(target);
   if (out < 0) {
     ::close(in);
     return false;
@@ -183,14 +187,12 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   }
   ::close(in);
   ok = ok && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
-  ok = (::close(out) == 0) && ok;
+  // Renamed or removed while still locked, then released.
   ok = ok && RenameNoReplace(temp, target);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(folder);
-  return true;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(out);
+  if (ok) SyncFolder(folder);
+  return ok;
 }
 
 bool FileOperations::RenameWithoutOverwrite(const std::string& from, const std::string& to) {

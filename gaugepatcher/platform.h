@@ -3,8 +3,11 @@
 // injects faults. Paths are in the simulator's form (see common::NativePath).
 #pragma once
 
+#include "common/profile.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gaugepatcher {
 
@@ -21,6 +24,9 @@ class FileOperations {
   virtual bool RenameWithoutOverwrite(const std::string& from, const std::string& to);
   // Deletes the file.
   virtual bool Remove(const std::string& path);
+  // Writes profile keys into the file in one atomic replacement (see
+  // common::WriteProfileBatch).
+  virtual bool WriteProfile(const std::string& path, const std::vector<common::ProfileWrite>& writes);
 };
 
 // The patching program's invocation: the program and its three paths.

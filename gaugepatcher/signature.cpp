@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace gaugepatcher {
@@ -18,14 +20,14 @@ std::FILE* OpenForBinaryRead(std::string_view path) {
 #ifdef _WIN32
   return _wfopen(native.c_str(), L"rb");
 #else
-  std::FILE* file = std::fopen(native.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  // A folder opens on this system but not on Windows: it is not a file.
+  // Non-blocking, so that a FIFO is refused instead of waited on. A folder
+  // opens on this system but not on Windows: only a regular file counts.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
+  std::FILE* file = nullptr;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
   return file;
 #endif
 }

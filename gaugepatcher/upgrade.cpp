@@ -55,16 +55,44 @@ void UpgradeRun::LocateGauge() {
   gaugePath = Join(panelFolderPath, "\\", e.gaugeName) + ".gau";
   gaugePresent = files_.FileExists(gaugePath);
   alreadyUpgraded = false;
+  if (!gaugePresent) gaugePresent = RestoreGaugeFromBackup();
   if (gaugePresent) return;
   out_.AddLine(Join(e.gaugeName, " gauge not installed, skipping"));
   out_.AddLine(kEntrySeparator);
   m_nStep = 9;
 }
 
+// A roll-back killed between deleting the generated gauge and renaming the
+// backup leaves the gauge missing and its backup in place. A backup that is
+// the Upgrade v1 gauge gets the gauge's name back; the rename never replaces a
+// file, so a gauge that is there but unreadable stays as it is.
+bool UpgradeRun::RestoreGaugeFromBackup() {
+  const UpgradeEntry& e = Current();
+  backupPath = Join(panelFolderPath, "\\", e.gaugeName) + ".upg1";
+  if (files_.CheckSignature(backupPath, e.baseDigest) != kSignatureMatch) return false;
+  if (!files_.RenameWithoutOverwrite(backupPath, gaugePath)) return false;
+  out_.AddLine(Join(e.gaugeName, " gauge missing: Upgrade v1 gauge restored from its backup ", backupPath));
+  return true;
+}
+
+// A run killed after the new gauge was made and before the aircraft.cfg step
+// ended leaves an Upgrade v2 gauge on an aircraft without its keys.
+bool UpgradeRun::AircraftCfgIncomplete() {
+  const UpgradeEntry& e = Current();
+  if (e.inGaugesFolder != 0) return false;
+  const std::string cfg = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
+  return files_.FileExists(cfg) && !AircraftCfgUpgraded(cfg);
+}
+
 void UpgradeRun::DetectEarlierUpgrade() {
   if (files_.CheckSignature(gaugePath, Current().upgradedDigest) == kSignatureMatch) {
     alreadyUpgraded = true;
     m_nStep = 9;
+    if (AircraftCfgIncomplete()) {
+      out_.AddLine(Join("The aircraft.cfg of the ", Current().displayName,
+                        " lacks its Upgrade v2 keys: completing the update"));
+      m_nStep = 8;
+    }
   }
 }
 
@@ -176,7 +204,7 @@ void UpgradeRun::UpgradeAircraftCfg() {
       return;  // aircraft.cfg stays as it was
     }
   }
-  UpdateAircraftCfg(cfgPath, out_);
+  UpdateAircraftCfg(cfgPath, out_, files_);
 }
 
 void UpgradeRun::CloseEntry() {

@@ -2,6 +2,11 @@
 // gauge up, has the patching program generate the Upgrade v2 gauge, verifies
 // it, rolls back on failure and upgrades the aircraft.cfg of aircraft rows.
 //
+// A run that was killed part-way is mended by the next one: a gauge that an
+// interrupted roll-back left only as its Upgrade v1 backup is restored (and
+// then upgraded), and an Upgrade v2 gauge whose aircraft.cfg never received
+// the upgrade keys gets the aircraft.cfg step completed. Both say so in a line.
+//
 // The object touches no window. The installer window owns it, calls Tick() on
 // every timer tick once the user has pressed "START", and provides the output
 // channels and the run hooks; tests drive it with any source of ticks.
@@ -65,6 +70,8 @@ class UpgradeRun {
   void PanelUpdate();          // step 7
   void UpgradeAircraftCfg();   // step 8
   void CloseEntry();           // step 9
+  bool RestoreGaugeFromBackup();
+  bool AircraftCfgIncomplete();
   void Halt(std::string_view text, std::string_view caption);
   const UpgradeEntry& Current() const;
 

@@ -169,13 +169,14 @@ TEST_F(DemoFolder, TellsWhatARunWouldDoInEachState) {
   EXPECT_EQ(Snapshot(), state);
   const auto& e = r["entries"];
   const std::pair<int, const char*> actions[] = {{0, "fail"}, {1, "upgrade"}, {2, "skip"},    {3, "upgrade"},
-                                                 {4, "nothing"}, {5, "fail"}, {6, "fail"}, {7, "upgrade"},
+                                                 {4, "upgrade"}, {5, "fail"}, {6, "fail"}, {7, "upgrade"},
                                                  {8, "fail"}, {9, "upgrade"}};
   for (const auto& [row, action] : actions) EXPECT_EQ(e[row]["action"], action) << row;
   EXPECT_EQ(e[0]["gauge"]["release"], "unknown");
   EXPECT_EQ(e[1]["backup"]["release"], "upgrade-v1");
   EXPECT_EQ(e[2]["gauge"]["release"], "absent");
-  EXPECT_EQ(e[4]["notes"].size(), 1u);  // the keys a run will not add
+  // The keys an earlier run did not add: this run completes the aircraft.cfg step.
+  EXPECT_EQ(e[4]["plan"], "complete the aircraft.cfg step: copy aircraft.cfg to aircraft.upg1, add the two keys");
   EXPECT_EQ(e[5]["backup"]["release"], "unknown");
   EXPECT_EQ(e[6]["aircraft_cfg"]["present"], false);
   EXPECT_EQ(e[8]["package"]["present"], false);

@@ -134,7 +134,8 @@ TEST_F(InstallerOutput, AircraftCfgGetsTheTwoKeysWhateverItHolds) {
     const fs::path cfg = root_ / "Aircraft.cfg";
     std::ofstream(cfg, std::ios::binary) << c.before;
     CountingChannels out;
-    UpdateAircraftCfg((root_.string() + "\\aircraft.cfg"), out);
+    FileOperations files;
+    UpdateAircraftCfg((root_.string() + "\\aircraft.cfg"), out, files);
     const std::string after = Read(cfg);
     EXPECT_EQ(common::GetProfileString(cfg.string(), "Electrical", "electric_always_available", "", 99), "0");
     EXPECT_EQ(common::GetProfileString(cfg.string(), "Radios", "Adf.2", "", 99), "1");
@@ -149,7 +150,8 @@ TEST_F(InstallerOutput, AircraftCfgThatCannotBeWrittenIsLeftAsItWasAndTheLineSti
   std::ofstream(cfg) << "[Radios]\nAdf.1=1\n";
   fs::permissions(cfg, fs::perms::owner_read | fs::perms::group_read);  // read-only, as the Windows attribute
   CountingChannels out;
-  UpdateAircraftCfg(cfg.string(), out);
+  FileOperations files;
+  UpdateAircraftCfg(cfg.string(), out, files);
   EXPECT_EQ(Read(cfg), "[Radios]\nAdf.1=1\n");
   EXPECT_EQ(out.lines, std::vector<std::string>{"Aircraft updated (ADF2 added)."});
   EXPECT_EQ(out.errors, 0);

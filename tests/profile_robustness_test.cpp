@@ -1,0 +1,303 @@
+// Profile writes as a user's machine treats them: names with blanks, writers
+// killed at random moments, two writers at once, symbolic links and special
+// files where a profile file should be.
+#include "common/files.h"
+#include "common/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using common::ProfileWrite;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "fleet-robust-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string ReadBytes(const fs::path& path) { return common::ReadWholeFile(path.string()).value_or("<missing>"); }
+
+// Names of the entries of FOLDER.
+std::set<std::string> Listing(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// --- Names with blanks ------------------------------------------------------
+
+struct BlankCase {
+  const char* name;
+  std::string before;
+  ProfileWrite write;
+  std::string after;
+};
+
+TEST(ProfileNamesWithBlanks, WritingFindsWhatReadingFinds) {
+  const BlankCase cases[] = {
+      {"section_with_trailing_blank_finds_the_section", "[Radios]\r\nAdf.1=1\r\n", {"Radios ", "Adf.2", "1"},
+       "[Radios]\r\nAdf.1=1\r\nAdf.2=1\r\n"},
+      {"key_with_blanks_replaces_the_key", "[Radios]\r\nAdf.2=0\r\n", {"Radios", " Adf.2\t", "1"},
+       "[Radios]\r\nAdf.2=1\r\n"},
+      {"both_with_blanks_and_other_case", "[radios]\r\nadf.2=0\r\n", {"\tRADIOS ", " ADF.2 ", "1"},
+       "[radios]\r\nadf.2=1\r\n"},
+      {"new_section_is_written_trimmed", "[A]\r\nk=1\r\n", {" Radios ", " Adf.2 ", "1"},
+       "[A]\r\nk=1\r\n\r\n[Radios]\r\nAdf.2=1\r\n"},
+      {"blanks_inside_a_name_are_part_of_it", "[Two Words]\r\nk=1\r\n", {"Two Words ", "k", "2"},
+       "[Two Words]\r\nk=2\r\n"},
+  };
+  for (const BlankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir.File("aircraft.cfg");
+    WriteBytes(file, c.before);
+    // Three times: the second and third writes find what the first wrote.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(common::WriteProfileString(file, c.write.section, c.write.key, c.write.value));
+    EXPECT_EQ(ReadBytes(file), c.after);
+    // What a write reports as done reads back, with the same names or trimmed ones.
+    EXPECT_EQ(common::GetProfileString(file, c.write.section, c.write.key, "<UNDEFINED>", 99), c.write.value);
+    std::string section = c.write.section, key = c.write.key;
+    auto trim = [](std::string& s) {
+      s.erase(0, s.find_first_not_of(" \t"));
+      s.erase(s.find_last_not_of(" \t") + 1);
+    };
+    trim(section);
+    trim(key);
+    EXPECT_EQ(common::GetProfileString(file, section, key, "<UNDEFINED>", 99), c.write.value);
+  }
+}
+
+// --- Writers killed at random moments ---------------------------------------
+
+TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFile) {
+  TempDir dir;
+  const fs::path file = dir.path() / "aircraft.cfg";
+  // About 26 KB, as a real aircraft.cfg, so that a write takes a while.
+  std::string base = "[WEIGHT_AND_BALANCE]\r\nstation_load.2=start\r\n";
+  for (int i = 0; i < 700; ++i) base += "pad." + std::to_string(i) + "=0123456789012345678901234567\r\n";
+  WriteBytes(file, base);
+  // Files that are not ours, with names close to ours: never touched.
+  const std::map<std::string, std::string> foreign = {{".aircraft.cfg.Ab12Cd", "someone's temporary"},
+                                                      {"aircraft.cfg.bak", "a user's copy"},
+                                                      {".aircraft.cfg.fleet-old", "not ours either"}};
+  for (const auto& [name, bytes] : foreign) WriteBytes(dir.path() / name, bytes);
+  const std::set<std::string> clean = Listing(dir.path());
+
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> delayUs(0, 4000);
+  const int kKills = 200;
+  int killedMidWrite = 0;  // kills that left the staging file behind
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "v" + std::to_string(i));
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    // The file is always one complete version: the base with one value.
+    const std::string now = ReadBytes(file);
+    std::string value;
+    ASSERT_TRUE(common::FindProfileValue(now, "WEIGHT_AND_BALANCE", "station_load.2", value)) << "kill " << kill;
+    ASSERT_EQ(now, common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", value}}))
+        << "torn file after kill " << kill;
+    for (const auto& [name, bytes] : foreign) ASSERT_EQ(ReadBytes(dir.path() / name), bytes) << name;
+    // Nothing but our one staging file may be left, and the next write takes it away.
+    std::set<std::string> left = Listing(dir.path());
+    if (left.erase(".aircraft.cfg.fleet-new") == 1) ++killedMidWrite;
+    ASSERT_EQ(left, clean) << "kill " << kill;
+    if (kill % 10 == 9) {
+      ASSERT_TRUE(common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "after"));
+      ASSERT_EQ(Listing(dir.path()), clean) << "the next write leaves no staging file";
+    }
+  }
+  ASSERT_TRUE(common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "last"));
+  EXPECT_EQ(Listing(dir.path()), clean);
+  EXPECT_EQ(ReadBytes(file), common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", "last"}}));
+  // Shows that the kills did land inside writes, not only between them.
+  EXPECT_GT(killedMidWrite, 0);
+  RecordProperty("kills", kKills);
+  RecordProperty("kills_that_left_the_staging_file", killedMidWrite);
+  std::printf("%d kills; %d left the staging file, each taken away by the next write; 0 torn or foreign files\n",
+              kKills, killedMidWrite);
+}
+
+// --- Two writers at once ----------------------------------------------------
+
+TEST(ProfileConcurrentWriters, TwoProcessesLoseNoUpdate) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Prefs.cfg";
+  WriteBytes(file, "[Common]\r\nUnitSystem=0\r\n");
+  const int kWrites = 150;
+  // The second writer names the file in another case, as Windows would allow.
+  const std::string spellings[] = {file.string(), dir.path().string() + "\\PREFS.CFG"};
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      bool ok = true;
+      for (int i = 0; i < kWrites; ++i) {
+        // Both write into the same section; each adds keys of its own.
+        ok = common::WriteProfileString(spellings[w], "Common", "Writer" + std::to_string(w) + "." + std::to_string(i),
+                                        std::to_string(i)) && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+  }
+  for (pid_t w : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(w, &status, 0), w);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write reported failure";
+  }
+  int lost = 0;
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kWrites; ++i) {
+      const std::string key = "Writer" + std::to_string(w) + "." + std::to_string(i);
+      if (common::GetProfileString(file.string(), "Common", key, "<UNDEFINED>", 49) != std::to_string(i)) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0) << "updates lost";
+  EXPECT_EQ(common::GetProfileString(file.string(), "Common", "UnitSystem", "", 49), "0");
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+  RecordProperty("writes", 2 * kWrites);
+  RecordProperty("lost", lost);
+  std::printf("2 writers x %d writes: %d updates lost\n", kWrites, lost);
+}
+
+// --- Symbolic links -----------------------------------------------------------
+
+TEST(ProfileSymbolicLinks, WritesGoToTheTargetAndKeepTheLink) {
+  struct LinkCase {
+    const char* name;
+    bool relative;    // the link names its target relative to its own folder
+    bool targetFile;  // the target exists
+    bool targetFolder;
+    bool written;     // the write succeeds
+  };
+  const LinkCase cases[] = {
+      {"absolute_link", false, true, true, true},
+      {"relative_link", true, true, true, true},
+      {"dangling_link_into_an_existing_folder_creates_the_target", false, false, true, true},
+      {"dangling_link_into_a_missing_folder_fails", true, false, false, false},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path shared = dir.path() / "shared";
+    const fs::path own = dir.path() / "sim" / "Aircraft";
+    fs::create_directories(own);
+    if (c.targetFolder) fs::create_directories(shared);
+    const fs::path target = shared / "aircraft.cfg";
+    if (c.targetFile) WriteBytes(target, "[Radios]\r\nAdf.1=1\r\n");
+    const fs::path link = own / "aircraft.cfg";
+    fs::create_symlink(c.relative ? fs::path("../../shared/aircraft.cfg") : target, link);
+
+    EXPECT_EQ(common::WriteProfileString(link.string(), "Radios", "Adf.2", "1"), c.written);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(Listing(own), std::set<std::string>{"aircraft.cfg"}) << "nothing is left beside the link";
+    if (c.written) {
+      EXPECT_EQ(ReadBytes(target), c.targetFile ? "[Radios]\r\nAdf.1=1\r\nAdf.2=1\r\n" : "[Radios]\r\nAdf.2=1\r\n");
+      EXPECT_EQ(Listing(shared), std::set<std::string>{"aircraft.cfg"});
+      EXPECT_EQ(common::GetProfileString(link.string(), "Radios", "Adf.2", "", 9), "1");
+    } else {
+      EXPECT_FALSE(fs::exists(shared)) << "no folder is created";
+    }
+  }
+}
+
+TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
+  TempDir dir;
+  const fs::path target = dir.path() / "aircraft.cfg";
+  WriteBytes(target, "[A]\r\n");
+  const fs::path link = dir.path() / "other" / "aircraft.cfg";
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(target, link);
+  const int kWrites = 60;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (int i = 0; i < kWrites; ++i)
+        common::WriteProfileString((w == 0 ? target : link).string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "1");
+      _exit(0);
+    }
+  }
+  for (pid_t w : writers) ::waitpid(w, nullptr, 0);
+  int lost = 0;
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kWrites; ++i) {
+      lost += common::GetProfileString(target.string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "", 9) != "1";
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// --- Special files --------------------------------------------------------------
+
+TEST(ProfileSpecialFiles, AFifoIsRefusedAndNeverWaitedOn) {
+  TempDir dir;
+  const std::string fifo = dir.File("Prefs.cfg");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string link = dir.File("link.cfg");
+  fs::create_symlink(fifo, link);
+  // In a child with an alarm: a read that waits on the FIFO ends the child.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    int wrong = 0;
+    for (const std::string& path : {fifo, link}) {
+      wrong += common::GetProfileString(path, "Common", "UnitSystem", "<UNDEFINED>", 49) != "<UNDEFINED>";
+      wrong += common::GetProfileInt(path, "Keys", "Command.00-Key", -9999) != -9999;
+      wrong += common::FileExists(path);
+      wrong += common::ReadWholeFile(path).has_value();
+      wrong += !common::IsSpecialFile(path);
+      wrong += common::WriteProfileString(path, "Common", "UnitSystem", "1");
+    }
+    _exit(wrong);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child hung on the FIFO";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
+  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"Prefs.cfg", "link.cfg"}));
+  EXPECT_FALSE(common::IsSpecialFile(dir.File("absent.cfg")));
+  EXPECT_FALSE(common::IsSpecialFile(dir.path().string()));
+}
+
+}  // namespace
