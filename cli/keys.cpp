@@ -263,6 +263,7 @@ void Set(const Options& options) {
 
   const std::string path = common::PrefsPathFor(options.root);
   if (fleetcli::RefuseSpecialFile(path)) return;
+  const common::FileWriteLock lock(path);  // none of our writers between this load and the save
   keys::CommandTable table = LoadTable(path);
   const std::string before = keys::AssignmentText(table[*slot], choice->layout);
   table[*slot].modifier = keys::ModifierFromHotKeyFlags(flags);

@@ -231,6 +231,10 @@ void Set(const PayloadOptions& o) {
 
   PayloadState state;
   if (!SetUpOrFail(state, *variant, o.root)) return;
+  // None of our writers between this load and the save (always main file first).
+  const common::FileWriteLock mainLock(state.mainCfgPath);
+  std::optional<common::FileWriteLock> iaeLock;
+  if (!state.iaeCfgPath.empty()) iaeLock.emplace(state.iaeCfgPath);
   loadmanager::LoadAircraftPayload(state, *variant);
   for (const auto& [field, value] : changes) state.*field = value;
 

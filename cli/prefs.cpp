@@ -105,6 +105,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
 
   const std::string path = common::PrefsPathFor(root);
   if (fleetcli::RefuseSpecialFile(path)) return;
+  const common::FileWriteLock lock(path);  // none of our writers between this load and the save
   const settings::Preferences before = settings::LoadPreferences(path);
   settings::Preferences prefs = before;
   settings::ApplyOpeningLockRule(prefs);  // as the window opens the record

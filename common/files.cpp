@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #ifdef _WIN32
@@ -104,6 +105,28 @@ namespace {
 
 std::optional<std::string> ReadNative(const fs::path& native);
 
+#ifdef _WIN32
+using StagingHandle = HANDLE;
+#else
+using StagingHandle = int;
+#endif
+
+// The write locks that FileWriteLock objects of this process hold and no
+// write has used yet, by the file they are for.
+std::map<fs::path, StagingHandle>& HeldLocks() {
+  static std::map<fs::path, StagingHandle> held;
+  return held;
+}
+
+// The held lock on TARGET, which the caller now owns (and closes).
+std::optional<StagingHandle> BorrowHeldLock(const fs::path& target) {
+  const auto it = HeldLocks().find(target);
+  if (it == HeldLocks().end()) return std::nullopt;
+  const StagingHandle handle = it->second;
+  HeldLocks().erase(it);
+  return handle;
+}
+
 }  // namespace
 
 bool IsSpecialFile(std::string_view path) {
@@ -179,30 +202,59 @@ bool Replaceable(const fs::path& target) {
 
 }  // namespace
 
+namespace {
+
+// The lock is the system's own: the staging file opened with no sharing but
+// deletion, so a second writer cannot open it until the first has closed it,
+// and the system closes it when a process ends in any way. Emptied.
+HANDLE OpenStagingHandle(const fs::path& target) {
+  const fs::path staging = StagingPath(target);
+  for (int waited = 0;; waited += 10) {
+    HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && SetEndOfFile(h)) return h;
+      DeleteFileW(staging.c_str());
+      CloseHandle(h);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return INVALID_HANDLE_VALUE;
+    Sleep(10);
+  }
+}
+
+}  // namespace
+
+FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
+  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
+  const HANDLE h = OpenStagingHandle(target_);
+  if (h == INVALID_HANDLE_VALUE) return;
+  HeldLocks()[target_] = h;
+  held_ = true;
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (!held_) return;
+  // Still there when no write has used it: the staging file goes, unused.
+  if (const auto h = BorrowHeldLock(target_)) {
+    DeleteFileW(StagingPath(target_).c_str());
+    CloseHandle(*h);
+  }
+}
+
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   const fs::path target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) return false;
   const fs::path staging = StagingPath(target);
-  // The lock is the system's own: the staging file opened with no sharing but
-  // deletion, so a second writer cannot open it until the first has closed
-  // it, and the system closes it when a process ends in any way.
-  HANDLE h = INVALID_HANDLE_VALUE;
-  for (int waited = 0;; waited += 10) {
-    h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) break;
-    if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return false;
-    Sleep(10);
-  }
-  bool ok = SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && SetEndOfFile(h);
+  const std::optional<HANDLE> held = BorrowHeldLock(target);
+  const HANDLE h = held ? *held : OpenStagingHandle(target);
+  if (h == INVALID_HANDLE_VALUE) return false;
   // Under the lock: the file as the previous writer left it.
+  bool ok = Replaceable(target);
   std::optional<std::string> current;
-  if (ok) {
-    ok = Replaceable(target);
-    if (ok && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      current = ReadNative(target);
-      ok = current.has_value();
-    }
+  if (ok && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    current = ReadNative(target);
+    ok = current.has_value();
   }
   std::optional<std::string> content;
   if (ok) content = edit(current);
@@ -222,7 +274,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
     ok = renamed;
   }
   if (!renamed) DeleteFileW(staging.c_str());  // deleted when our handle closes
-  CloseHandle(h);
+  CloseHandle(h);  // at once: readers cannot open the file while we hold it
   return ok;
 }
 
@@ -320,10 +372,34 @@ int OpenStagingFile(const fs::path& target) {
   }
 }
 
+FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
+  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
+  const int fd = OpenStagingFile(target_);
+  if (fd < 0) return;
+  HeldLocks()[target_] = fd;
+  held_ = true;
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (!held_) return;
+  // Still there when no write has used it: the staging file goes, unused.
+  if (const auto fd = BorrowHeldLock(target_)) {
+    ::unlink(StagingPath(target_).c_str());
+    ::close(*fd);
+  }
+}
+
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   const fs::path target = WriteTarget(NativePath(path));
-  if (!Replaceable(target)) return false;  // refused before any staging file is made
-  const int fd = OpenStagingFile(target);
+  const std::optional<int> held = BorrowHeldLock(target);
+  if (!Replaceable(target)) {  // refused before any staging file is made
+    if (held) {
+      ::unlink(StagingPath(target).c_str());
+      ::close(*held);
+    }
+    return false;
+  }
+  const int fd = held ? *held : OpenStagingFile(target);
   if (fd < 0) return false;
   const fs::path staging = StagingPath(target);
 

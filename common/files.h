@@ -53,6 +53,28 @@ using FileEdit = std::function<std::optional<std::string>(const std::optional<st
 // folder is not created. Returns false, with the file untouched, on any failure.
 bool EditFileAtomically(std::string_view path, const FileEdit& edit);
 
+// Holds the write lock of the file at PATH (the one EditFileAtomically takes)
+// across a whole read-modify-write that reads through the usual functions
+// and then writes the file once: our other writers of that file wait until
+// the write is done or the object ends, and this process's next write to the
+// file (the first one only) uses the lock instead of taking it again. Waits
+// while another writer holds the lock. Within the scope of a lock on the same
+// file, a second object does nothing.
+class FileWriteLock {
+ public:
+  explicit FileWriteLock(std::string_view path);
+  ~FileWriteLock();
+  FileWriteLock(const FileWriteLock&) = delete;
+  FileWriteLock& operator=(const FileWriteLock&) = delete;
+  // False when the lock could not be taken (missing folder...) or an outer
+  // lock holds it; a write then takes the lock itself as usual.
+  bool Held() const { return held_; }
+
+ private:
+  std::filesystem::path target_;
+  bool held_ = false;
+};
+
 // Replaces (or creates) the file with CONTENT, as EditFileAtomically does.
 bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -177,6 +178,49 @@ TEST_F(OddSimFolder, PayloadAndIniSetThroughASymbolicLinkChangeTheTargetAndKeepT
   EXPECT_EQ(shown["state"]["businessPax"], 12);
   EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1)
       << "nothing is left beside the target";
+}
+
+TEST_F(OddSimFolder, ConcurrentRunsLoseNoUpdate) {
+  // The case of the two writers: payload set against ini set of other keys
+  // in one aircraft.cfg, and two key assignments (each saves all slots from
+  // what it loaded) against each other in Prefs.cfg.
+  const fs::path cfg = fs::path(root_) / "Aircraft" / "Tessary Zel A320" / "aircraft.cfg";
+  const int kRuns = 10;
+  const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  const std::vector<std::function<std::string(int)>> loops = {
+      [&](int i) { return "payload set --aircraft A320 --business " + std::to_string(i + 1) + " --root " + Root(); },
+      [&](int i) { return "ini set " + Quote(cfg.string()) + " Extra Run." + std::to_string(i) + "=" + std::to_string(i); },
+      [&](int i) { return "keys set " + std::to_string(i) + " --key-name " + letters[i] + " --layout default --root " + Root(); },
+      [&](int i) {
+        return "keys set " + std::to_string(kRuns + i) + " --key-name " + letters[kRuns + i] + " --layout default --root " + Root();
+      },
+  };
+  std::vector<pid_t> children;
+  for (const auto& loop : loops) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < kRuns; ++i) failed += Fleetcli(loop(i)).first != 0;
+      _exit(failed);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a run failed";
+  }
+  int lost = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    lost += Fleetcli("ini get " + Quote(cfg.string()) + " Extra Run." + std::to_string(i)).second != std::to_string(i) + "\n";
+  }
+  const json shown = json::parse(Fleetcli("payload show --aircraft A320 --json --root " + Root()).second);
+  lost += shown["state"]["businessPax"] != kRuns;
+  const json keys = json::parse(Fleetcli("keys list --layout default --json --root " + Root()).second);
+  for (int slot = 0; slot < 2 * kRuns; ++slot) lost += keys["commands"][slot]["assignment"] != std::string(1, letters[slot]);
+  EXPECT_EQ(lost, 0);
+  std::printf("4 concurrent fleetcli loops x %d runs: %d updates lost\n", kRuns, lost);
 }
 
 TEST_F(OddSimFolder, IniSetWithBlankedNamesReadsBack) {

@@ -194,6 +194,56 @@ TEST(ProfileConcurrentWriters, TwoProcessesLoseNoUpdate) {
   std::printf("2 writers x %d writes: %d updates lost\n", kWrites, lost);
 }
 
+TEST(ProfileConcurrentWriters, AWriteLockCoversAWholeReadModifyWrite) {
+  // Each process adds one to a counter: read, then write, under one lock.
+  TempDir dir;
+  const std::string file = dir.File("Prefs.cfg");
+  WriteBytes(file, "[Common]\r\nCounter=0\r\n");
+  const int kIncrements = 100;
+  pid_t writers[2];
+  for (pid_t& w : writers) {
+    w = ::fork();
+    ASSERT_GE(w, 0);
+    if (w == 0) {
+      for (int i = 0; i < kIncrements; ++i) {
+        const common::FileWriteLock lock(file);
+        const int value = common::GetProfileInt(file, "Common", "Counter", 0);
+        common::WriteProfileString(file, "Common", "Counter", std::to_string(value + 1));
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t w : writers) ::waitpid(w, nullptr, 0);
+  EXPECT_EQ(common::GetProfileInt(file, "Common", "Counter", 0), 2 * kIncrements) << "increments lost";
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+  std::printf("2 processes x %d locked increments: %d lost\n", kIncrements,
+              2 * kIncrements - common::GetProfileInt(file, "Common", "Counter", 0));
+}
+
+TEST(ProfileConcurrentWriters, AnUnusedOrNestedWriteLockLeavesNothing) {
+  TempDir dir;
+  const std::string file = dir.File("aircraft.cfg");
+  WriteBytes(file, "[A]\r\nk=1\r\n");
+  {
+    const common::FileWriteLock outer(file);
+    EXPECT_TRUE(outer.Held());
+    const common::FileWriteLock inner(file);  // must not wait for the outer one
+    EXPECT_FALSE(inner.Held());
+    EXPECT_FALSE(common::WriteProfileString(file, "A", "k", "a\nb"));  // refused: the lock stays unused
+  }
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
+  {
+    const common::FileWriteLock lock(file);
+    ASSERT_TRUE(common::WriteProfileString(file, "A", "k", "2"));  // uses the lock
+    ASSERT_TRUE(common::WriteProfileString(file, "A", "j", "3"));  // takes it again
+  }
+  EXPECT_EQ(ReadBytes(file), "[A]\r\nk=2\r\nj=3\r\n");
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
+  const common::FileWriteLock missingFolder(dir.File("no/such/aircraft.cfg"));
+  EXPECT_FALSE(missingFolder.Held());
+  EXPECT_FALSE(fs::exists(dir.path() / "no"));
+}
+
 // --- Symbolic links -----------------------------------------------------------
 
 TEST(ProfileSymbolicLinks, WritesGoToTheTargetAndKeepTheLink) {

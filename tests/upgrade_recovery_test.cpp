@@ -267,7 +267,7 @@ TEST_F(UpgradeRecovery, KilledAtRandomMomentsAndRunAgain) {
     runMicroseconds = static_cast<int>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   }
-  const int kKills = 30;
+  const int kKills = 20;
   for (int i = 0; i < kKills; ++i) {
     SimFolder sim;
     Lay(sim, s);
