@@ -3,7 +3,9 @@
 #include "common/files.h"
 #include "common/text.h"
 
+#include <deque>
 #include <optional>
+#include <unordered_map>
 
 namespace common {
 namespace {
@@ -34,20 +36,21 @@ struct Parsed {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+// One pass over the bytes: each character is looked at once.
 std::vector<Line> SplitLines(std::string_view content) {
   std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.push_back({pos, content.size(), content.size()});
-      break;
-    }
-    std::size_t next = end + 1;
-    if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
-    lines.push_back({pos, end, next});
-    pos = next;
+  const std::size_t size = content.size();
+  std::size_t begin = 0;
+  for (std::size_t pos = 0; pos < size; ++pos) {
+    const char c = content[pos];
+    if (c != '\n' && c != '\r') continue;
+    std::size_t next = pos + 1;
+    if (c == '\r' && next < size && content[next] == '\n') ++next;
+    lines.push_back({begin, pos, next});
+    begin = next;
+    pos = next - 1;
   }
+  if (begin < size) lines.push_back({begin, size, size});
   return lines;
 }
 
@@ -97,65 +100,156 @@ bool IsSafeWrite(const ProfileWrite& w) {
   return true;
 }
 
-std::string ApplyOne(std::string content, const ProfileWrite& w) {
-  const std::vector<Line> lines = SplitLines(content);
-  const std::string_view eol = LineEnding(content);
-  // Names are trimmed as a read trims them, so that a read finds what was written.
-  const std::string_view section = Trim(w.section);
-  const std::string_view key = Trim(w.key);
-  std::string key_line(key);
-  key_line.append("=").append(w.value);
-
-  std::optional<std::size_t> section_line;
-  std::optional<std::size_t> last_entry;  // last key line of the section (or its header)
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Parsed p = ParseLine(content, lines[i]);
-    if (p.kind == Kind::kSection) {
-      if (section_line) break;  // end of our section
-      if (EqualsIgnoreCase(p.name, section)) {
-        section_line = i;
-        last_entry = i;
-      }
-      continue;
-    }
-    if (!section_line || p.kind != Kind::kKey) continue;
-    if (EqualsIgnoreCase(p.name, key)) {
-      // Replace the line's text in place, keeping its indentation, the key as
-      // it is spelled in the file and its line terminator.
-      const std::size_t key_start = static_cast<std::size_t>(p.name.data() - content.data());
-      const std::size_t line_end = lines[i].end;
-      const std::string replacement = std::string(p.name) + "=" + w.value;
-      content.replace(key_start, line_end - key_start, replacement);
-      return content;
-    }
-    last_entry = i;
+// Names compare without regard to ASCII case (as EqualsIgnoreCase does): the
+// lower-case form is the key of the lookup tables.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-
-  if (section_line) {
-    const Line& after = lines[*last_entry];
-    if (after.next == after.end) {
-      // The entry is the file's last line and has no line break: give it one,
-      // and keep the file without a final line break.
-      content.insert(after.end, std::string(eol) + key_line);
-    } else {
-      content.insert(after.next, key_line + std::string(eol));
-    }
-    return content;
-  }
-
-  // A new section at the end of the file, after a blank line.
-  const bool ends_with_break = content.empty() || content.back() == '\n' || content.back() == '\r';
-  std::string addition;
-  if (!content.empty()) {
-    if (!ends_with_break) addition += eol;
-    const Line& last = lines.back();
-    if (!Trim(std::string_view(content).substr(last.begin, last.end - last.begin)).empty()) addition += eol;
-  }
-  addition.append("[").append(section).append("]").append(eol).append(key_line);
-  if (ends_with_break) addition += eol;
-  content += addition;
-  return content;
+  return folded;
 }
+
+// A batch of writes applied to one parse of the file: every write finds its
+// section and key through tables built in one pass, and the new file is put
+// together in one more pass. The result is byte for byte that of applying the
+// writes one by one, each to the file the previous one left:
+// - an existing key's line is replaced from its name on (indentation, the
+//   name's spelling and the line terminator kept);
+// - a missing key goes after the last entry of the first section of that name;
+// - a missing section goes at the end, after a blank line unless the file is
+//   empty or already ends with a blank line;
+// - a file without a final line break keeps having none.
+class BatchEditor {
+ public:
+  explicit BatchEditor(std::string_view content)
+      : content_(content), eol_(LineEnding(content)), lines_(SplitLines(content)) {
+    replaced_.resize(lines_.size(), nullptr);
+    inserted_.resize(lines_.size());
+    Section* current = nullptr;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Parsed p = ParseLine(content_, lines_[i]);
+      if (p.kind == Kind::kSection) {
+        // Only the first section of a name is ever read or written.
+        auto [it, added] = sections_.try_emplace(Folded(p.name));
+        current = added ? &it->second : nullptr;
+        if (current) current->lastEntry = i;
+      } else if (p.kind == Kind::kKey && current) {
+        current->lastEntry = i;
+        const std::size_t nameEnd = static_cast<std::size_t>(p.name.data() - content_.data()) + p.name.size();
+        current->keys.try_emplace(Folded(p.name),
+                                  Key{i, nullptr, std::string(content_.substr(lines_[i].begin, nameEnd - lines_[i].begin))});
+      }
+    }
+  }
+
+  void Apply(const ProfileWrite& w) {
+    const std::string_view section = Trim(w.section);
+    const std::string_view key = Trim(w.key);
+    auto [it, added] = sections_.try_emplace(Folded(section));
+    Section& s = it->second;
+    if (added) {
+      NewSection fresh;
+      fresh.header.append("[").append(section).append("]");
+      // The file's last line decides the blank line before the first new
+      // section; every later one follows a key line.
+      fresh.blankBefore = !tail_.empty() || (!lines_.empty() && !Trim(LineText(lines_.back())).empty());
+      // That blank line's LF would join a lone CR ending the file's last line.
+      if (fresh.blankBefore && tail_.empty() && inserted_.back().empty() && eol_ == "\n" &&
+          content_.substr(lines_.back().end, lines_.back().next - lines_.back().end) == "\r") {
+        joined_ = true;
+      }
+      tail_.push_back(std::move(fresh));
+      s.tailIndex = tail_.size() - 1;
+    }
+    auto [k, newKey] = s.keys.try_emplace(Folded(key));
+    if (!newKey) {
+      if (k->second.slot == nullptr) {
+        k->second.slot = &texts_.emplace_back();
+        replaced_[k->second.line] = k->second.slot;
+      }
+      k->second.slot->assign(k->second.head).append("=").append(w.value);
+      return;
+    }
+    std::string* slot = &texts_.emplace_back(std::string(key) + "=" + w.value);
+    k->second = Key{kNoLine, slot, std::string(key)};
+    if (s.tailIndex != kNoLine) {
+      tail_[s.tailIndex].keys.push_back(slot);
+    } else {
+      inserted_[s.lastEntry].push_back(slot);
+    }
+  }
+
+  // The new file; nothing when ALLOW_JOIN is false and the batch would join a
+  // line ending in a lone CR to a following blank line that ends in LF (the
+  // two would read back as one CR LF, one line less than the batch assumed).
+  std::optional<std::string> Result(bool allowJoin = false) const {
+    const std::string_view eol = eol_;
+    const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
+    std::string out;
+    out.reserve(content_.size() + 64 * texts_.size() + 64);
+    // Each line's terminator is written when the next line arrives, so that
+    // the last line of the result can follow the file's own ending.
+    std::string_view pending;  // terminator owed by the line just written
+    bool any = false;
+    bool joined = joined_;
+    auto put = [&](std::string_view text, std::string_view terminator) {
+      if (any) {
+        const std::string_view previous = pending.empty() ? eol : pending;
+        joined = joined || (previous.back() == '\r' && text.empty() && terminator.substr(0, 1) == "\n");
+        out.append(previous);
+      }
+      out.append(text);
+      pending = terminator;
+      any = true;
+    };
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Line& line = lines_[i];
+      put(replaced_[i] ? std::string_view(*replaced_[i]) : LineText(line),
+          content_.substr(line.end, line.next - line.end));
+      for (const std::string* text : inserted_[i]) put(*text, eol);
+    }
+    for (const NewSection& section : tail_) {
+      if (section.blankBefore) put("", eol);
+      put(section.header, eol);
+      for (const std::string* text : section.keys) put(*text, eol);
+    }
+    if (any && finalBreak) out.append(pending.empty() ? eol : pending);
+    if (joined && !allowJoin) return std::nullopt;
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+  struct Key {
+    std::size_t line = kNoLine;  // line of the file, or kNoLine for a key this batch added
+    std::string* slot = nullptr;  // the line's new text, once written
+    std::string head;             // what stays of the line: indentation and the name as spelled
+  };
+  struct Section {
+    std::size_t lastEntry = kNoLine;  // header or last key line, in the file
+    std::size_t tailIndex = kNoLine;  // or the section this batch added
+    std::unordered_map<std::string, Key> keys;
+  };
+  struct NewSection {
+    std::string header;
+    bool blankBefore = false;
+    std::vector<std::string*> keys;
+  };
+
+  std::string_view LineText(const Line& line) const { return content_.substr(line.begin, line.end - line.begin); }
+
+  std::string_view content_;
+  std::string_view eol_;
+  std::vector<Line> lines_;
+  bool joined_ = false;  // a write joined two lines into one, as a read would see them
+  std::unordered_map<std::string, Section> sections_;
+  std::deque<std::string> texts_;  // new line texts; a deque keeps their addresses
+  std::vector<std::string*> replaced_;
+  std::vector<std::vector<std::string*>> inserted_;
+  std::vector<NewSection> tail_;
+};
 
 }  // namespace
 
@@ -179,6 +273,48 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
   return false;
 }
 
+ProfileSnapshot ProfileSnapshot::Read(std::string_view path) {
+  return ProfileSnapshot(ReadWholeFile(path).value_or(std::string()));
+}
+
+ProfileSnapshot::ProfileSnapshot(std::string content) : content_(std::move(content)) {
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>* current = nullptr;
+  for (const Line& line : SplitLines(content_)) {
+    const Parsed p = ParseLine(content_, line);
+    if (p.kind == Kind::kSection) {
+      // Only the first section of a name is searched.
+      auto [it, added] = index_.try_emplace(Folded(p.name));
+      current = added ? &it->second : nullptr;
+    } else if (p.kind == Kind::kKey && current) {
+      const std::string_view value = Unquote(p.value);
+      current->try_emplace(Folded(p.name),
+                           static_cast<std::size_t>(value.data() - content_.data()), value.size());
+    }
+  }
+}
+
+std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+  const auto s = index_.find(Folded(Trim(section)));
+  if (s == index_.end()) return std::nullopt;
+  const auto k = s->second.find(Folded(Trim(key)));
+  if (k == s->second.end()) return std::nullopt;
+  return std::string_view(content_).substr(k->second.first, k->second.second);
+}
+
+std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
+                                       std::string_view default_value, std::size_t size) const {
+  if (size == 0) return {};
+  std::string result(Find(section, key).value_or(default_value));
+  if (result.size() > size - 1) result.resize(size - 1);
+  return result;
+}
+
+int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int default_value) const {
+  const std::optional<std::string_view> found = Find(section, key);
+  if (!found || found->empty()) return default_value;
+  return ParseLeadingInt(*found).value_or(0);
+}
+
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
                              std::string_view default_value, std::size_t size) {
   std::string result(default_value);
@@ -199,7 +335,32 @@ int GetProfileInt(std::string_view path, std::string_view section, std::string_v
 }
 
 std::string ApplyProfileWrites(std::string content, const std::vector<ProfileWrite>& writes) {
-  for (const ProfileWrite& w : writes) content = ApplyOne(std::move(content), w);
+  // A write that could change the file's structure (a line break in a value,
+  // "=" in a key...) ends a batch: the writes after it see the file as a new
+  // read would. Writes to real files never get here with one.
+  std::size_t first = 0;
+  while (first < writes.size()) {
+    BatchEditor editor(content);
+    std::size_t i = first;
+    for (; i < writes.size(); ++i) {
+      editor.Apply(writes[i]);
+      if (!IsSafeWrite(writes[i])) {
+        ++i;
+        break;
+      }
+    }
+    std::optional<std::string> result = editor.Result();
+    if (!result) {
+      // The batch joined a lone CR to the LF of a blank line; the writes after
+      // that must see the file as it now reads, so they go one at a time.
+      i = first + 1;
+      BatchEditor single(content);
+      single.Apply(writes[first]);
+      result = single.Result(/*allowJoin=*/true);
+    }
+    content = std::move(*result);
+    first = i;
+  }
   return content;
 }
 

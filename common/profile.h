@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -31,6 +34,29 @@ std::string GetProfileString(std::string_view path, std::string_view section, st
 // value is empty; otherwise the leading decimal integer of the value ("%d"
 // rules), or 0 when the value does not start with one.
 int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int default_value);
+
+// One read and one parse of a profile file for many lookups (loading the key
+// bindings reads 182 values). Each lookup gives exactly what GetProfileString
+// and GetProfileInt would give for the file as it was when read.
+class ProfileSnapshot {
+ public:
+  // Reads the file at PATH once; a file that is missing or cannot be read
+  // gives a snapshot in which every lookup returns its default.
+  static ProfileSnapshot Read(std::string_view path);
+  // A snapshot of CONTENT, a file's bytes as stored.
+  explicit ProfileSnapshot(std::string content);
+
+  std::string GetString(std::string_view section, std::string_view key, std::string_view default_value,
+                        std::size_t size) const;
+  int GetInt(std::string_view section, std::string_view key, int default_value) const;
+
+ private:
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+  std::string content_;
+  // Folded section name -> folded key name -> where the value lies in content_.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>> index_;
+};
 
 struct ProfileWrite {
   std::string section;

@@ -175,9 +175,11 @@ std::string ModifierKeyName(int slot) { return SlotKeyName(slot, "Modifier"); }
 std::string KeyKeyName(int slot) { return SlotKeyName(slot, "Key"); }
 
 void LoadKeyAssignments(std::string_view path, CommandTable& table) {
+  // One read and one parse of the file for the 182 values.
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const int modifier = common::GetProfileInt(path, kSection, ModifierKeyName(slot), common::kMissingInt);
-    const int key = common::GetProfileInt(path, kSection, KeyKeyName(slot), common::kMissingInt);
+    const int modifier = file.GetInt(kSection, ModifierKeyName(slot), common::kMissingInt);
+    const int key = file.GetInt(kSection, KeyKeyName(slot), common::kMissingInt);
     if (modifier == common::kMissingInt || key == common::kMissingInt) continue;
     table[slot].modifier = modifier;
     table[slot].key = key;

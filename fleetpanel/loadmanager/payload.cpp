@@ -32,8 +32,8 @@ std::string StationValue(const char* format, int pounds) {
   return buffer;
 }
 
-std::string ReadStation(std::string_view path, std::string_view key) {
-  return common::GetProfileString(path, kWeightSection, key, common::kUndefined, kStationReadSize);
+std::string ReadStation(const common::ProfileSnapshot& file, std::string_view key) {
+  return file.GetString(kWeightSection, key, common::kUndefined, kStationReadSize);
 }
 
 }  // namespace
@@ -67,12 +67,13 @@ void ClampPayload(PayloadState& state, const PayloadSpec& spec) {
 }
 
 void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec) {
-  // Read in the order the stations have always been read.
-  const std::string emptyWeight = ReadStation(path, kEmptyWeightKey);
-  const std::string business = ReadStation(path, kBusinessStationKey);
-  const std::string economy = ReadStation(path, kEconomyStationKey);
-  const std::string forwardHold = ReadStation(path, kForwardHoldStationKey);
-  const std::string aftHold = ReadStation(path, kAftHoldStationKey);
+  // One read of the file for the five values.
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
+  const std::string emptyWeight = ReadStation(file, kEmptyWeightKey);
+  const std::string business = ReadStation(file, kBusinessStationKey);
+  const std::string economy = ReadStation(file, kEconomyStationKey);
+  const std::string forwardHold = ReadStation(file, kForwardHoldStationKey);
+  const std::string aftHold = ReadStation(file, kAftHoldStationKey);
 
   state.emptyWeightKg = EmptyWeightKgFromText(emptyWeight, spec);
   state.businessPax = PaxFromStationText(business);

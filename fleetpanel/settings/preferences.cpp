@@ -57,9 +57,8 @@ namespace {
 
 // One key by the reading rule: "<UNDEFINED>" for absence, then the leading
 // "%d" integer with -9999 standing for "nothing parsed".
-int ReadPreference(std::string_view path, const PreferenceKey& key) {
-  const std::string text =
-      common::GetProfileString(path, kCommonSection, key.name, common::kUndefined, kValueBufferSize);
+int ReadPreference(const common::ProfileSnapshot& file, const PreferenceKey& key) {
+  const std::string text = file.GetString(kCommonSection, key.name, common::kUndefined, kValueBufferSize);
   if (text == common::kUndefined) return key.defaultValue;
   const int value = common::ParseLeadingInt(text).value_or(common::kMissingInt);
   if (value == common::kMissingInt) return key.defaultValue;
@@ -76,7 +75,8 @@ std::string DisplayPath(const std::filesystem::path& path) {
 
 Preferences LoadPreferences(std::string_view path) {
   Preferences prefs;
-  for (const auto& key : kPreferenceKeys) prefs.*key.field = ReadPreference(path, key);
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
+  for (const auto& key : kPreferenceKeys) prefs.*key.field = ReadPreference(file, key);
   return prefs;
 }
 
