@@ -48,6 +48,10 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   CInstallerDlg(std::string simRoot, FileOperations& files, ProcessRunner& runner);
   ~CInstallerDlg() override;
 
+  const UpgradeRun& Run() const { return run_; }
+  bool LogOpen() const { return log_.IsOpen(); }
+
+ protected:
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnButton();
@@ -57,9 +61,6 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   void OnOK() override;
   // The exit guard: Escape and the close box show "ABORT" and change nothing.
   void OnCancel() override;
-
-  const UpgradeRun& Run() const { return run_; }
-  bool LogOpen() const { return log_.IsOpen(); }
 
  private:
   CInstallerDlg(std::string simRoot, std::unique_ptr<FileOperations> ownFiles, std::unique_ptr<ProcessRunner> ownRunner,

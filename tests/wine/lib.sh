@@ -28,13 +28,13 @@ IM_CONVERT=""
 
 _wine_log() { echo "[wine] $*" >&2; }
 
-# Exits 0 with "skipped: ..." when there is no Windows build to run
+# Exits 77 (skipped) with "skipped: ..." when there is no Windows build to run
 # (FLEET_WINDOWS_BIN empty). With one, a missing tool or program fails the
 # test. Arguments: the .exe files the test needs (found below FLEET_WINDOWS_BIN).
 wine_require_windows_build() {
   if [ -z "${FLEET_WINDOWS_BIN:-}" ]; then
     echo "skipped: FLEET_WINDOWS_BIN is empty (no Windows build to run)"
-    exit 0
+    exit 77
   fi
   local tool
   for tool in wine wineserver Xvfb xdotool import xwininfo xprop; do
