@@ -95,7 +95,7 @@ xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
 lines=0
 for _ in $(seq 1 600); do
   [ "$(uiprobe text "$window" 1001)" = "End" ] && break
-  now=$(uiprobe items "$window" 1000 | head -1 | cut -d' ' -f1)
+  now=$(uiprobe items "$window" 1000 | awk 'NR == 1 { print $1 }') || true
   if [ -n "$now" ] && [ "$now" != "$lines" ]; then
     echo "  progress list: $now lines"
     lines=$now
