@@ -110,9 +110,12 @@ void RegisterGauges(CLI::App& app) {
       "Dry run of the upgrade installer: for each of the ten catalogue entries, the release of the gauge\n"
       "and of its \".upg1\" backup, the aircraft.cfg upgrade keys and \"aircraft.upg1\", and what a run\n"
       "would do. Changes nothing.");
-  cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
+  // --root is required of the dry run, not of "gauges upgrade" (which has its own).
+  cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)");
   cmd->add_flag("--json", opts->json, "Print the report as JSON");
-  cmd->callback([opts] {
+  cmd->callback([opts, cmd] {
+    if (!cmd->get_subcommands().empty()) return;
+    if (cmd->count("--root") == 0) throw CLI::RequiredError("--root");
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(opts->root), ec)) {
       fleetcli::Fail("not a folder: " + opts->root);

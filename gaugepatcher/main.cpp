@@ -1,4 +1,11 @@
-// The upgrade installer program. Its window arrives with the dialog layer.
+// The upgrade installer program (Windows): the application object and the
+// entry point that runs it.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "gaugepatcher/installer_app.h"
+
+namespace {
+gaugepatcher::CInstallerApp theApp;
+}
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(theApp); }

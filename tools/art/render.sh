@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the configurator's pictures and icon from their vector sources
-# (tools/art/svg/*.svg) into fleetpanel/res/, where they are committed, so a
-# plain build needs no image tools.
+# (tools/art/svg/*.svg) into fleetpanel/res/, and the installer's icon into
+# gaugepatcher/res/, where they are committed, so a plain build needs no image
+# tools.
 #
-#   tools/art/render.sh            # writes fleetpanel/res/*.bmp and *.ico
+#   tools/art/render.sh            # writes fleetpanel/res/*.bmp, *.ico and gaugepatcher/res/*.ico
 #
 # Needs rsvg-convert (Debian package librsvg2-bin) and ImageMagick
 # (imagemagick; `magick`, or the real /usr/bin/convert).
@@ -60,12 +61,20 @@ bitmap aircraft-a320 aircraft-a320.bmp
 bitmap aircraft-a321 aircraft-a321.bmp
 bitmap aircraft-acj aircraft-acj.bmp
 
-# Application icon 135, in the sizes Windows asks for.
-sizes=(16 24 32 48 256)
-icons=()
-for s in "${sizes[@]}"; do
-  rsvg-convert -w "$s" -h "$s" "$svg/app-icon.svg" -o "$work/icon-$s.png"
-  icons+=("$work/icon-$s.png")
-done
-"${im[@]}" "${icons[@]}" "$res/fleetpanel.ico"
-echo "  fleetpanel.ico  ${sizes[*]}"
+# icon: SVG source -> Windows icon in the sizes Windows asks for
+icon() {
+  local name=$1 out=$2
+  local sizes=(16 24 32 48 256) icons=() s
+  for s in "${sizes[@]}"; do
+    rsvg-convert -w "$s" -h "$s" "$svg/$name.svg" -o "$work/$name-$s.png"
+    icons+=("$work/$name-$s.png")
+  done
+  "${im[@]}" "${icons[@]}" "$out"
+  echo "  $(basename "$out")  ${sizes[*]}"
+}
+
+# Application icon 135.
+icon app-icon "$res/fleetpanel.ico"
+# The installer's program icon.
+echo "Rendering into $root/gaugepatcher/res:"
+icon installer-icon "$root/gaugepatcher/res/gaugepatcher.ico"

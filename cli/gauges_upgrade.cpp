@@ -1,0 +1,65 @@
+// fleetcli gauges upgrade: the upgrade installer's run without its window, for
+// users without one and for automation. The same procedure as the installer
+// window, one step after the other without waiting; its lines on standard
+// output and in the same install log; error reports printed, never asked.
+#include "cli/command.h"
+#include "gaugepatcher/channels.h"
+#include "gaugepatcher/upgrade.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// Exit status when the run completed but an entry failed; an unusable root
+// gives the usual failure status 1 before anything runs.
+constexpr int kEntriesFailed = 3;
+
+// The installer window's part, on the console: each line as it comes, and each
+// error report where it happens, in the log's form ("ERROR: " and the text),
+// so that standard output holds exactly what the install log holds.
+class ConsoleWindow final : public gaugepatcher::InstallerWindow, public gaugepatcher::RunHooks {
+ public:
+  void ShowLine(std::string_view text) override { std::cout << text << std::endl; }
+  void ShowError(std::string_view text, std::string_view) override { std::cout << "ERROR: " << text << std::endl; }
+  void InformationSound() override {}
+  void RunComplete() override {}
+};
+
+struct UpgradeOptions {
+  std::string root;
+};
+
+void RegisterGaugesUpgrade(CLI::App& app) {
+  auto opts = std::make_shared<UpgradeOptions>();
+  CLI::App* gauges = app.get_subcommand("gauges");
+  auto* cmd = gauges->add_subcommand("upgrade", "Upgrades the gauges from Upgrade v1 to v2, as the installer window does");
+  cmd->footer(
+      "The installer's run without its window: backups, patching program, verification, roll-back and the\n"
+      "aircraft.cfg keys, one step after the other without waiting. Prints the progress lines and the error\n"
+      "reports (\"ERROR: \" and the text) exactly as it writes them to VantorUpgrade\\Install_v2_Vol1.log;\n"
+      "never asks. Exit status: 0 when every entry succeeded, 3 when an entry failed, 1 when the root is\n"
+      "not a folder.");
+  cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
+  cmd->callback([opts] {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(opts->root), ec)) {
+      fleetcli::Fail("not a folder: " + opts->root);
+      return;
+    }
+    ConsoleWindow console;
+    gaugepatcher::InstallLog log(opts->root);
+    gaugepatcher::InstallerChannels channels(console, log);
+    gaugepatcher::FileOperations files;
+    gaugepatcher::ProcessRunner runner;
+    gaugepatcher::UpgradeRun run(opts->root, channels, console, files, runner);
+    while (!run.Complete()) run.Tick();
+    log.Close();
+    if (!run.AllSucceeded()) fleetcli::SetExitCode(kEntriesFailed);
+  });
+}
+
+// After the "gauges" group, which it joins.
+const fleetcli::CommandRegistration kGaugesUpgrade{"gauges upgrade", 61, RegisterGaugesUpgrade};
+
+}  // namespace

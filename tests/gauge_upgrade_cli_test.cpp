@@ -1,0 +1,105 @@
+// fleetcli gauges upgrade on a copy of the demo folder: the installer's lines
+// (the same golden sequence as the window's run) on standard output and in the
+// install log, the exit status, and a second run that finds everything done.
+#include "fixtures/gauges/demo_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace gaugepatcher;
+using Lines = std::vector<std::string>;
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+Result Upgrade(const std::string& root) {
+  const std::string command = gptest::DemoCopy::Quote(FLEETCLI_PATH) + " gauges upgrade --root " +
+                              gptest::DemoCopy::Quote(root) + " 2>/dev/null";
+  Result r;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+  const int status = ::pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class GaugesUpgrade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!BuiltWithFixtureDigests()) GTEST_SKIP() << "built with a vendor's gauge digests";
+  }
+};
+
+TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
+  gptest::DemoCopy demo;
+  const Result first = Upgrade(demo.Root());
+  EXPECT_EQ(first.status, 0);
+  const std::string expected = gptest::AsLog(gptest::DemoUpgradeLines(demo.Root()));
+  EXPECT_EQ(first.out, expected);
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), expected);
+  gptest::ExpectDemoUpgraded(demo.Root());
+
+  const Result second = Upgrade(demo.Root());
+  EXPECT_EQ(second.status, 0);
+  Lines again;
+  for (const UpgradeEntry& e : UpgradeCatalogue) {
+    again.insert(again.end(), {"Upgrade v2 already installed.", std::string(e.displayName) + " successfully upgraded in v2.",
+                               std::string(32, '=')});
+  }
+  again.insert(again.end(), {" ", "Installation of Upgrade v2 successfully completed !!", "Press 'End' to exit."});
+  EXPECT_EQ(second.out, gptest::AsLog(again));
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(again)) << "each run replaces the log";
+  gptest::ExpectDemoUpgraded(demo.Root());
+}
+
+TEST_F(GaugesUpgrade, FailedEntryIsReportedWithoutAskingAndSetsTheExitStatus) {
+  gptest::DemoCopy demo;
+  demo.SetBehaviour("A320Night_fs9.pak2", "wrong");  // the last entry fails
+  const Result r = Upgrade(demo.Root());
+  EXPECT_EQ(r.status, 3);
+
+  Lines expected = gptest::DemoUpgradeLines(demo.Root());
+  // The last entry's block: from its start line to its end, replaced.
+  const auto start = std::find(expected.begin(), expected.end(), "- Starting Update of the A320 Night Panel gauge -");
+  ASSERT_NE(start, expected.end());
+  const std::string gauge = demo.Root() + "\\Gauges\\A320NightPanel_Tessary.gau";
+  const Lines failed = {"ERROR: The new gauge generation was not successful.",
+                        "Check failed...",
+                        "Faulty generated gauge deleted.",
+                        "Restoring the backup gauge...",
+                        "Gauge restore completed.",
+                        "Fatal error for A320NightPanel_Tessary",
+                        std::string(32, '-'),
+                        " ",
+                        "Errors occured, please see the log file: VantorUpgrade\\Install_v2_Vol1.log",
+                        "Press 'End' to exit."};
+  const auto check = std::find(start, expected.end(), "Checking the signature of the generated gauge...");
+  ASSERT_NE(check, expected.end());
+  ASSERT_EQ(*(check + 1), gauge);
+  expected.erase(check + 2, expected.end());
+  expected.insert(expected.end(), failed.begin(), failed.end());
+
+  EXPECT_EQ(r.out, gptest::AsLog(expected));
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), r.out);
+  const auto last = InspectInstallation(demo.Root()).entries.back();
+  EXPECT_EQ(last.gauge, Release::kUpgradeV1) << "rolled back";
+  EXPECT_EQ(last.backup, Release::kAbsent);
+}
+
+TEST_F(GaugesUpgrade, RootThatIsNoFolderRunsNothing) {
+  gptest::DemoCopy demo;
+  const Result r = Upgrade(demo.Root() + "/missing");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs the upgrade installer (the Windows build) under Wine on a simulator
+# folder, started as a user starts it: the folder on the command line, split at
+# its spaces into several arguments.
+#
+#   tools/run-installer.sh SIM_ROOT WINDOWS_BUILD_DIR
+#
+# With a display (DISPLAY set) the window opens there: press START, watch the
+# run, press End. Without one a private X server (Xvfb) is started and the run
+# is played for you: START is clicked, the run is followed to "End" with
+# screenshots under build/wine-screenshots/, the install log is printed and End
+# is clicked. The Wine prefix is kept in build/wine-installer.
+# Needs: wine (64-bit); without a display also Xvfb, xdotool and ImageMagick.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 SIM_ROOT WINDOWS_BUILD_DIR" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+sim=$(cd "$1" && pwd)
+bin=$(cd "$2" && pwd)
+exe=$(find "$bin" -name gaugepatcher.exe -type f -print -quit)
+probe=$(find "$bin" -name uiprobe.exe -type f -print -quit)
+if [ -z "$exe" ] || [ -z "$probe" ]; then
+  echo "run-installer.sh: no gaugepatcher.exe or uiprobe.exe in $2 (build the Windows preset first)" >&2
+  exit 1
+fi
+
+export WINEPREFIX="$root/build/wine-installer"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
+  rm -f "$fdfile"
+  echo "No display: started a private X server (Xvfb) on $DISPLAY and plays the run for you."
+fi
+
+mkdir -p "$WINEPREFIX"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix $WINEPREFIX ..."
+  wineboot -i >/dev/null 2>&1
+fi
+# Without a window manager (our own X server) Wine draws the window frames.
+if [ -n "$xvfb_pid" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+else
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+fi
+
+sim_root="Z:$(printf '%s' "$sim" | tr '/' '\\')"
+read -ra args <<<"$sim_root"
+log="$sim/VantorUpgrade/Install_v2_Vol1.log"
+echo "Starting the installer: gaugepatcher.exe $sim_root"
+if [ -z "$xvfb_pid" ]; then
+  echo "Press START in its window, watch the run, then press End."
+  wine "$exe" "${args[@]}"
+  echo "The install log: $log"
+  exit 0
+fi
+
+window="Vantor Upgrade v2 Installer"
+shots="$root/build/wine-screenshots"
+mkdir -p "$shots"
+uiprobe() { wine "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+shot() {
+  local rect x y w h
+  rect=$(uiprobe rect "$window") || return 0
+  read -r x y w h <<<"$rect"
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$1"
+  echo "  screenshot: $shots/$1"
+}
+
+wine "$exe" "${args[@]}" >/dev/null 2>&1 &
+program=$!
+uiprobe find "$window" 90000 >/dev/null || { echo "run-installer.sh: the installer window did not open" >&2; exit 1; }
+sleep 1
+shot run-installer-start.png
+echo "Clicking START..."
+read -r x y w h <<<"$(uiprobe rect "$window" 1001)"
+xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+lines=0
+for _ in $(seq 1 600); do
+  [ "$(uiprobe text "$window" 1001)" = "End" ] && break
+  now=$(uiprobe items "$window" 1000 | awk 'NR == 1 { print $1 }') || true
+  if [ -n "$now" ] && [ "$now" != "$lines" ]; then
+    echo "  progress list: $now lines"
+    lines=$now
+  fi
+  sleep 0.5
+done
+sleep 1
+shot run-installer-end.png
+echo
+echo "== The install log ($log)"
+tr -d '\r' <"$log"
+echo
+echo "Clicking End..."
+read -r x y w h <<<"$(uiprobe rect "$window" 1001)"
+xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+wait "$program" || true
+echo "The installer has ended. Run it with a display (DISPLAY set) to press its buttons yourself."
