@@ -47,6 +47,8 @@ bitmap aircraft-a319 aircraft-a319.bmp
 bitmap aircraft-a320 aircraft-a320.bmp
 bitmap aircraft-a321 aircraft-a321.bmp
 bitmap aircraft-acj aircraft-acj.bmp
+# Configuration window: its banner, bitmap 102.
+bitmap configuration-banner configuration-banner.bmp
 
 # Application icon 135, in the sizes Windows asks for.
 sizes=(16 24 32 48 256)
