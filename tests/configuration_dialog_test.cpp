@@ -18,6 +18,7 @@
 #include "common/files.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/settings/preferences.h"
+#include "fleetpanel/shell/app.h"
 #include "ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -514,6 +515,66 @@ TEST_F(ConfigurationDialog, AfterAFailedSaveTheUserCanRetry) {
   const Preferences saved = settings::LoadPreferences(path_);
   EXPECT_EQ(saved.PushbackType, 1);
   EXPECT_EQ(saved.PanelVolume, 20);
+}
+
+// From the main menu's "Aircraft Configuration" button: the window is owned by
+// the menu, and the menu's note follows only a save that succeeded.
+TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
+  struct FlowCase {
+    const char* why;
+    bool read_only;
+    std::function<void(Scene&)> play;
+    std::vector<std::string> boxes;  // captions of the message boxes, in order
+    bool saved;
+  };
+  const FlowCase cases[] = {
+      {"Ok", false, [](Scene& s) { s.Click(settings::kPpuRadio).Ok(); }, {"WARNING"}, true},
+      {"Enter", false, [](Scene& s) { s.Click(settings::kPpuRadio).Enter(); }, {"WARNING"}, true},
+      {"Cancel", false, [](Scene& s) { s.Click(settings::kPpuRadio).Cancel(); }, {}, false},
+      {"Cold & Dark then Escape", false, [](Scene& s) { s.Click(settings::kColdAndDarkButton).Escape(); },
+       {"Status"}, false},
+      {"a failed save, then Cancel", true, [](Scene& s) { s.Click(settings::kPpuRadio).Ok().Cancel(); }, {"ERROR"},
+       false},
+  };
+  // Started from a folder two levels below the simulator's, as from its
+  // Modules folder (there is no registry here).
+  struct WorkingFolder {
+    explicit WorkingFolder(const fs::path& dir) : old(fs::current_path()) {
+      fs::create_directories(dir);
+      fs::current_path(dir);
+    }
+    ~WorkingFolder() { fs::current_path(old); }
+    fs::path old;
+  } cwd(root_ / "Modules" / "Vantor");
+  for (const FlowCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::error_code ec;
+    fs::permissions(file(), fs::perms::owner_all, ec);
+    Spit(file(), "[Common]\r\nPushbackType=0\r\n");
+    if (c.read_only) MakeReadOnly();
+
+    Session session;
+    session.When(IDD_MAIN_MENU).Click(IDC_MENU_CONFIGURATION).Click(ui::kIdCancel);
+    c.play(session.When(kConfiguration));
+    shell::CConfiguratorApp app;
+    app.InitInstance();
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    ASSERT_EQ(session.Opened().size(), 2u);
+    EXPECT_EQ(session.Opened()[1].templateId, kConfiguration);
+    EXPECT_EQ(session.Opened()[1].ownerTemplateId, IDD_MAIN_MENU);
+    std::vector<std::string> captions;
+    for (const auto& box : session.MessageBoxes()) captions.push_back(box.caption);
+    EXPECT_EQ(captions, c.boxes);
+    if (!c.boxes.empty() && c.boxes.back() == "WARNING") {
+      const auto& note = session.MessageBoxes().back();
+      EXPECT_EQ(note.text,
+                "NOTE: Any change made in the configuration window will be taken into account\n"
+                "           only next time the aircraft is loaded in Flight Simulator.");
+      EXPECT_EQ(note.icon, ui::MessageIcon::Information);
+      EXPECT_EQ(note.ownerTemplateId, IDD_MAIN_MENU);
+    }
+    EXPECT_EQ(settings::LoadPreferences(file().string()).PushbackType, c.saved ? 1 : 0);
+  }
 }
 
 TEST(ConfigurationResources, TheBannerIsInTheResourceScriptAt638By101) {

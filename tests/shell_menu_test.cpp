@@ -133,7 +133,7 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
         // The simulator's folder is worked out while the menu opens.
         EXPECT_FALSE(shell::SimRoot.empty());
         // The tool buttons of this stage lead nowhere else.
-        for (int id : {1000, 1003}) v.Dialog()->DispatchCommand(id, ui::CommandCode::Clicked);
+        for (int id : {1003}) v.Dialog()->DispatchCommand(id, ui::CommandCode::Clicked);
       })
       .Click(2);
   EXPECT_FALSE(RunProgram());  // false: the program ends with the menu
