@@ -250,6 +250,24 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
              });
        },
        {{"Modifier", 3}, {"Locker", 0}}},
+      {"Control, then Caps Lock, then None: Control-Shift is saved, and shown (not Control)",
+       "Locker=0\r\nModifier=2\r\n",
+       [](Scene& s) {
+         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kControlRadio)); })
+             .Click(kCapsLockRadio)
+             .Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kControlRadio)); })  // disabled, as it was
+             .Click(kNoLockRadio)
+             .Inspect([](DialogView& v) {
+               EXPECT_TRUE(v.Checked(kControlShiftRadio));
+               EXPECT_FALSE(v.Checked(kControlRadio));
+             });
+       },
+       {{"Modifier", 3}, {"Locker", 0}}},
+      {"None clicked again keeps the modifier chosen", "Locker=0\r\nModifier=4\r\n",
+       [](Scene& s) {
+         s.Click(kNoLockRadio).Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kWindowsRadio)); });
+       },
+       {}},
       {"a modifier chosen while no lock key is set",
        "Locker=0\r\nModifier=2\r\n",
        [](Scene& s) {

@@ -182,6 +182,10 @@ void CConfigurationDlg::OnClicked(int id) {
   } else if (id == kNoLockRadio) {
     ApplyLock(prefs_, 0);
     EnableModifierRadios(true);
+    // A lock key chosen before cleared the modifier, which the rule has just
+    // made Control-Shift: check that radio, so that the window shows the
+    // modifier Ok will save rather than the one checked before.
+    if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(kShiftRadio, kWindowsRadio, radio);
   } else if (id >= kScrollLockRadio && id <= kNumLockRadio) {
     ApplyLock(prefs_, id - kScrollLockRadio + 1);
     EnableModifierRadios(false);
@@ -218,7 +222,7 @@ void CConfigurationDlg::ShowIrsTime(int seconds) {
 }
 
 void CConfigurationDlg::EnableModifierRadios(bool enable) {
-  // Only whether they can be chosen: their check marks stay as they are.
+  // Only whether they can be chosen; their check marks are the callers'.
   for (int id = kShiftRadio; id <= kWindowsRadio; ++id) EnableDlgItem(id, enable);
 }
 
