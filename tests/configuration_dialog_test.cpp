@@ -19,6 +19,7 @@
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/settings/preferences.h"
 #include "fleetpanel/shell/app.h"
+#include "fleetpanel/state/run_state.h"
 #include "ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,13 @@ std::vector<int> CheckedRadios(const DialogView& v) {
     if (ui::IsRadioKind(v.Kind(id)) && v.Checked(id)) ids.push_back(id);
   }
   return ids;
+}
+
+// Runs the window as the menu does, on the preferences of PATH.
+int RunConfiguration(const std::string& path) {
+  fleetpanel::RunState state;
+  state.PrefsPath = path;
+  return settings::RunConfiguration(/*owner=*/nullptr, state);
 }
 
 bool ModifierRadiosEnabled(const DialogView& v, bool enabled) {
@@ -203,7 +211,7 @@ TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeys
         EXPECT_FALSE(v.Checked(settings::kFsuipcCheck));
       })
       .Ok();
-  EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdOk);
+  EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
   EXPECT_EQ(Lines(Slurp(file())),
@@ -295,7 +303,9 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        {{"UserExperience", 2}, {"IRSAlignmentTime", 120}}},
       {"Expert clicked once more brings its preset back",
        "",
-       [&](Scene& s) { s.Click(kExpertRadio).Scroll(kIrsTrackbar, 120).Click(kExpertRadio).Inspect(text_is(kIrsLabel, "10m00s")); },
+       [&](Scene& s) {
+         s.Click(kExpertRadio).Scroll(kIrsTrackbar, 120).Click(kExpertRadio).Inspect(text_is(kIrsLabel, "10m00s"));
+       },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 600}}},
       {"Beginner's preset of 10 seconds", "UserExperience=2\r\nIRSAlignmentTime=600\r\n",
        [&](Scene& s) { s.Click(kBeginnerRadio).Inspect(text_is(kIrsLabel, "10s")); },
@@ -372,7 +382,7 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
     Scene& scene = session.When(kConfiguration);
     c.play(scene);
     scene.Ok();
-    EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdOk);
+    EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_TRUE(session.MessageBoxes().empty());
     EXPECT_EQ(settings::LoadPreferences(path_), expected);
@@ -408,7 +418,7 @@ TEST_F(ConfigurationDialog, EachRadioGroupClearsOnlyItsOwnRadios) {
     EXPECT_EQ(checked, want);
   });
   scene.Cancel();
-  EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdCancel);
+  EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -425,14 +435,15 @@ TEST_F(ConfigurationDialog, CancelEscapeAndTheCloseBoxWriteNothing) {
     if (way == 0) scene.Cancel();
     if (way == 1) scene.Escape();
     if (way == 2) scene.Close();
-    EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdCancel);
+    EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_EQ(Slurp(file()), original);
   }
 }
 
 TEST_F(ConfigurationDialog, ColdAndDarkIsWrittenAtTheClickAndStaysAfterCancel) {
-  const std::string original = "; mine\r\n[Common]\r\nPanelVolume=20\r\nLocker=2\r\n\r\n[Keys]\r\nCommand.01-Key=65\r\n";
+  const std::string original =
+      "; mine\r\n[Common]\r\nPanelVolume=20\r\nLocker=2\r\n\r\n[Keys]\r\nCommand.01-Key=65\r\n";
   Spit(file(), original);
   Session session;
   session.When(kConfiguration)
@@ -443,7 +454,7 @@ TEST_F(ConfigurationDialog, ColdAndDarkIsWrittenAtTheClickAndStaysAfterCancel) {
         EXPECT_NE(Slurp(file()).find("ColdAndDark=1"), std::string::npos);  // already written
       })
       .Cancel();
-  EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdCancel);
+  EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
   const auto& box = session.MessageBoxes()[0];
@@ -492,7 +503,7 @@ TEST_F(ConfigurationDialog, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
         .Enter()  // Ok again, by the default button: fails again
         .Click(settings::kColdAndDarkButton)
         .Cancel();
-    EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdCancel);
+    EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     ASSERT_EQ(session.MessageBoxes().size(), 3u);
     for (const auto& box : session.MessageBoxes()) {
@@ -526,7 +537,7 @@ TEST_F(ConfigurationDialog, AfterAFailedSaveTheUserCanRetry) {
         fs::permissions(file(), fs::perms::owner_all);  // the user makes the file writable
       })
       .Ok();
-  EXPECT_EQ(settings::RunConfiguration(nullptr, path_), ui::kIdOk);
+  EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
   EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");

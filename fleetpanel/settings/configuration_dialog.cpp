@@ -8,12 +8,12 @@ namespace settings {
 
 namespace {
 
-// Ranges of the two trackbars. The record keeps a loaded value outside them;
-// the trackbar shows it at the nearer end.
-constexpr int kVolumeMin = 0;
-constexpr int kVolumeMax = 100;
-constexpr int kIrsMin = 0;
-constexpr int kIrsMax = 600;
+// A preference's row of the preference table, which gives the labels of its
+// values and the range the window can set.
+const PreferenceKey& Row(std::string_view name) { return *FindPreferenceKey(name); }
+
+// The label of VALUE of preference NAME, as its radio shows it.
+std::string Label(std::string_view name, int value) { return ValueText(Row(name), value); }
 
 constexpr std::string_view kErrorCaption = "ERROR";
 constexpr std::string_view kStatusCaption = "Status";
@@ -50,7 +50,9 @@ const ui::DialogTemplate& ConfigurationTemplate() {
   // from x 7, the right one 184 wide from x 248; boxes side by side share
   // their top and bottom. Ok comes first, so it takes the focus at opening.
   // Every group box starts a group, so each set of radios is a group of its
-  // own; "None" is the first of the lock keys.
+  // own; "None" is the first of the lock keys. A radio's caption is its
+  // value's label in the preference table. The banner keeps its drawn size,
+  // 638 x 101 pixels, which is its place with the usual dialog font at 96 dpi.
   static const DialogTemplate t{
       .id = kConfigurationTemplate,
       .caption = "Configuration",
@@ -65,17 +67,17 @@ const ui::DialogTemplate& ConfigurationTemplate() {
               Picture(kIdStatic, IDB_CONFIGURATION_BANNER, 7, 7, 425, 62, kGroup),
 
               GroupBox(kRealismGroup, "User Experience (Realism)", 7, 82, 211, 50, kGroup),
-              AutoRadioButton(kBeginnerRadio, "Beginner", 17, 94, 100, 10, kGroup | kTabStop),
-              AutoRadioButton(kIntermediateRadio, "Intermediate", 17, 105, 100, 10),
-              AutoRadioButton(kExpertRadio, "Expert", 17, 116, 100, 10),
+              AutoRadioButton(kBeginnerRadio, Label("UserExperience", 0), 17, 94, 100, 10, kGroup | kTabStop),
+              AutoRadioButton(kIntermediateRadio, Label("UserExperience", 1), 17, 105, 100, 10),
+              AutoRadioButton(kExpertRadio, Label("UserExperience", 2), 17, 116, 100, 10),
 
               GroupBox(kIdStatic, "IRS Alignment Time", 7, 136, 211, 30, kGroup),
               Trackbar(kIrsTrackbar, 13, 146, 152, 15, kTabStop | kNoTicks),
               Text(kIrsLabel, "", 168, 148, 42, 11, kBorder | kCentre),
 
               GroupBox(kUnitGroup, "Unit System", 7, 170, 211, 30, kGroup),
-              AutoRadioButton(kMetricRadio, "Metric System (KG)", 17, 183, 90, 10, kGroup | kTabStop),
-              AutoRadioButton(kImperialRadio, "Imperial System (Lbs)", 112, 183, 100, 10),
+              AutoRadioButton(kMetricRadio, Label("UnitSystem", 0), 17, 183, 90, 10, kGroup | kTabStop),
+              AutoRadioButton(kImperialRadio, Label("UnitSystem", 1), 112, 183, 100, 10),
 
               GroupBox(kIdStatic, "Panel Sound Volume", 7, 204, 211, 30, kGroup),
               Trackbar(kVolumeTrackbar, 13, 214, 152, 15, kTabStop | kNoTicks),
@@ -86,22 +88,22 @@ const ui::DialogTemplate& ConfigurationTemplate() {
 
               GroupBox(kMcduGroup, "MCDU Keyboard Input", 248, 82, 184, 84, kGroup),
               Text(kIdStatic, "Key Modifiers", 258, 95, 80, 8),
-              AutoRadioButton(kShiftRadio, "Shift", 258, 107, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kControlRadio, "Control", 258, 119, 80, 10),
-              AutoRadioButton(kControlShiftRadio, "Control-Shift", 258, 131, 80, 10),
-              AutoRadioButton(kWindowsRadio, "Windows", 258, 143, 80, 10),
+              AutoRadioButton(kShiftRadio, Label("Modifier", 1), 258, 107, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(kControlRadio, Label("Modifier", 2), 258, 119, 80, 10),
+              AutoRadioButton(kControlShiftRadio, Label("Modifier", 3), 258, 131, 80, 10),
+              AutoRadioButton(kWindowsRadio, Label("Modifier", 4), 258, 143, 80, 10),
               Text(kIdStatic, "Key Locks", 342, 95, 80, 8, kGroup),
-              AutoRadioButton(kNoLockRadio, "None", 342, 107, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kScrollLockRadio, "Scroll Lock", 342, 119, 80, 10),
-              AutoRadioButton(kCapsLockRadio, "Caps Lock", 342, 131, 80, 10),
-              AutoRadioButton(kNumLockRadio, "Num Lock", 342, 143, 80, 10),
+              AutoRadioButton(kNoLockRadio, Label("Locker", 0), 342, 107, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(kScrollLockRadio, Label("Locker", 1), 342, 119, 80, 10),
+              AutoRadioButton(kCapsLockRadio, Label("Locker", 2), 342, 131, 80, 10),
+              AutoRadioButton(kNumLockRadio, Label("Locker", 3), 342, 143, 80, 10),
 
               GroupBox(kIdStatic, "Startup", 248, 170, 184, 30, kGroup),
               PushButton(kColdAndDarkButton, "Cold && Dark", 258, 181, 80, 14, kTabStop),
 
               GroupBox(kIdStatic, "Pushback", 248, 204, 184, 30, kGroup),
-              AutoRadioButton(kStandardPushbackRadio, "Standard", 258, 217, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kPpuRadio, "PPU", 342, 217, 80, 10),
+              AutoRadioButton(kStandardPushbackRadio, Label("PushbackType", 0), 258, 217, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(kPpuRadio, Label("PushbackType", 1), 342, 217, 80, 10),
 
               GroupBox(kIdStatic, "Auto-Pause", 248, 238, 184, 30, kGroup),
               AutoCheckBox(kAutoPauseCheck, "Pause 20 NM before Top of Descent", 258, 251, 168, 10, kTabStop),
@@ -131,12 +133,14 @@ bool CConfigurationDlg::OnInitDialog() {
     CheckRadioButton(kBeginnerRadio, kExpertRadio, kBeginnerRadio + prefs_.UserExperience);
   }
 
-  TrackbarSetRange(kVolumeTrackbar, kVolumeMin, kVolumeMax, false);
+  const SettableRange volume = Row("PanelVolume").range;
+  TrackbarSetRange(kVolumeTrackbar, volume.min, volume.max, false);
   TrackbarSetPos(kVolumeTrackbar, prefs_.PanelVolume, true);
   SetDlgItemText(kVolumeLabel, VolumeLevelName(prefs_.PanelVolume));
   shown_volume_ = prefs_.PanelVolume;
 
-  TrackbarSetRange(kIrsTrackbar, kIrsMin, kIrsMax, false);
+  const SettableRange irs = Row("IRSAlignmentTime").range;
+  TrackbarSetRange(kIrsTrackbar, irs.min, irs.max, false);
   TrackbarSetPos(kIrsTrackbar, prefs_.IRSAlignmentTime, true);
   SetDlgItemText(kIrsLabel, FormatIrsTime(prefs_.IRSAlignmentTime));
   shown_irs_time_ = prefs_.IRSAlignmentTime;
@@ -226,8 +230,8 @@ void CConfigurationDlg::EnableModifierRadios(bool enable) {
   for (int id = kShiftRadio; id <= kWindowsRadio; ++id) EnableDlgItem(id, enable);
 }
 
-int RunConfiguration(ui::CDialog* owner, const std::string& prefs_path) {
-  CConfigurationDlg dlg(owner, prefs_path);
+int RunConfiguration(ui::CDialog* owner, fleetpanel::RunState& state) {
+  CConfigurationDlg dlg(owner, state.PrefsPath);
   return static_cast<int>(dlg.DoModal());
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fleetpanel/settings/preferences.h"
+#include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
 
 namespace settings {
@@ -56,8 +57,11 @@ class CConfigurationDlg : public ui::CDialog {
   // Cold & Dark.
   CConfigurationDlg(ui::CDialog* owner, std::string prefs_path);
 
+ protected:
   bool OnInitDialog() override;
+  // Either trackbar.
   void OnHScroll(int id, ui::ScrollCode code, int pos) override;
+  // The radios, by group.
   void OnClicked(int id) override;
   void OnFsuipcUsage();
   void OnColdAndDark();
@@ -80,8 +84,8 @@ class CConfigurationDlg : public ui::CDialog {
 };
 
 // Runs the window modally, owned by OWNER, on the preferences of
-// PREFS_PATH. Returns 1 when the preferences were saved by Ok, 2 when the
-// window was closed any other way (Cancel, Escape, the close box).
-int RunConfiguration(ui::CDialog* owner, const std::string& prefs_path);
+// state.PrefsPath. Returns 1 when the preferences were saved by Ok, 2 when
+// the window was closed any other way (Cancel, Escape, the close box).
+int RunConfiguration(ui::CDialog* owner, fleetpanel::RunState& state);
 
 }  // namespace settings
