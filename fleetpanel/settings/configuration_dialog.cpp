@@ -174,6 +174,10 @@ void CConfigurationDlg::OnHScroll(int, ui::ScrollCode, int) {
 }
 
 void CConfigurationDlg::OnClicked(int id) {
+  // A radio checks itself before it reports the click. On some systems one
+  // that receives the focus from the keyboard while unchecked (a group whose
+  // stored value has no radio) reports a click the user never made: ignore it.
+  if (IsDlgButtonChecked(id) != 1) return;
   if (id >= kBeginnerRadio && id <= kExpertRadio) {
     // Also on the radio already checked: the level's preset time comes back.
     SelectUserExperience(prefs_, id - kBeginnerRadio);
