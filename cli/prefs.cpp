@@ -151,7 +151,7 @@ void ColdDark(const std::string& root) {
   if (!settings::RequestColdAndDark(path)) {
     return fleetcli::Fail(OneLine(settings::WriteFailureMessage(path)));
   }
-  std::cout << "The aircraft will be Cold & Dark next time you load it in FS.\n";
+  std::cout << OneLine(std::string(settings::kColdAndDarkConfirmation)) << '\n';
 }
 
 fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {

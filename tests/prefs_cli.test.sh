@@ -110,7 +110,8 @@ expect_line "Locker=0" "Locker 0 kept"
 
 # --- cold-dark -----------------------------------------------------------
 cp "$prefs" "$work/before"
-"$FLEETCLI" prefs cold-dark --root "$sim" >/dev/null || fail "cold-dark exited $?"
+said=$("$FLEETCLI" prefs cold-dark --root "$sim") || fail "cold-dark exited $?"
+[[ "$said" == "The aircraft will be Cold & Dark next time you load it in FS." ]] || fail "cold-dark said: $said"
 diff <(tr -d '\r' < "$work/before") <(lines) | grep '^[<>]' > "$work/changes"
 [[ "$(cat "$work/changes")" == "> ColdAndDark=1" ]] || fail "cold-dark changed: $(cat "$work/changes")"
 "$FLEETCLI" prefs cold-dark --root "$sim" >/dev/null || fail "second cold-dark exited $?"

@@ -136,7 +136,6 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
         EXPECT_FALSE(app.State().SimRoot.empty());
       })
       // The tool buttons of this stage lead nowhere else.
-      .Click(1000)
       .Click(1003)
       .Click(2);
   EXPECT_FALSE(RunProgram(app));  // false: the program ends with the menu

@@ -44,3 +44,7 @@
 
 // Application icon.
 #define IDI_APPLICATION_ICON 135
+
+// Configuration window: its banner (the window's template and control ids
+// live with it in fleetpanel/settings/configuration_dialog.h).
+#define IDB_CONFIGURATION_BANNER 102

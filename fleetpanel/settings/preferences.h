@@ -34,6 +34,8 @@ struct Preferences {
 inline constexpr std::string_view kCommonSection = "Common";
 // Key of the cold-and-dark request (written only, never read).
 inline constexpr std::string_view kColdAndDarkKey = "ColdAndDark";
+// What the configurator confirms once the request is written.
+inline constexpr std::string_view kColdAndDarkConfirmation = "The aircraft will be Cold & Dark\nnext time you load it in FS.";
 // Capacity, terminator included, of the buffer a preference is read into.
 inline constexpr std::size_t kValueBufferSize = 49;
 

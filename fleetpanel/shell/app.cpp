@@ -5,6 +5,7 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
+#include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/shell/shell.h"
 
 namespace shell {
@@ -91,8 +92,18 @@ bool CMainMenuDlg::OnPaint(ui::PaintContext& dc) {
 
 ui::Icon CMainMenuDlg::OnQueryDragIcon() { return m_hIcon; }
 
+// Shown after the configuration window saved the preferences (eleven blanks
+// after the line break).
+constexpr std::string_view kConfigurationNote =
+    "NOTE: Any change made in the configuration window will be taken into account\n"
+    "           only next time the aircraft is loaded in Flight Simulator.";
+
 void CMainMenuDlg::OnAircraftConfiguration() {
-  // The configuration dialog joins here with the settings tool.
+  // The window ends with Ok only once the preferences are saved, so the note
+  // never follows a save that failed.
+  if (settings::RunConfiguration(this, state_) == ui::kIdOk) {
+    MessageBox(kConfigurationNote, "WARNING", ui::MessageIcon::Information);
+  }
 }
 
 void CMainMenuDlg::OnLoadManager() {

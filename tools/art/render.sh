@@ -60,6 +60,8 @@ bitmap aircraft-a319 aircraft-a319.bmp
 bitmap aircraft-a320 aircraft-a320.bmp
 bitmap aircraft-a321 aircraft-a321.bmp
 bitmap aircraft-acj aircraft-acj.bmp
+# Configuration window: its banner, bitmap 102.
+bitmap configuration-banner configuration-banner.bmp
 
 # icon: SVG source -> Windows icon in the sizes Windows asks for
 icon() {
