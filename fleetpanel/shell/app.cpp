@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/shell.h"
@@ -96,7 +97,7 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft();
-  // The chosen type's load manager joins here with the load manager tool.
+  loadmanager::RunLoadManager(this, SimRoot, AircraftType, SavedZfwKg);
   AircraftType = kNoAircraft;
 }
 

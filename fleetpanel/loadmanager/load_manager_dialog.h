@@ -1,0 +1,163 @@
+// The load manager window: one dialog class, CLoadManager, for the five
+// aircraft types. Four trackbars set the two cabin zones and the two holds;
+// the boxes show counts, percentages and weights in kilograms or pounds, and
+// four gauges over the aircraft's top and side views show the cabins and the
+// holds filling up. The dialog only edits the payload; the menu's flow saves
+// it after OK (SaveAircraftPayload).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "fleetpanel/loadmanager/variants.h"
+#include "ui/dialog.h"
+
+namespace loadmanager {
+
+// Dialog templates, one per type (the same controls, each with its own size
+// and gauge places).
+inline constexpr int IDD_A318_LOAD_MANAGER = 131;
+inline constexpr int IDD_A319_LOAD_MANAGER = 132;
+inline constexpr int IDD_A320_LOAD_MANAGER = 133;
+inline constexpr int IDD_A321_LOAD_MANAGER = 134;
+inline constexpr int IDD_ACJ_LOAD_MANAGER = 143;
+
+// Controls, the same ids in all five templates.
+inline constexpr int IDC_BUSINESS_TRACKBAR = 1018;  // row 1: first cabin zone
+inline constexpr int IDC_ECONOMY_TRACKBAR = 1010;   // row 2: second cabin zone
+inline constexpr int IDC_FORWARD_TRACKBAR = 1013;   // row 3: forward hold, percent
+inline constexpr int IDC_AFT_TRACKBAR = 1014;       // row 4: aft hold, percent
+inline constexpr int IDC_BUSINESS_COUNT = 1012;
+inline constexpr int IDC_ECONOMY_COUNT = 1015;
+inline constexpr int IDC_FORWARD_PERCENT = 1016;
+inline constexpr int IDC_AFT_PERCENT = 1017;
+inline constexpr int IDC_BUSINESS_WEIGHT = 1019;
+inline constexpr int IDC_ECONOMY_WEIGHT = 1020;
+inline constexpr int IDC_FORWARD_WEIGHT = 1021;
+inline constexpr int IDC_AFT_WEIGHT = 1022;
+inline constexpr int IDC_PAX_WEIGHT = 1028;
+inline constexpr int IDC_CARGO_WEIGHT = 1029;
+inline constexpr int IDC_AIRCRAFT_WEIGHT = 1035;
+inline constexpr int IDC_ZFW = 1030;
+inline constexpr int IDC_FORWARD_CABIN_GAUGE = 1025;  // over the top view
+inline constexpr int IDC_REAR_CABIN_GAUGE = 1026;
+inline constexpr int IDC_FORWARD_HOLD_GAUGE = 1033;   // over the side view
+inline constexpr int IDC_AFT_HOLD_GAUGE = 1034;
+inline constexpr int IDC_TOP_VIEW = 1024;
+inline constexpr int IDC_SIDE_VIEW = 1027;
+inline constexpr int IDC_METRIC = 1031;
+inline constexpr int IDC_IMPERIAL = 1032;
+
+// Colours of the boxes and gauges.
+inline constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 128);
+inline constexpr ui::Color kLightOrange = ui::Rgb(255, 200, 130);
+inline constexpr ui::Color kPaleGreen = ui::Rgb(192, 255, 192);
+inline constexpr ui::Color kLightGreen = ui::Rgb(128, 255, 128);
+inline constexpr ui::Color kDarkBlue = ui::Rgb(0, 0, 150);
+inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+
+// The font of the zero-fuel-weight box.
+inline const ui::FontSpec kZfwFont{"Tahoma", 9, 700};
+
+// A rectangle in dialog units.
+struct DluRect {
+  int x, y, cx, cy;
+};
+
+// What differs between the five templates.
+struct LoadManagerLayout {
+  int templateId;
+  int cx, cy;  // dialog size
+  // Template 131 shows the pax-weight and ZFW totals in read-only boxes
+  // rather than in bordered texts.
+  bool totalsInBoxes;
+  DluRect forwardCabinGauge;  // 1025
+  DluRect rearCabinGauge;     // 1026
+  DluRect forwardHoldGauge;   // 1033
+  DluRect aftHoldGauge;       // 1034
+};
+
+// The layout of VARIANT's template.
+const LoadManagerLayout& LayoutFor(const LoadManagerVariant& variant);
+
+// The template of VARIANT (131, 132, 133, 134 or 143), built once from the
+// shared control set and its layout record.
+const ui::DialogTemplate& LoadManagerTemplate(const LoadManagerVariant& variant);
+
+// The load manager dialog shared by the five types: the payload of one
+// aircraft, its controls, and the refresh after every trackbar movement and
+// unit click.
+class CLoadManager : public ui::CDialog {
+ public:
+  // Builds the aircraft.cfg paths below SIM_ROOT and the installation test;
+  // reads nothing else.
+  CLoadManager(const LoadManagerVariant& variant, std::string_view simRoot, ui::CDialog* owner = nullptr);
+
+  bool isInstalled() const { return m_payload.isInstalled; }
+  const PayloadState& Payload() const { return m_payload; }
+  const LoadManagerVariant& Variant() const { return m_variant; }
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+
+  // The save step after OK: the payload into each of the type's files that
+  // exists.
+  PayloadSaveResult SavePayload() const;
+
+ protected:
+  // The shared control set-up: ranges, the kilogram unit, colours and font.
+  void InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax);
+  // Boxes and gauges from the trackbar positions, then the weights.
+  void SyncPayload(int forwardHoldKg, int aftHoldKg);
+  // The weights of the current loads in the current unit.
+  void RecomputeAndShow(int forwardHoldKg, int aftHoldKg);
+  void OnMetric();
+  void OnImperial();
+
+ private:
+  const LoadManagerVariant& m_variant;
+  // Bound in this order: the eleven coloured boxes, then the four gauges.
+  std::array<ui::CColorEdit, 11> m_boxes;
+  std::array<ui::CProgressCtrl, 4> m_gauges;
+  PayloadState m_payload;
+};
+
+// The five type classes: each passes its own row of the aircraft table (its
+// template, labels, limits, hold capacities, pictures and files).
+class CA318LoadManager : public CLoadManager {
+ public:
+  CA318LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+};
+class CA319LoadManager : public CLoadManager {
+ public:
+  CA319LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+};
+class CA320LoadManager : public CLoadManager {
+ public:
+  CA320LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+};
+class CA321LoadManager : public CLoadManager {
+ public:
+  CA321LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+};
+class CACJLoadManager : public CLoadManager {
+ public:
+  CACJLoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+};
+
+// The window of AIRCRAFT_TYPE (1..5), constructed without opening it: its
+// files are set up and its installation test done. nullptr for no type.
+std::unique_ptr<CLoadManager> MakeLoadManager(int aircraftType, std::string_view simRoot, ui::CDialog* owner);
+
+// The load manager flow once an aircraft is chosen, every message owned by
+// OWNER: a type without a readable aircraft.cfg gets the "not installed" box
+// and no window; otherwise the window runs modally and, after OK, the payload
+// is saved into each of the type's files that exists. Only when every one of
+// them was written does SAVED_ZFW_KG[AIRCRAFT_TYPE] take the new zero-fuel
+// weight and the saved notice appear; else an "ERROR" box names the files
+// that were left as they were. Returns the window's end code (1 OK, 2
+// Cancel), 0 when no window opened.
+int RunLoadManager(ui::CDialog* owner, std::string_view simRoot, int aircraftType, std::array<int, 6>& savedZfwKg);
+
+}  // namespace loadmanager
