@@ -53,7 +53,7 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
       .controls = {},
   };
   auto& c = t.controls;
-  c.push_back(Picture(kIdStatic, IDB_LOAD_MANAGER_HEADER, 7, 7, 397, 50));
+  c.push_back(Picture(kIdStatic, IDB_LOAD_MANAGER_HEADER, 7, 7, 397, 50, kKeepDialogUnits));
 
   // Payload: four rows of label, trackbar, count or percent, weight.
   c.push_back(GroupBox(kIdStatic, "Payload", 7, 60, 397, 99));
@@ -81,13 +81,16 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
   }
 
   // The gauges come before the pictures: earlier controls lie above later
-  // ones, so the gauges are drawn over the aircraft.
+  // ones, and a picture that clips its siblings leaves them visible when it
+  // repaints, so the gauges stay drawn over the aircraft. The pictures keep
+  // their size in dialog units whatever the font, so that the gauges stay
+  // over the cabin zones and holds.
   c.push_back(Gauge(IDC_FORWARD_CABIN_GAUGE, layout.forwardCabinGauge));
   c.push_back(Gauge(IDC_REAR_CABIN_GAUGE, layout.rearCabinGauge));
   c.push_back(Gauge(IDC_FORWARD_HOLD_GAUGE, layout.forwardHoldGauge));
   c.push_back(Gauge(IDC_AFT_HOLD_GAUGE, layout.aftHoldGauge));
-  c.push_back(Picture(IDC_TOP_VIEW, variant.topViewBitmap, 14, 162, 381, 75, kSunken | kCentreImage));
-  c.push_back(Picture(IDC_SIDE_VIEW, variant.sideViewBitmap, 14, 241, 381, 75, kSunken | kCentreImage));
+  c.push_back(Picture(IDC_TOP_VIEW, variant.topViewBitmap, 14, 162, 381, 75, kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits));
+  c.push_back(Picture(IDC_SIDE_VIEW, variant.sideViewBitmap, 14, 241, 381, 75, kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits));
 
   // Totals, bottom left; the group reaches down to the dialog's margin.
   const int totalsCy = layout.cy - 7 - 321;
