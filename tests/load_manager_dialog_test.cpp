@@ -17,6 +17,7 @@
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
+#include "fleetpanel/state/run_state.h"
 #include "ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,12 @@ class SimFolder {
   }
   std::string SimRoot() const { return root_.string(); }
   fs::path At(const std::string& relative) const { return root_ / relative; }
+  // The folder the program runs in: two levels below the simulator's, as its
+  // Modules folder, so that the working-folder fallback finds the simulator.
+  fs::path RunFolder() const {
+    fs::create_directories(root_ / "Modules" / "Vantor");
+    return root_ / "Modules" / "Vantor";
+  }
   void Put(const std::string& relative, const std::string& content) const {
     fs::create_directories(At(relative).parent_path());
     std::ofstream(At(relative), std::ios::binary) << content;
@@ -121,21 +128,25 @@ std::map<int, std::string> Boxes(const DialogView& v) {
   return out;
 }
 
+// Runs the main menu in SIM's run folder; the menu's scene, then the
+// selector's, then the test's own scenes act.
+void RunMenu(Session& session, const SimFolder& sim, fleetpanel::RunState& state, int type) {
+  session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Cancel();
+  session.When(kSelector).Click(IdsOf(type).button).Cancel();
+  const fs::path old = fs::current_path();
+  fs::current_path(sim.RunFolder());
+  shell::CMainMenuDlg menu(state);
+  menu.DoModal();
+  fs::current_path(old);
+}
+
 class LoadManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::SimRoot = sim_.SimRoot();
-    shell::AircraftType = shell::kNoAircraft;
-    shell::SavedZfwKg.fill(0);
-  }
   // The main menu's Load Manager flow: the selector chooses TYPE, then the
   // test's scenes act.
-  void RunFlow(Session& session, int type) {
-    session.When(kSelector).Click(IdsOf(type).button).Cancel();
-    shell::CMainMenuDlg menu;
-    menu.OnLoadManager();
-  }
+  void RunFlow(Session& session, int type) { RunMenu(session, sim_, state_, type); }
   SimFolder sim_;
+  fleetpanel::RunState state_;
 };
 
 // --- What the window shows -----------------------------------------------
@@ -148,41 +159,41 @@ TEST_F(LoadManagerTest, TheWindowShowsEveryMoveOfTheTrackbarsInBoxesAndGauges) {
     std::map<int, std::string> shown;  // box or gauge id -> text or position
   };
   const Step steps[] = {
-      {"A320 economy at its end: a full rear cabin", shell::kA320,
+      {"A320 economy at its end: a full rear cabin", aircraft::kA320,
        [](Scene& s) { s.Scroll(IDC_ECONOMY_TRACKBAR, 138); },
        {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "10350"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
-      {"A320 economy in pounds", shell::kA320,
+      {"A320 economy in pounds", aircraft::kA320,
        [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Click(IDC_IMPERIAL); },
        {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "22817"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
-      {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100", shell::kA318,
+      {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100", aircraft::kA318,
        [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Scroll(IDC_AFT_TRACKBAR, 37); },
        {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "597"}, {IDC_AFT_WEIGHT, "788"},
         {IDC_CARGO_WEIGHT, "1385"}, {IDC_FORWARD_HOLD_GAUGE, "37"}, {IDC_AFT_HOLD_GAUGE, "37"}}},
-      {"A318 forward hold at 37 % in pounds", shell::kA318,
+      {"A318 forward hold at 37 % in pounds", aircraft::kA318,
        [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Click(IDC_IMPERIAL); },
        {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "1316"}}},
-      {"full A318 without an empty weight: ZFW 51074 kg", shell::kA318,
+      {"full A318 without an empty weight: ZFW 51074 kg", aircraft::kA318,
        [](Scene& s) {
          s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
          s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End);
        },
        {{IDC_PAX_WEIGHT, "8025"}, {IDC_CARGO_WEIGHT, "3745"}, {IDC_AIRCRAFT_WEIGHT, "39304"}, {IDC_ZFW, "51074"},
         {IDC_FORWARD_CABIN_GAUGE, "8"}}},
-      {"the same in pounds", shell::kA318,
+      {"the same in pounds", aircraft::kA318,
        [](Scene& s) {
          s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
          s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End).Click(IDC_IMPERIAL);
        },
        {{IDC_BUSINESS_WEIGHT, "1323"}, {IDC_PAX_WEIGHT, "17691"}, {IDC_CARGO_WEIGHT, "8256"},
         {IDC_AIRCRAFT_WEIGHT, "86649"}, {IDC_ZFW, "112595"}}},
-      {"all at 0: no load, ZFW is the aircraft weight", shell::kA320,
+      {"all at 0: no load, ZFW is the aircraft weight", aircraft::kA320,
        [](Scene& s) {
          for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR})
            s.Press(id, Key::Home);
        },
        {{IDC_BUSINESS_COUNT, "0"}, {IDC_PAX_WEIGHT, "0"}, {IDC_CARGO_WEIGHT, "0"}, {IDC_AIRCRAFT_WEIGHT, "42230"},
         {IDC_ZFW, "42230"}, {IDC_REAR_CABIN_GAUGE, "0"}}},
-      {"arrow keys step by one", shell::kA321,
+      {"arrow keys step by one", aircraft::kA321,
        [](Scene& s) { s.Press(IDC_BUSINESS_TRACKBAR, Key::Home).Press(Key::Right).Press(Key::Right); },
        {{IDC_BUSINESS_COUNT, "2"}, {IDC_BUSINESS_WEIGHT, "150"}, {IDC_FORWARD_CABIN_GAUGE, "2"}}},
   };
@@ -272,8 +283,8 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
         EXPECT_EQ(Boxes(v), inKilograms);
       })
       .Cancel();
-  RunFlow(session, shell::kA320);
-  RunFlow(session, shell::kA320);
+  RunFlow(session, aircraft::kA320);
+  RunFlow(session, aircraft::kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -288,11 +299,11 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     int top, side;
   };
   const Case cases[] = {
-      {shell::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 411, 422, 160, 161},
-      {shell::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 410, 435, 158, 157},
-      {shell::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 410, 436, 147, 146},
-      {shell::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 410, 437, 148, 149},
-      {shell::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 410, 437, 156, 159},
+      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 411, 422, 160, 161},
+      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 410, 435, 158, 157},
+      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 410, 436, 147, 146},
+      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 410, 437, 148, 149},
+      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 410, 437, 156, 159},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -347,7 +358,7 @@ TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
         EXPECT_EQ(v.Text(IDC_PAX_WEIGHT), "3150");  // 42 people at 75 kg
       })
       .Ok();
-  RunFlow(session, shell::kACJ);
+  RunFlow(session, aircraft::kACJ);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   const std::string saved = Slurp(sim_.At(kAcj));
   EXPECT_EQ(Value(saved, "station_load.4"), "\"992,   26.0, 0.0, 0.0, First\"");
@@ -372,22 +383,22 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
   };
   const auto toTheTop = [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Press(Key::Enter); };
   const Case cases[] = {
-      {"A320 with both folders: Enter is OK, both files written", shell::kA320, {kA320, kA320Iae}, {}, toTheTop,
+      {"A320 with both folders: Enter is OK, both files written", aircraft::kA320, {kA320, kA320Iae}, {}, toTheTop,
        {kA320, kA320Iae}, "WARNING", ui::MessageIcon::Information,
        {"The new payload has been saved in the aircraft file (aircraft.cfg).\nIt will be taken into account next "
         "time the aircraft is loaded in FS."},
        true},
-      {"OK button", shell::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Ok(); }, {kA320},
+      {"OK button", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Ok(); }, {kA320},
        "WARNING", ui::MessageIcon::Information, {}, true},
-      {"Cancel: nothing written, no message", shell::kA320, {kA320, kA320Iae}, {},
+      {"Cancel: nothing written, no message", aircraft::kA320, {kA320, kA320Iae}, {},
        [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Cancel(); }, {}, "", ui::MessageIcon::None, {}, false},
-      {"Escape is Cancel", shell::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Escape(); }, {},
+      {"Escape is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Escape(); }, {},
        "", ui::MessageIcon::None, {}, false},
-      {"the close box is Cancel", shell::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 9).Close(); },
+      {"the close box is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 9).Close(); },
        {}, "", ui::MessageIcon::None, {}, false},
-      {"not installed: the error box and no window", shell::kA321, {kA320}, {}, nullptr, {}, "ERROR",
+      {"not installed: the error box and no window", aircraft::kA321, {kA320}, {}, nullptr, {}, "ERROR",
        ui::MessageIcon::Exclamation, {"Sorry, this aircraft is not installed on your system"}, false},
-      {"A319 only in its IAE folder: defaults shown, only the IAE file written", shell::kA319, {kA319Iae}, {},
+      {"A319 only in its IAE folder: defaults shown, only the IAE file written", aircraft::kA319, {kA319Iae}, {},
        [toTheTop](Scene& s) {
          s.Inspect([](DialogView& v) {
            EXPECT_EQ(v.Text(IDC_AIRCRAFT_WEIGHT), "40597");
@@ -397,19 +408,19 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
          toTheTop(s);
        },
        {kA319Iae}, "WARNING", ui::MessageIcon::Information, {}, true},
-      {"A321 only in its main folder: no IAE file created", shell::kA321, {kA321}, {}, toTheTop, {kA321}, "WARNING",
+      {"A321 only in its main folder: no IAE file created", aircraft::kA321, {kA321}, {}, toTheTop, {kA321}, "WARNING",
        ui::MessageIcon::Information, {}, true},
-      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", shell::kA318, {kA318}, {kA318}, toTheTop, {},
+      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", aircraft::kA318, {kA318}, {kA318}, toTheTop, {},
        "ERROR", ui::MessageIcon::Error, {"Tessary Zel A318", "was not saved"}, false},
-      {"A320 main file read-only: the IAE file holds the payload and the box says so", shell::kA320,
+      {"A320 main file read-only: the IAE file holds the payload and the box says so", aircraft::kA320,
        {kA320, kA320Iae}, {kA320}, toTheTop, {kA320Iae}, "ERROR", ui::MessageIcon::Error,
        {"Tessary Zel A320" + std::string(1, '\\'), "was not saved", "It was saved in:", "Tessary Zel A320IAE"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     SimFolder sim;
-    shell::SimRoot = sim.SimRoot();
-    shell::SavedZfwKg = {0, 11, 22, 33, 44, 55};
+    fleetpanel::RunState state;
+    state.SavedZfwKg = {0, 11, 22, 33, 44, 55};
     std::map<std::string, std::string> before;
     for (const std::string& f : c.files) {
       sim.Put(f, a320);
@@ -419,12 +430,10 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
 
     Session session;
     if (c.act) c.act(session.When(IdsOf(c.type).dialog));
-    session.When(kSelector).Click(IdsOf(c.type).button).Cancel();
-    shell::CMainMenuDlg menu;
-    menu.OnLoadManager();
+    RunMenu(session, sim, state, c.type);
 
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-    EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+    EXPECT_EQ(state.AircraftType, aircraft::kNoAircraft);
     const bool opened = std::any_of(session.Opened().begin(), session.Opened().end(),
                                     [&](const auto& o) { return o.templateId == IdsOf(c.type).dialog; });
     EXPECT_EQ(opened, c.act != nullptr);
@@ -433,6 +442,7 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
     if (*c.caption) {
       ASSERT_EQ(session.MessageBoxes().size(), 1u);
       const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      EXPECT_EQ(box.ownerTemplateId, kMenu);
       EXPECT_EQ(box.caption, c.caption);
       EXPECT_EQ(box.icon, c.icon);
       for (const std::string& part : c.named) EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
@@ -464,10 +474,10 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
 
     // The zero-fuel weight for the fuel planner changes only after a save.
     std::array<int, 6> expected{0, 11, 22, 33, 44, 55};
-    if (c.savesZfw) expected[static_cast<std::size_t>(c.type)] = CurrentZfwKg;
-    EXPECT_EQ(shell::SavedZfwKg, expected);
+    if (c.savesZfw) expected[static_cast<std::size_t>(c.type)] = state.CurrentZfwKg;
+    EXPECT_EQ(state.SavedZfwKg, expected);
     if (c.savesZfw) {
-      EXPECT_GT(CurrentZfwKg, 40000);
+      EXPECT_GT(state.CurrentZfwKg, 40000);
     }
   }
 }
@@ -486,7 +496,7 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
         EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "1");
       })
       .Ok();
-  RunFlow(session, shell::kA318);
+  RunFlow(session, aircraft::kA318);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   const std::string saved = Slurp(sim_.At(kA318));
   EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
@@ -503,22 +513,19 @@ TEST_F(LoadManagerTest, TwoSavesForOneTypeKeepTheSecondZeroFuelWeight) {
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "100"); })  // the saved load
       .Scroll(IDC_ECONOMY_TRACKBAR, 10)
       .Ok();
-  RunFlow(session, shell::kA320);
-  const int first = shell::SavedZfwKg[shell::kA320];
-  RunFlow(session, shell::kA320);
+  RunFlow(session, aircraft::kA320);
+  const int first = state_.SavedZfwKg[aircraft::kA320];
+  RunFlow(session, aircraft::kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(first, 42230 + 100 * 75);
-  EXPECT_EQ(shell::SavedZfwKg[shell::kA320], 42230 + 10 * 75);
-  EXPECT_EQ(shell::SavedZfwKg[shell::kA318], 0);
+  EXPECT_EQ(state_.SavedZfwKg[aircraft::kA320], 42230 + 10 * 75);
+  EXPECT_EQ(state_.SavedZfwKg[aircraft::kA318], 0);
 }
 
-TEST_F(LoadManagerTest, FromTheMenuTheWindowAndItsMessagesBelongToTheMenu) {
-  // The program runs from a folder two levels below the simulator's, as
-  // from its Modules folder without a registry value.
+TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
   const fs::path old = fs::current_path();
-  fs::create_directories(sim_.At("Modules/Vantor"));
-  fs::current_path(sim_.At("Modules/Vantor"));
+  fs::current_path(sim_.RunFolder());
   Session session;
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Click(ui::kIdCancel);
   session.When(kSelector).Click(IDC_SELECT_A320).Cancel();
@@ -535,7 +542,8 @@ TEST_F(LoadManagerTest, FromTheMenuTheWindowAndItsMessagesBelongToTheMenu) {
   // 4536 kg x 2.204585537918871 is 9999.999999999998 in double precision,
   // truncated as every station weight is.
   EXPECT_EQ(Value(Slurp(sim_.At(kA320)), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
-  EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+  EXPECT_EQ(app.State().AircraftType, aircraft::kNoAircraft);
+  EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
 }
 
 }  // namespace

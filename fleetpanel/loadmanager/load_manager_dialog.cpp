@@ -37,9 +37,9 @@ unsigned Shown(int value) { return static_cast<unsigned>(value); }
 
 }  // namespace
 
-CLoadManager::CLoadManager(const LoadManagerVariant& variant, std::string_view simRoot, ui::CDialog* owner)
-    : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant) {
-  SetUpAircraftFiles(m_payload, variant, simRoot);
+CLoadManager::CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner)
+    : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
+  SetUpAircraftFiles(m_payload, variant, state.SimRoot);
   for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR}) {
     MapCustomDraw(id, [this] { SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg); });
   }
@@ -114,7 +114,7 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
   PayloadSpec spec = m_variant.spec;
   spec.forwardHoldKg = forwardHoldKg;
   spec.aftHoldKg = aftHoldKg;
-  const PayloadWeights w = RecomputePayload(m_payload, spec);
+  const PayloadWeights w = RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
   SetDlgItemInt(IDC_BUSINESS_WEIGHT, Shown(w.businessWeight));
   SetDlgItemInt(IDC_ECONOMY_WEIGHT, Shown(w.economyWeight));
   SetDlgItemInt(IDC_PAX_WEIGHT, Shown(w.paxWeight));
@@ -137,48 +137,36 @@ void CLoadManager::OnImperial() {
 
 PayloadSaveResult CLoadManager::SavePayload() const { return SaveAircraftPayload(m_payload, m_variant); }
 
-CA318LoadManager::CA318LoadManager(std::string_view simRoot, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA318), simRoot, owner) {}
-CA319LoadManager::CA319LoadManager(std::string_view simRoot, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA319), simRoot, owner) {}
-CA320LoadManager::CA320LoadManager(std::string_view simRoot, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA320), simRoot, owner) {}
-CA321LoadManager::CA321LoadManager(std::string_view simRoot, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA321), simRoot, owner) {}
-CACJLoadManager::CACJLoadManager(std::string_view simRoot, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kACJ), simRoot, owner) {}
+CA318LoadManager::CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA318), state, owner) {}
+CA319LoadManager::CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA319), state, owner) {}
+CA320LoadManager::CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA320), state, owner) {}
+CA321LoadManager::CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA321), state, owner) {}
+CACJLoadManager::CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kACJ), state, owner) {}
 
-std::unique_ptr<CLoadManager> MakeLoadManager(int aircraftType, std::string_view simRoot, ui::CDialog* owner) {
-  switch (aircraftType) {
-    case kA318: return std::make_unique<CA318LoadManager>(simRoot, owner);
-    case kA319: return std::make_unique<CA319LoadManager>(simRoot, owner);
-    case kA320: return std::make_unique<CA320LoadManager>(simRoot, owner);
-    case kA321: return std::make_unique<CA321LoadManager>(simRoot, owner);
-    case kACJ: return std::make_unique<CACJLoadManager>(simRoot, owner);
+std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner) {
+  switch (state.AircraftType) {
+    case kA318: return std::make_unique<CA318LoadManager>(state, owner);
+    case kA319: return std::make_unique<CA319LoadManager>(state, owner);
+    case kA320: return std::make_unique<CA320LoadManager>(state, owner);
+    case kA321: return std::make_unique<CA321LoadManager>(state, owner);
+    case kACJ: return std::make_unique<CACJLoadManager>(state, owner);
     default: return nullptr;
   }
 }
 
-int RunLoadManager(ui::CDialog* owner, std::string_view simRoot, int aircraftType, std::array<int, 6>& savedZfwKg) {
-  std::unique_ptr<CLoadManager> dialog = MakeLoadManager(aircraftType, simRoot, owner);
-  if (!dialog) return 0;
-  if (!dialog->isInstalled()) {
-    dialog.reset();
-    ui::MessageBox(owner, kNotInstalledMessage, kErrorCaption, ui::MessageIcon::Exclamation);
-    return 0;
-  }
+int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved) {
+  std::unique_ptr<CLoadManager> dialog = MakeLoadManager(state, owner);
+  if (!dialog || !dialog->isInstalled()) return 0;
   const int result = static_cast<int>(dialog->DoModal());
-  if (result != ui::kIdOk) return result;
   // Saved while the window's object still holds the payload.
-  const PayloadSaveResult saved = dialog->SavePayload();
-  dialog.reset();
-  if (saved.ok()) {
-    savedZfwKg[static_cast<std::size_t>(aircraftType)] = CurrentZfwKg;
-    ui::MessageBox(owner, kPayloadSavedMessage, kWarningCaption, ui::MessageIcon::Information);
-  } else {
-    // The notice would claim a success: the user learns which file kept its
-    // old payload, and the fuel planner keeps the last weight that was saved.
-    ui::MessageBox(owner, PayloadNotSavedMessage(saved), kErrorCaption, ui::MessageIcon::Error);
+  if (result == ui::kIdOk) {
+    PayloadSaveResult written = dialog->SavePayload();
+    if (saved) *saved = std::move(written);
   }
   return result;
 }

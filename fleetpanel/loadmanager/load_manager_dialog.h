@@ -11,17 +11,18 @@
 #include <string_view>
 
 #include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
 
 namespace loadmanager {
 
 // Dialog templates, one per type (the same controls, each with its own size
-// and gauge places).
-inline constexpr int IDD_A318_LOAD_MANAGER = 131;
-inline constexpr int IDD_A319_LOAD_MANAGER = 132;
-inline constexpr int IDD_A320_LOAD_MANAGER = 133;
-inline constexpr int IDD_A321_LOAD_MANAGER = 134;
-inline constexpr int IDD_ACJ_LOAD_MANAGER = 143;
+// and gauge places); the aircraft table names them.
+using aircraft::IDD_A318_LOAD_MANAGER;
+using aircraft::IDD_A319_LOAD_MANAGER;
+using aircraft::IDD_A320_LOAD_MANAGER;
+using aircraft::IDD_A321_LOAD_MANAGER;
+using aircraft::IDD_ACJ_LOAD_MANAGER;
 
 // Controls, the same ids in all five templates.
 inline constexpr int IDC_BUSINESS_TRACKBAR = 1018;  // row 1: first cabin zone
@@ -90,9 +91,9 @@ const ui::DialogTemplate& LoadManagerTemplate(const LoadManagerVariant& variant)
 // unit click.
 class CLoadManager : public ui::CDialog {
  public:
-  // Builds the aircraft.cfg paths below SIM_ROOT and the installation test;
-  // reads nothing else.
-  CLoadManager(const LoadManagerVariant& variant, std::string_view simRoot, ui::CDialog* owner = nullptr);
+  // Builds the aircraft.cfg paths below state.SimRoot and the installation
+  // test; reads nothing else. Each recomputation sets state.CurrentZfwKg.
+  CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 
   bool isInstalled() const { return m_payload.isInstalled; }
   const PayloadState& Payload() const { return m_payload; }
@@ -117,6 +118,7 @@ class CLoadManager : public ui::CDialog {
 
  private:
   const LoadManagerVariant& m_variant;
+  fleetpanel::RunState& m_state;
   // Bound in this order: the eleven coloured boxes, then the four gauges.
   std::array<ui::CColorEdit, 11> m_boxes;
   std::array<ui::CProgressCtrl, 4> m_gauges;
@@ -127,37 +129,35 @@ class CLoadManager : public ui::CDialog {
 // template, labels, limits, hold capacities, pictures and files).
 class CA318LoadManager : public CLoadManager {
  public:
-  CA318LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+  explicit CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 };
 class CA319LoadManager : public CLoadManager {
  public:
-  CA319LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+  explicit CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 };
 class CA320LoadManager : public CLoadManager {
  public:
-  CA320LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+  explicit CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 };
 class CA321LoadManager : public CLoadManager {
  public:
-  CA321LoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+  explicit CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 };
 class CACJLoadManager : public CLoadManager {
  public:
-  CACJLoadManager(std::string_view simRoot, ui::CDialog* owner = nullptr);
+  explicit CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 };
 
-// The window of AIRCRAFT_TYPE (1..5), constructed without opening it: its
+// The window of state.AircraftType, constructed without opening it: its
 // files are set up and its installation test done. nullptr for no type.
-std::unique_ptr<CLoadManager> MakeLoadManager(int aircraftType, std::string_view simRoot, ui::CDialog* owner);
+std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner);
 
-// The load manager flow once an aircraft is chosen, every message owned by
-// OWNER: a type without a readable aircraft.cfg gets the "not installed" box
-// and no window; otherwise the window runs modally and, after OK, the payload
-// is saved into each of the type's files that exists. Only when every one of
-// them was written does SAVED_ZFW_KG[AIRCRAFT_TYPE] take the new zero-fuel
-// weight and the saved notice appear; else an "ERROR" box names the files
-// that were left as they were. Returns the window's end code (1 OK, 2
-// Cancel), 0 when no window opened.
-int RunLoadManager(ui::CDialog* owner, std::string_view simRoot, int aircraftType, std::array<int, 6>& savedZfwKg);
+// The load manager of state.AircraftType, run modally and owned by OWNER;
+// after OK, the save step: the payload goes into each of the type's files
+// that exists, and SAVED (when given) tells which files were written, which
+// failed and the zero-fuel weight saved. Returns the end code (1 OK, 2
+// Cancel), 0 without a window (no type chosen, or not installed: the menu's
+// flow tests that first with IsAircraftInstalled).
+int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved = nullptr);
 
 }  // namespace loadmanager

@@ -89,8 +89,9 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
   c.push_back(Gauge(IDC_REAR_CABIN_GAUGE, layout.rearCabinGauge));
   c.push_back(Gauge(IDC_FORWARD_HOLD_GAUGE, layout.forwardHoldGauge));
   c.push_back(Gauge(IDC_AFT_HOLD_GAUGE, layout.aftHoldGauge));
-  c.push_back(Picture(IDC_TOP_VIEW, variant.topViewBitmap, 14, 162, 381, 75, kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits));
-  c.push_back(Picture(IDC_SIDE_VIEW, variant.sideViewBitmap, 14, 241, 381, 75, kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits));
+  constexpr std::uint32_t kView = kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits;
+  c.push_back(Picture(IDC_TOP_VIEW, variant.topViewPicture, 14, 162, 381, 75, kView));
+  c.push_back(Picture(IDC_SIDE_VIEW, variant.sideViewPicture, 14, 241, 381, 75, kView));
 
   // Totals, bottom left; the group reaches down to the dialog's margin.
   const int totalsCy = layout.cy - 7 - 321;
