@@ -546,4 +546,53 @@ TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
 }
 
+// --- Pictures ----------------------------------------------------------------
+
+// Width, height and bits per pixel of a Windows bitmap file.
+std::array<int, 3> BmpSize(const fs::path& p) {
+  const std::string data = Slurp(p);
+  if (data.size() < 30 || data.compare(0, 2, "BM") != 0) return {0, 0, 0};
+  auto u32 = [&](std::size_t at) {
+    int v = 0;
+    for (int i = 3; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  return {u32(18), u32(22), static_cast<unsigned char>(data[28])};
+}
+
+TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
+  const fs::path res = fs::path(FLEET_SOURCE_DIR) / "fleetpanel" / "res";
+  const std::string script = Slurp(res / "fleetpanel.rc");
+  struct Picture {
+    const char* name;
+    int id;
+    int width, height;
+  };
+  // The header fills its 397 x 50 dialog units at the standard 1.5 x 1.625
+  // pixels per unit; the views have the sizes the pictures are drawn at.
+  const Picture pictures[] = {
+      {"IDB_LOAD_MANAGER_HEADER", IDB_LOAD_MANAGER_HEADER, 595, 81},
+      {"IDB_A318_TOP_VIEW", 160, 568, 118}, {"IDB_A318_SIDE_VIEW", 161, 568, 118},
+      {"IDB_A319_TOP_VIEW", 158, 568, 118}, {"IDB_A319_SIDE_VIEW", 157, 568, 118},
+      {"IDB_A320_TOP_VIEW", 147, 571, 76},  {"IDB_A320_SIDE_VIEW", 146, 573, 99},
+      {"IDB_A321_TOP_VIEW", 148, 568, 118}, {"IDB_A321_SIDE_VIEW", 149, 568, 118},
+      {"IDB_ACJ_TOP_VIEW", 156, 568, 118},  {"IDB_ACJ_SIDE_VIEW", 159, 568, 118},
+  };
+  const std::string header = Slurp(res / "resource.h");
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.name);
+    EXPECT_NE(header.find("#define " + std::string(p.name) + " " + std::to_string(p.id) + "\n"), std::string::npos);
+    const std::string line = std::string(p.name) + " BITMAP \"";
+    const std::size_t at = script.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + line.size();
+    const std::string file = script.substr(from, script.find('"', from) - from);
+    EXPECT_EQ(BmpSize(res / file), (std::array<int, 3>{p.width, p.height, 24})) << file;
+    // Drawn from a committed vector source.
+    EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" /
+                           (file.substr(0, file.size() - 4) + ".svg")))
+        << file;
+  }
+}
+
 }  // namespace
