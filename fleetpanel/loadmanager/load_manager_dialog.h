@@ -96,17 +96,16 @@ class CLoadManager : public ui::CDialog {
   CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 
   bool isInstalled() const { return m_payload.isInstalled; }
-  const PayloadState& Payload() const { return m_payload; }
-  const LoadManagerVariant& Variant() const { return m_variant; }
-
-  void DoDataExchange() override;
-  bool OnInitDialog() override;
 
   // The save step after OK: the payload into each of the type's files that
   // exists.
   PayloadSaveResult SavePayload() const;
 
  protected:
+  void DoDataExchange() override;
+  // Opening: the shared set-up, the loads of the main aircraft.cfg as the
+  // trackbars' positions, and the first refresh.
+  bool OnInitDialog() override;
   // The shared control set-up: ranges, the kilogram unit, colours and font.
   void InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax);
   // Boxes and gauges from the trackbar positions, then the weights.
