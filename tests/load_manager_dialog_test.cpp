@@ -546,6 +546,31 @@ TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
 }
 
+TEST(LoadManagerMessages, TheFailureBoxNamesWhatWasAndWasNotSaved) {
+  struct Case {
+    const char* why;
+    PayloadSaveResult result;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const Case cases[] = {
+      {"one file failed", {{}, {"C:\\FS9\\a.cfg"}, 0},
+       {"this aircraft file:\nC:\\FS9\\a.cfg\n", "the file was left as it was"}, {"It was saved in"}},
+      {"main failed, IAE written", {{"C:\\FS9\\b.cfg"}, {"C:\\FS9\\a.cfg"}, 0},
+       {"C:\\FS9\\a.cfg", "was not saved there", "It was saved in:\nC:\\FS9\\b.cfg"}, {}},
+      {"both failed", {{}, {"C:\\a.cfg", "C:\\b.cfg"}, 0},
+       {"these aircraft files:\nC:\\a.cfg\nC:\\b.cfg\n", "the files were left as they were"}, {"It was saved in"}},
+      {"the files vanished while the window was open", {{}, {}, 0}, {"is no longer there"}, {"has been saved"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_FALSE(c.result.ok());
+    const std::string text = PayloadNotSavedMessage(c.result);
+    for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
+    for (const std::string& part : c.never) EXPECT_EQ(text.find(part), std::string::npos) << text;
+  }
+}
+
 // --- Pictures ----------------------------------------------------------------
 
 // Width, height and bits per pixel of a Windows bitmap file.
