@@ -219,7 +219,12 @@ TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAi
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
   for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
   EXPECT_EQ(app.State().AircraftType, kNoAircraft);
-  EXPECT_TRUE(session.MessageBoxes().empty());
+  // The working folder's simulator has no ACJ: the load manager flow says so,
+  // in a box owned by the menu, and opens no window.
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, "Sorry, this aircraft is not installed on your system");
+  EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
+  EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, kMenu);
 }
 
 TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {

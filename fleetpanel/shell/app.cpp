@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/settings/configuration_dialog.h"
@@ -108,7 +109,22 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(state_, this);
-  // The chosen type's load manager joins here with the load manager tool.
+  if (!loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
+    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+  } else {
+    loadmanager::PayloadSaveResult saved;
+    if (loadmanager::RunLoadManager(this, state_, &saved) == ui::kIdOk) {
+      if (saved.ok()) {
+        state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
+        MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
+      } else {
+        // The saved notice would report a failure as success: the user learns
+        // which file kept its old payload, and the fuel planner keeps the
+        // weight last saved.
+        MessageBox(loadmanager::PayloadNotSavedMessage(saved), loadmanager::kErrorCaption, ui::MessageIcon::Error);
+      }
+    }
+  }
   state_.AircraftType = aircraft::kNoAircraft;
 }
 
