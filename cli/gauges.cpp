@@ -109,7 +109,7 @@ void RegisterGauges(CLI::App& app) {
       "Dry run of the upgrade installer: for each of the ten catalogue entries, the release of the gauge\n"
       "and of its \".upg1\" backup, the aircraft.cfg upgrade keys and \"aircraft.upg1\", and what a run\n"
       "would do. Changes nothing.");
-  cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
+  fleetcli::AddRootOption(cmd, opts->root);
   cmd->add_flag("--json", opts->json, "Print the report as JSON");
   cmd->callback([opts] {
     std::error_code ec;
