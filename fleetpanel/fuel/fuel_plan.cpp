@@ -51,35 +51,35 @@ TripSteps EvaluateTripSteps(int aircraftType, int distanceNm, int cruiseAltitude
   const double minutesToHours = kHoursPerMinute;
   TripSteps s;
 
-  // 1. Speed factors.
+  // Speed factors.
   s.climbFactor = Single(static_cast<double>(ClimbSpeed(h, costIndex)) * kSpeedFactorPerKt);
   s.descentFactor = Single(static_cast<double>(DescentSpeed(h, costIndex)) * kSpeedFactorPerKt);
   const double fc = s.climbFactor;
   const double fd = s.descentFactor;
   const double u = Single(1.0 / fc);
 
-  // 2.-4. Climb.
+  // Climb.
   s.climbFuelKg = Single(ClimbFuel(aircraftType, h, weightKg) * fc);
   s.climbDistanceNm = Single(ClimbDistance(aircraftType, h, weightKg));
   s.topOfClimbWeightKg = common::TruncateToInt(static_cast<double>(weightKg) - s.climbFuelKg);
   s.cruiseDistanceNm = Single(static_cast<double>(distanceNm) - s.climbDistanceNm);
 
-  // 5. Fuel flow of one engine with its margin, at the top-of-climb weight.
+  // Fuel flow of one engine with its margin, at the top-of-climb weight.
   s.fuelFlowKgH = CruiseFuelFlow(h, s.topOfClimbWeightKg) * static_cast<double>(kFuelFlowMargin);
 
-  // 6. First cruise estimate with a provisional descent of 50 NM.
+  // First cruise estimate with a provisional descent of 50 NM.
   const float firstDistance = Single(static_cast<double>(s.cruiseDistanceNm) - 50.0);
   s.firstCruiseTimeMin = Single(CruiseTime(h, firstDistance));
   const double s1 = Single(s.firstCruiseTimeMin * u);
   s.firstCruiseFuelKg = s.fuelFlowKgH * kEngineCount * s1 * fc * minutesToHours;
   s.topOfDescentWeightKg = common::TruncateToInt(static_cast<double>(s.topOfClimbWeightKg) - s.firstCruiseFuelKg);
 
-  // 7. Descent with its allowances (the 250 kg are scaled, the 15 NM are not).
+  // Descent with its allowances (the 250 kg are scaled, the 15 NM are not).
   s.descentDistanceNm = Single(DescentDistance(aircraftType, h, s.topOfDescentWeightKg) + 15.0);
   s.descentFuelKg = Single((DescentFuel(aircraftType, h, s.topOfDescentWeightKg) + 250.0) * fd);
 
-  // 8. Cruise over what is left; the flow stays the one at the top of climb.
-  //    Not bounded: a trip shorter than climb plus descent gets a negative cruise.
+  // Cruise over what is left; the flow stays the one at the top of climb.
+  // Not bounded: a trip shorter than climb plus descent gets a negative cruise.
   const float cruiseDistance = Single(static_cast<double>(s.cruiseDistanceNm) - s.descentDistanceNm);
   s.cruiseTimeMin = Single(CruiseTime(h, cruiseDistance));
   const double s2 = Single(s.cruiseTimeMin * u);
