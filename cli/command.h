@@ -15,7 +15,9 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace fleetcli {
 
@@ -31,5 +33,14 @@ void SetExitCode(int code);
 
 // Prints "fleetcli: MESSAGE" on stderr and sets exit code CODE (1 unless given).
 void Fail(const std::string& message, int code = 1);
+
+// Adds the required option --root, the simulator's folder (SimRoot), to CMD.
+// ROOT receives it without trailing separators, as SimRoot is written (a
+// drive's root such as "C:\" keeps its one).
+CLI::Option* AddRootOption(CLI::App* cmd, std::string& root);
+
+// A whole number written as an optional sign and decimal digits only; nothing
+// for any other text or a number beyond the int range.
+std::optional<int> ParseWholeNumber(std::string_view text);
 
 }  // namespace fleetcli

@@ -111,7 +111,7 @@ void RegisterGauges(CLI::App& app) {
       "and of its \".upg1\" backup, the aircraft.cfg upgrade keys and \"aircraft.upg1\", and what a run\n"
       "would do. Changes nothing.");
   // --root is required of the dry run, not of "gauges upgrade" (which has its own).
-  cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)");
+  fleetcli::AddRootOption(cmd, opts->root)->required(false);
   cmd->add_flag("--json", opts->json, "Print the report as JSON");
   cmd->callback([opts, cmd] {
     if (!cmd->get_subcommands().empty()) return;

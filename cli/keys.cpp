@@ -37,10 +37,7 @@ namespace {
 // Exit code of input the command refuses (nothing is written).
 constexpr int kBadInput = 2;
 
-std::string DisplayPath(std::string_view path) {
-  const std::u8string text = common::NativePath(path).u8string();
-  return std::string(text.begin(), text.end());
-}
+using common::DisplayPath;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -92,13 +89,7 @@ std::optional<LayoutChoice> ChooseLayout(const std::string& option) {
   return choice;
 }
 
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+using fleetcli::ParseWholeNumber;
 
 // The process's table is the configurator's: defaults, then the file over it.
 keys::CommandTable LoadTable(const std::string& path) {
@@ -336,7 +327,7 @@ fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
       "Keyboard layout naming the keys: default or french (otherwise from the keyboard or locale)";
 
   auto* list = group->add_subcommand("list", "List every command with its slot, modifier, key code and assignment");
-  list->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(list, options.root);
   list->add_option("--layout", options.layout, layoutHelp);
   list->add_flag("--json", options.json, "Print JSON");
   list->callback([] { List(options); });
@@ -345,7 +336,7 @@ fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
       "set", "Bind a command to a key and save all slots, as the key list's OK does.\n"
              "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
              "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.");
-  set->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(set, options.root);
   set->add_option("command", options.command, "Slot number (0 to 84) or exact command name")->required();
   set->add_option("--key-name", options.keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
   set->add_option("--key-code", options.keyCode, "Key code as stored in Prefs.cfg");
@@ -357,7 +348,7 @@ fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
   set->callback([] { Set(options); });
 
   auto* conflicts = group->add_subcommand("conflicts", "List pairs of commands bound to the same modifier and key");
-  conflicts->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(conflicts, options.root);
   conflicts->add_option("--layout", options.layout, layoutHelp);
   conflicts->add_flag("--json", options.json, "Print JSON");
   conflicts->callback([] { Conflicts(options); });

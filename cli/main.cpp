@@ -3,6 +3,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -42,6 +43,27 @@ void SetExitCode(int code) { ExitCode() = code; }
 void Fail(const std::string& message, int code) {
   std::cerr << "fleetcli: " << message << '\n';
   SetExitCode(code);
+}
+
+CLI::Option* AddRootOption(CLI::App* cmd, std::string& root) {
+  const CLI::Validator withoutTrailingSeparators(
+      [](std::string& text) {
+        auto separator = [](char c) { return c == '/' || c == '\\'; };
+        while (text.size() > 1 && separator(text.back()) && !(text.size() == 3 && text[1] == ':')) text.pop_back();
+        return std::string();
+      },
+      "", "SimRoot");
+  return cmd->add_option("--root", root, "Simulator root folder (SimRoot)")
+      ->required()
+      ->transform(withoutTrailingSeparators);
+}
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace fleetcli

@@ -55,18 +55,7 @@ struct PayloadOptions {
   std::optional<std::string> business, economy, forwardPct, aftPct;
 };
 
-std::string DisplayPath(std::string_view path) {
-  const std::u8string text = common::NativePath(path).u8string();
-  return std::string(text.begin(), text.end());
-}
-
-// SimRoot carries no trailing separator.
-std::string SimRootFrom(std::string root) {
-  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\') &&
-         !(root.size() == 3 && root[1] == ':'))
-    root.pop_back();
-  return root;
-}
+using common::DisplayPath;
 
 const LoadManagerVariant* VariantOrFail(const std::string& name) {
   const LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(name);
@@ -100,7 +89,7 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
 // Builds the state as a load manager does when it is constructed; fails when
 // the type is not installed.
 bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root) {
-  loadmanager::SetUpAircraftFiles(state, variant, SimRootFrom(root));
+  loadmanager::SetUpAircraftFiles(state, variant, root);
   for (const std::string* path : {&state.mainCfgPath, &state.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
   }
@@ -270,7 +259,7 @@ void Set(const PayloadOptions& o) {
 }
 
 void AddCommon(CLI::App* cmd, PayloadOptions& o) {
-  cmd->add_option("--root", o.root, "Simulator root folder (SimRoot)")->required();
+  fleetcli::AddRootOption(cmd, o.root);
   cmd->add_option("--aircraft", o.aircraft, "A318, A319, A320, A321 or ACJ (any case)")->required();
   cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)");
   cmd->add_flag("--json", o.json, "Print one JSON object (see below)");

@@ -20,10 +20,7 @@ namespace {
 // Exit code of input the command refuses (nothing is written).
 constexpr int kBadInput = 2;
 
-std::string DisplayPath(std::string_view path) {
-  const std::u8string text = common::NativePath(path).u8string();
-  return std::string(text.begin(), text.end());
-}
+using common::DisplayPath;
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -32,13 +29,7 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+using fleetcli::ParseWholeNumber;
 
 void Show(const std::string& root, bool json) {
   const std::string path = common::PrefsPathFor(root);
@@ -166,7 +157,7 @@ fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
   static Options options;
 
   auto* show = prefs->add_subcommand("show", "Show the ten preferences as the configurator loads them");
-  show->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(show, options.root);
   show->add_flag("--json", options.json, "Print JSON");
   show->callback([] { Show(options.root, options.json); });
 
@@ -175,12 +166,12 @@ fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
              "The record is first taken as the window opens it (Locker 0 turns a stored Modifier 0 into 3).\n"
              "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
              "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
-  set->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(set, options.root);
   set->add_option("assignments", options.assignments, "NAME=VALUE")->required()->expected(1, -1);
   set->callback([] { Set(options.root, options.assignments); });
 
   auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");
-  cold->add_option("--root", options.root, "Simulator root folder")->required();
+  fleetcli::AddRootOption(cold, options.root);
   cold->callback([] { ColdDark(options.root); });
 }};
 

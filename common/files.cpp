@@ -101,6 +101,12 @@ std::string PrefsPathFor(std::string_view sim_root) {
   return path;
 }
 
+std::string DisplayNativePath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string DisplayPath(std::string_view path) { return DisplayNativePath(NativePath(path)); }
 namespace {
 
 std::optional<std::string> ReadNative(const fs::path& native);

@@ -18,6 +18,11 @@ namespace common {
 // Windows would. Components that match nothing are kept as written.
 std::filesystem::path NativePath(std::string_view path);
 
+// How a path is shown to the user: its local form as UTF-8 text. A path
+// written the simulator's way goes through NativePath first.
+std::string DisplayPath(std::string_view path);
+std::string DisplayNativePath(const std::filesystem::path& path);
+
 // True when the file can be opened for reading; it is closed again at once.
 // Only a regular file counts (through symbolic links): a folder, a FIFO or a
 // device is not a file, and testing one never waits.

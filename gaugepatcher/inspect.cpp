@@ -62,7 +62,7 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
     return;
   }
   const std::string name(e.gaugeName);
-  // Step 2 takes a readable backup as the base; step 3 checks the base.
+  // FindBackup takes a readable backup as the base; VerifyBase checks the base.
   const bool backupReadable = !restore && x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
   const Release base = restore ? Release::kUpgradeV1 : backupReadable ? x.backup : x.gauge;
   if (base != Release::kUpgradeV1) {

@@ -25,26 +25,29 @@ const UpgradeEntry& UpgradeRun::Current() const { return UpgradeCatalogue[static
 
 void UpgradeRun::Tick() {
   if (m_nEntry < 0 || m_nEntry >= m_nEntryCount) return;
-  const int step = m_nStep;
-  if (step < 0 || step > 9) return;  // halted, or the entry's last step has run
-  m_nStep = step + 1;
+  const UpgradeStep step = m_nStep;
+  if (step == UpgradeStep::EntryDone || step == UpgradeStep::Halted) return;
+  // The next step is set first: a step may send the entry elsewhere.
+  m_nStep = static_cast<UpgradeStep>(static_cast<int>(step) + 1);
   switch (step) {
-    case 0: LocateGauge(); break;
-    case 1: DetectEarlierUpgrade(); break;
-    case 2: FindBackup(); break;
-    case 3: VerifyBase(); break;
-    case 4: MakeBackup(); break;
-    case 5: GenerateGauge(); break;
-    case 6: VerifyGenerated(); break;
-    case 7: PanelUpdate(); break;
-    case 8: UpgradeAircraftCfg(); break;
-    case 9: CloseEntry(); break;
+    case UpgradeStep::LocateGauge: LocateGauge(); break;
+    case UpgradeStep::DetectEarlierUpgrade: DetectEarlierUpgrade(); break;
+    case UpgradeStep::FindBackup: FindBackup(); break;
+    case UpgradeStep::VerifyBase: VerifyBase(); break;
+    case UpgradeStep::MakeBackup: MakeBackup(); break;
+    case UpgradeStep::GenerateGauge: GenerateGauge(); break;
+    case UpgradeStep::VerifyGenerated: VerifyGenerated(); break;
+    case UpgradeStep::PanelUpdate: PanelUpdate(); break;
+    case UpgradeStep::UpgradeAircraftCfg: UpgradeAircraftCfg(); break;
+    case UpgradeStep::CloseEntry: CloseEntry(); break;
+    case UpgradeStep::EntryDone:
+    case UpgradeStep::Halted: break;
   }
 }
 
 void UpgradeRun::Halt(std::string_view text, std::string_view caption) {
   // Set before the box opens: the ticks that its message loop delivers do nothing.
-  m_nStep = StepHalted;
+  m_nStep = UpgradeStep::Halted;
   out_.ReportError(text, caption);
 }
 
@@ -59,7 +62,7 @@ void UpgradeRun::LocateGauge() {
   if (gaugePresent) return;
   out_.AddLine(Join(e.gaugeName, " gauge not installed, skipping"));
   out_.AddLine(kEntrySeparator);
-  m_nStep = 9;
+  m_nStep = UpgradeStep::CloseEntry;
 }
 
 // A roll-back killed between deleting the generated gauge and renaming the
@@ -87,11 +90,11 @@ bool UpgradeRun::AircraftCfgIncomplete() {
 void UpgradeRun::DetectEarlierUpgrade() {
   if (files_.CheckSignature(gaugePath, Current().upgradedDigest) == kSignatureMatch) {
     alreadyUpgraded = true;
-    m_nStep = 9;
+    m_nStep = UpgradeStep::CloseEntry;
     if (AircraftCfgIncomplete()) {
       out_.AddLine(Join("The aircraft.cfg of the ", Current().displayName,
                         " lacks its Upgrade v2 keys: completing the update"));
-      m_nStep = 8;
+      m_nStep = UpgradeStep::UpgradeAircraftCfg;
     }
   }
 }
@@ -148,7 +151,7 @@ void UpgradeRun::GenerateGauge() {
   command.backupPath = backupPath;
   command.packagePath = Join(m_szRoot, "\\", Current().packagePath);
   command.gaugePath = gaugePath;
-  // The exit status is not examined: step 6 verifies what the program left.
+  // The exit status is not examined: VerifyGenerated checks what the program left.
   if (!runner_.RunPatcher(command).started) {
     Halt("Error in launching the patching program...", "Failure");
     FatalError();
@@ -175,7 +178,7 @@ void UpgradeRun::VerifyGenerated() {
   } else {
     Halt("The new gauge file could not be found.\nGeneration failed...", "File not found");
   }
-  // Roll back to the backup, found earlier or made in step 4. The rename never
+  // Roll back to the backup, found earlier or made by MakeBackup. The rename never
   // replaces a file: a faulty gauge that could not be deleted stays, and so
   // does the backup.
   out_.AddLine("Restoring the backup gauge...");
@@ -229,7 +232,7 @@ bool UpgradeRun::Advance() {
     hooks_.RunComplete();
     return true;  // the step keeps its value
   }
-  m_nStep = 0;
+  m_nStep = UpgradeStep::LocateGauge;
   return false;
 }
 

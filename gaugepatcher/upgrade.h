@@ -22,8 +22,21 @@
 
 namespace gaugepatcher {
 
-// The step value that every failure sets: ticks do nothing until Advance.
-inline constexpr int StepHalted = 999;
+// The steps of one catalogue entry, in the order the ticks perform them.
+enum class UpgradeStep {
+  LocateGauge,
+  DetectEarlierUpgrade,
+  FindBackup,
+  VerifyBase,
+  MakeBackup,
+  GenerateGauge,
+  VerifyGenerated,
+  PanelUpdate,
+  UpgradeAircraftCfg,
+  CloseEntry,
+  EntryDone,     // the entry's last step has run; ticks do nothing until Advance
+  Halted = 999,  // set by every failure; ticks do nothing until Advance
+};
 
 inline constexpr std::string_view kPatchProgramName = "patch.bin";
 
@@ -54,22 +67,23 @@ class UpgradeRun {
 
   const std::string& Root() const { return m_szRoot; }
   int Entry() const { return m_nEntry; }
-  int Step() const { return m_nStep; }
+  UpgradeStep Step() const { return m_nStep; }
   int EntryCount() const { return m_nEntryCount; }
   bool AllSucceeded() const { return m_bAllSucceeded; }
   bool Complete() const { return m_nEntry >= m_nEntryCount; }
 
  private:
-  void LocateGauge();          // step 0
-  void DetectEarlierUpgrade(); // step 1
-  void FindBackup();           // step 2
-  void VerifyBase();           // step 3
-  void MakeBackup();           // step 4
-  void GenerateGauge();        // step 5
-  void VerifyGenerated();      // step 6
-  void PanelUpdate();          // step 7
-  void UpgradeAircraftCfg();   // step 8
-  void CloseEntry();           // step 9
+  // One function per UpgradeStep of the same name.
+  void LocateGauge();
+  void DetectEarlierUpgrade();
+  void FindBackup();
+  void VerifyBase();
+  void MakeBackup();
+  void GenerateGauge();
+  void VerifyGenerated();
+  void PanelUpdate();
+  void UpgradeAircraftCfg();
+  void CloseEntry();
   bool RestoreGaugeFromBackup();
   bool AircraftCfgIncomplete();
   void Halt(std::string_view text, std::string_view caption);
@@ -82,7 +96,7 @@ class UpgradeRun {
 
   std::string m_szRoot;
   int m_nEntry = 0;
-  int m_nStep = 0;
+  UpgradeStep m_nStep = UpgradeStep::LocateGauge;
   int m_nEntryCount = kUpgradeEntryCount;
   bool m_bAllSucceeded = true;
 

@@ -16,8 +16,8 @@ TEST(FuelEntry, DefaultsAsTheBoxesReadInEachUnit) {
   EXPECT_EQ(DefaultFinalFuel(WeightUnit::Pounds), 2204);
   EXPECT_EQ(kDefaultCostIndex, 50);
   EXPECT_EQ(kDefaultRouteReservePercent, 5);
-  EXPECT_EQ(UnitFactor(WeightUnit::Kilograms), kKilogramUnitFactor);
-  EXPECT_EQ(UnitFactor(WeightUnit::Pounds), kPoundUnitFactor);
+  EXPECT_EQ(UnitFactor(WeightUnit::Kilograms), kKilogramDisplayFactor);
+  EXPECT_EQ(UnitFactor(WeightUnit::Pounds), kPoundDisplayFactor);
 }
 
 TEST(FuelEntry, MandatoryEntriesAreCheckedAfterTheConversion) {

@@ -316,13 +316,13 @@ TEST(FuelPlan, ExtremeEntriesStayDefined) {
 }
 
 TEST(FuelUnits, EntriesAndResultsInPounds) {
-  EXPECT_EQ(EnteredToKilograms(132275, kPoundUnitFactor), 59999);
-  EXPECT_EQ(EnteredToKilograms(440, kPoundUnitFactor), 199);
-  EXPECT_EQ(EnteredToKilograms(2204, kPoundUnitFactor), 999);
-  EXPECT_EQ(EnteredToKilograms(1, kPoundUnitFactor), 0);
-  EXPECT_EQ(EnteredToKilograms(2, kPoundUnitFactor), 0);
-  EXPECT_EQ(EnteredToKilograms(3, kPoundUnitFactor), 1);
-  EXPECT_EQ(EnteredToKilograms(60000, kKilogramUnitFactor), 60000);
+  EXPECT_EQ(EnteredToKilograms(132275, kPoundDisplayFactor), 59999);
+  EXPECT_EQ(EnteredToKilograms(440, kPoundDisplayFactor), 199);
+  EXPECT_EQ(EnteredToKilograms(2204, kPoundDisplayFactor), 999);
+  EXPECT_EQ(EnteredToKilograms(1, kPoundDisplayFactor), 0);
+  EXPECT_EQ(EnteredToKilograms(2, kPoundDisplayFactor), 0);
+  EXPECT_EQ(EnteredToKilograms(3, kPoundDisplayFactor), 1);
+  EXPECT_EQ(EnteredToKilograms(60000, kKilogramDisplayFactor), 60000);
 
   const struct {
     int kg;
@@ -330,8 +330,8 @@ TEST(FuelUnits, EntriesAndResultsInPounds) {
   } shown[] = {{4135, 9115}, {5541, 12215}, {2770, 6106}, {1, 2}, {0, 0}, {206, 454}};
   for (const auto& c : shown) {
     SCOPED_TRACE(c.kg);
-    EXPECT_EQ(KilogramsToDisplay(c.kg, kPoundUnitFactor), c.lb);
-    EXPECT_EQ(KilogramsToDisplay(c.kg, kKilogramUnitFactor), c.kg);
+    EXPECT_EQ(KilogramsToDisplay(c.kg, kPoundDisplayFactor), c.lb);
+    EXPECT_EQ(KilogramsToDisplay(c.kg, kKilogramDisplayFactor), c.kg);
   }
 }
 
@@ -352,12 +352,12 @@ TEST(FuelUnits, BoxesConvertedInPlaceOnAUnitSwitch) {
 
 TEST(FuelUnits, TankBoxText) {
   const float ratio = DistributeFuel(kA320, 5541).innerRatio;
-  EXPECT_EQ(FormatTankBox(2770, ratio, kKilogramUnitFactor), "2770 (51.0%)");
-  EXPECT_EQ(FormatTankBox(2770, ratio, kPoundUnitFactor), "6106 (51.0%)");
-  EXPECT_EQ(FormatTankBox(0, 0.0f, kKilogramUnitFactor), "0 (0.0%)");
-  EXPECT_EQ(FormatTankBox(1, 1.0f / 6476.0f, kPoundUnitFactor), "2 (0.0%)");
-  EXPECT_EQ(FormatTankBox(6476, 1.0f, kKilogramUnitFactor), "6476 (100.0%)");
-  EXPECT_EQ(FormatTankBox(1790, DistributeFuel(kA321, 13958).centerRatio, kKilogramUnitFactor), "1790 (27.8%)");
+  EXPECT_EQ(FormatTankBox(2770, ratio, kKilogramDisplayFactor), "2770 (51.0%)");
+  EXPECT_EQ(FormatTankBox(2770, ratio, kPoundDisplayFactor), "6106 (51.0%)");
+  EXPECT_EQ(FormatTankBox(0, 0.0f, kKilogramDisplayFactor), "0 (0.0%)");
+  EXPECT_EQ(FormatTankBox(1, 1.0f / 6476.0f, kPoundDisplayFactor), "2 (0.0%)");
+  EXPECT_EQ(FormatTankBox(6476, 1.0f, kKilogramDisplayFactor), "6476 (100.0%)");
+  EXPECT_EQ(FormatTankBox(1790, DistributeFuel(kA321, 13958).centerRatio, kKilogramDisplayFactor), "1790 (27.8%)");
 }
 
 }  // namespace

@@ -355,7 +355,7 @@ std::vector<EntryCase> EntryCases() {
                                   kEquals};
                    },
                    [](const SimFolder& s) { ExpectUntouched(s, 9, gptest::V2(9)); }});
-  // --- Step 3 and 4 failures: nothing changes --------------------------------
+  // --- VerifyBase and MakeBackup failures: nothing changes -------------------
   cases.push_back({"base_gauge_not_upgrade_v1", 0,
                    [](SimFolder& s, FaultyFiles&) { gptest::WriteBytes(s.Gauge(0), kUnknownGauge); },
                    [](const SimFolder& s) {
@@ -408,7 +408,7 @@ std::vector<EntryCase> EntryCases() {
                      EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V1(0));
                      EXPECT_EQ(gptest::ReadBytes(s.Backup(0)), "locked");  // never overwritten
                    }});
-  // --- Step 5: the patching program cannot be started -----------------------
+  // --- GenerateGauge: the patching program cannot be started ----------------
   for (const char* how : {"missing", "not_executable"}) {
     const bool missing = std::string(how) == "missing";
     cases.push_back({missing ? "patching_program_missing" : "patching_program_not_executable", 0,
@@ -435,7 +435,7 @@ std::vector<EntryCase> EntryCases() {
                        EXPECT_FALSE(fs::exists(s.CfgBackup(0)));
                      }});
   }
-  // --- Step 6: the generated gauge is wrong or missing -----------------------
+  // --- VerifyGenerated: the generated gauge is wrong or missing --------------
   for (const char* behaviour : {"wrong", "untouched", "empty", "crash"}) {
     cases.push_back({(std::string("generated_gauge_") + behaviour).c_str(), 0,
                      [behaviour](SimFolder& s, FaultyFiles&) { s.PlaceV1(0); s.SetBehaviour(0, behaviour); },
@@ -492,7 +492,7 @@ std::vector<EntryCase> EntryCases() {
                      EXPECT_FALSE(fs::exists(s.Gauge(0)));
                      EXPECT_EQ(gptest::ReadBytes(s.Backup(0)), gptest::V1(0));  // the user's gauge survives here
                    }});
-  // --- Step 8: aircraft.upg1 cannot be made ----------------------------------
+  // --- UpgradeAircraftCfg: aircraft.upg1 cannot be made ---------------------
   auto cfgCopyFailure = [](const SimFolder& s) {
     Lines l = UpgradedBlock(s, 0, false, false);
     l.resize(l.size() - 3);  // up to "Creating a backup copy of the aircraft.cfg file..."
@@ -652,7 +652,7 @@ TEST_F(UpgradeProcedure, TicksWhileAnErrorBoxIsOpenDoNothing) {
   sim.PlaceV1(1);
   sim.SetBehaviour(0, "wrong");
   Installer inst(sim);
-  std::vector<int> stepsSeen;
+  std::vector<UpgradeStep> stepsSeen;
   inst.recorder.whileBoxOpen = [&] {
     const std::size_t before = inst.recorder.events.size();
     for (int i = 0; i < 5; ++i) inst.run.Tick();
@@ -661,7 +661,7 @@ TEST_F(UpgradeProcedure, TicksWhileAnErrorBoxIsOpenDoNothing) {
     stepsSeen.push_back(inst.run.Step());
   };
   inst.RunToEnd();
-  EXPECT_EQ(stepsSeen, std::vector<int>{StepHalted});
+  EXPECT_EQ(stepsSeen, std::vector<UpgradeStep>{UpgradeStep::Halted});
   ExpectRolledBack(sim, 0);
   ExpectUpgradedOnDisk(sim, 1);  // the next entry ran normally after the box
 }
@@ -670,17 +670,17 @@ TEST_F(UpgradeProcedure, StepsAdvanceAsTheTicksCome) {
   SimFolder sim;
   sim.PlaceV1(0);
   Installer inst(sim);
-  EXPECT_EQ(inst.run.Step(), 0);  // the window's "START" state
+  EXPECT_EQ(inst.run.Step(), UpgradeStep::LocateGauge);  // the window's "START" state
   for (int step = 1; step <= 9; ++step) {
     inst.run.Tick();
-    EXPECT_EQ(inst.run.Step(), step);
+    EXPECT_EQ(inst.run.Step(), static_cast<UpgradeStep>(step));
     EXPECT_EQ(inst.run.Entry(), 0);
   }
-  inst.run.Tick();  // step 9 closes the entry
+  inst.run.Tick();  // CloseEntry closes the entry
   EXPECT_EQ(inst.run.Entry(), 1);
-  EXPECT_EQ(inst.run.Step(), 0);
-  inst.run.Tick();  // row 1 absent: step 0 sends it to step 9
-  EXPECT_EQ(inst.run.Step(), 9);
+  EXPECT_EQ(inst.run.Step(), UpgradeStep::LocateGauge);
+  inst.run.Tick();  // row 1 absent: LocateGauge sends it to CloseEntry
+  EXPECT_EQ(inst.run.Step(), UpgradeStep::CloseEntry);
 }
 
 TEST_F(UpgradeProcedure, LogTakesEveryLineAsItIsWrittenAndErrorsOnTwoLines) {
@@ -693,7 +693,7 @@ TEST_F(UpgradeProcedure, LogTakesEveryLineAsItIsWrittenAndErrorsOnTwoLines) {
   inst.recorder.whileBoxOpen = [&] {
     if (logAtBox.empty()) logAtBox = gptest::ReadBytes(sim.Log());
   };
-  for (int i = 0; i < 7; ++i) inst.run.Tick();  // up to the failed check of step 6
+  for (int i = 0; i < 7; ++i) inst.run.Tick();  // up to the failed check of VerifyGenerated
   // While the run is going on (the installer could be killed now), the file
   // already holds every line written so far: nothing waits in a buffer.
   EXPECT_EQ(logAtBox, ExpectedLog(UpToGeneration(sim, 0)) +

@@ -91,6 +91,21 @@ void CDialog::MapClicked(int id, std::function<void()> handler) { clicked_[id] =
 void CDialog::MapSelChange(int id, std::function<void()> handler) { selchange_[id] = std::move(handler); }
 void CDialog::MapCustomDraw(int id, std::function<void()> handler) { customdraw_[id] = std::move(handler); }
 
+// --- Operations written once for both backends -----------------------------
+
+void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
+  SetDlgItemText(id, detail::FormatDialogInt(value, is_signed));
+}
+
+int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
+  // A missing control reads as empty text: 0, not translated.
+  return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
+}
+
+int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+  return ui::MessageBox(this, text, caption, icon);
+}
+
 bool CDialog::DispatchInitDialog() { return OnInitDialog(); }
 
 void CDialog::DispatchCommand(int id, CommandCode code) { OnCommand(id, code); }

@@ -2,7 +2,7 @@
 
 namespace fuel {
 
-float UnitFactor(WeightUnit unit) { return unit == WeightUnit::Pounds ? kPoundUnitFactor : kKilogramUnitFactor; }
+float UnitFactor(WeightUnit unit) { return unit == WeightUnit::Pounds ? kPoundDisplayFactor : kKilogramDisplayFactor; }
 
 int DefaultTaxiFuel(WeightUnit unit) {
   return unit == WeightUnit::Pounds ? ConvertOnUnitSwitch(kDefaultTaxiFuelKg, true) : kDefaultTaxiFuelKg;

@@ -14,7 +14,7 @@ namespace fuel {
 // The unit of the planner's weight boxes.
 enum class WeightUnit { Kilograms, Pounds };
 
-// 1.0 for kilograms, kPoundUnitFactor for pounds.
+// 1.0 for kilograms, kPoundDisplayFactor for pounds.
 float UnitFactor(WeightUnit unit);
 
 // What the boxes hold at opening (kilograms).

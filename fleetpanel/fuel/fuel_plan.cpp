@@ -1,5 +1,7 @@
 #include "fleetpanel/fuel/fuel_plan.h"
 
+#include "common/numbers.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -15,17 +17,6 @@
 namespace fuel {
 namespace {
 
-constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
-constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
-
-// Truncation toward zero to a whole number; saturates instead of overflowing.
-int Trunc(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= kIntMax) return std::numeric_limits<int>::max();
-  if (value <= kIntMin) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
 int Saturate(std::int64_t value) {
   if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -38,7 +29,7 @@ float Single(double value) { return static_cast<float>(value); }
 int CappedSpeed(int cruiseAltitudeFt, int costIndex, double perCostIndex, double offset) {
   // Integer division truncates toward zero; 64-bit so that no altitude overflows.
   const std::int64_t q = (33000 - static_cast<std::int64_t>(cruiseAltitudeFt)) / 1000;
-  const int speed = Trunc(std::floor(static_cast<double>(q) + perCostIndex * static_cast<double>(costIndex) + offset));
+  const int speed = common::TruncateToInt(std::floor(static_cast<double>(q) + perCostIndex * static_cast<double>(costIndex) + offset));
   return speed >= 340 ? 340 : speed;
 }
 
@@ -60,42 +51,42 @@ TripSteps EvaluateTripSteps(int aircraftType, int distanceNm, int cruiseAltitude
   const double minutesToHours = kHoursPerMinute;
   TripSteps s;
 
-  // 1. Speed factors.
+  // Speed factors.
   s.climbFactor = Single(static_cast<double>(ClimbSpeed(h, costIndex)) * kSpeedFactorPerKt);
   s.descentFactor = Single(static_cast<double>(DescentSpeed(h, costIndex)) * kSpeedFactorPerKt);
   const double fc = s.climbFactor;
   const double fd = s.descentFactor;
   const double u = Single(1.0 / fc);
 
-  // 2.-4. Climb.
+  // Climb.
   s.climbFuelKg = Single(ClimbFuel(aircraftType, h, weightKg) * fc);
   s.climbDistanceNm = Single(ClimbDistance(aircraftType, h, weightKg));
-  s.topOfClimbWeightKg = Trunc(static_cast<double>(weightKg) - s.climbFuelKg);
+  s.topOfClimbWeightKg = common::TruncateToInt(static_cast<double>(weightKg) - s.climbFuelKg);
   s.cruiseDistanceNm = Single(static_cast<double>(distanceNm) - s.climbDistanceNm);
 
-  // 5. Fuel flow of one engine with its margin, at the top-of-climb weight.
+  // Fuel flow of one engine with its margin, at the top-of-climb weight.
   s.fuelFlowKgH = CruiseFuelFlow(h, s.topOfClimbWeightKg) * static_cast<double>(kFuelFlowMargin);
 
-  // 6. First cruise estimate with a provisional descent of 50 NM.
+  // First cruise estimate with a provisional descent of 50 NM.
   const float firstDistance = Single(static_cast<double>(s.cruiseDistanceNm) - 50.0);
   s.firstCruiseTimeMin = Single(CruiseTime(h, firstDistance));
   const double s1 = Single(s.firstCruiseTimeMin * u);
   s.firstCruiseFuelKg = s.fuelFlowKgH * kEngineCount * s1 * fc * minutesToHours;
-  s.topOfDescentWeightKg = Trunc(static_cast<double>(s.topOfClimbWeightKg) - s.firstCruiseFuelKg);
+  s.topOfDescentWeightKg = common::TruncateToInt(static_cast<double>(s.topOfClimbWeightKg) - s.firstCruiseFuelKg);
 
-  // 7. Descent with its allowances (the 250 kg are scaled, the 15 NM are not).
+  // Descent with its allowances (the 250 kg are scaled, the 15 NM are not).
   s.descentDistanceNm = Single(DescentDistance(aircraftType, h, s.topOfDescentWeightKg) + 15.0);
   s.descentFuelKg = Single((DescentFuel(aircraftType, h, s.topOfDescentWeightKg) + 250.0) * fd);
 
-  // 8. Cruise over what is left; the flow stays the one at the top of climb.
-  //    Not bounded: a trip shorter than climb plus descent gets a negative cruise.
+  // Cruise over what is left; the flow stays the one at the top of climb.
+  // Not bounded: a trip shorter than climb plus descent gets a negative cruise.
   const float cruiseDistance = Single(static_cast<double>(s.cruiseDistanceNm) - s.descentDistanceNm);
   s.cruiseTimeMin = Single(CruiseTime(h, cruiseDistance));
   const double s2 = Single(s.cruiseTimeMin * u);
   s.cruiseFuelKg = s.fuelFlowKgH * kEngineCount * s2 * fc * minutesToHours;
 
   // 9.
-  s.tripFuelKg = Trunc(s.cruiseFuelKg + s.descentFuelKg + s.climbFuelKg);
+  s.tripFuelKg = common::TruncateToInt(s.cruiseFuelKg + s.descentFuelKg + s.climbFuelKg);
   return s;
 }
 
@@ -113,7 +104,7 @@ int ComputeTripFuel(const FuelPlanInput& input) {
 }
 
 int RouteReserve(int percent, int tripFuelKg) {
-  return Trunc(static_cast<double>(percent) * static_cast<double>(tripFuelKg) * static_cast<double>(kPerCent));
+  return common::TruncateToInt(static_cast<double>(percent) * static_cast<double>(tripFuelKg) * static_cast<double>(kPerCent));
 }
 
 TankDistribution DistributeFuel(int aircraftType, int fuelOnBoardKg) {
@@ -148,15 +139,7 @@ FuelPlan PlanFuel(const FuelPlanInput& input) {
   plan.fuelOnBoardKg = Saturate(static_cast<std::int64_t>(plan.tripFuelKg) + input.finalFuelKg +
                                 plan.routeReserveKg + input.taxiFuelKg);
 
-  const TankDistribution tanks = DistributeFuel(input.aircraftType, plan.fuelOnBoardKg);
-  plan.innerTankKg = tanks.innerTankKg;
-  plan.innerRatio = tanks.innerRatio;
-  plan.hasOuterTanks = tanks.hasOuterTanks;
-  plan.outerTankKg = tanks.outerTankKg;
-  plan.outerRatio = tanks.outerRatio;
-  plan.centerTankKg = tanks.centerTankKg;
-  plan.centerRatio = tanks.centerRatio;
-  plan.exceedsCapacity = tanks.exceedsCapacity;
+  static_cast<TankDistribution&>(plan) = DistributeFuel(input.aircraftType, plan.fuelOnBoardKg);
   return plan;
 }
 

@@ -39,18 +39,12 @@ struct TankDistribution {
   bool exceedsCapacity = false;  // the fuel on board does not fit into the tanks
 };
 
-struct FuelPlan {
+// The plan: the trip fuel, reserves and fuel on board, and the distribution
+// of the fuel on board over the tanks (the plan is a TankDistribution).
+struct FuelPlan : TankDistribution {
   int tripFuelKg = 0;
   int routeReserveKg = 0;
   int fuelOnBoardKg = 0;
-  int innerTankKg = 0;
-  float innerRatio = 0.0f;
-  bool hasOuterTanks = false;
-  int outerTankKg = 0;
-  float outerRatio = 0.0f;
-  int centerTankKg = 0;
-  float centerRatio = 0.0f;
-  bool exceedsCapacity = false;
 };
 
 // The single-precision constants of the computation.

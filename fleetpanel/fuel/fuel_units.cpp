@@ -1,31 +1,21 @@
 #include "fleetpanel/fuel/fuel_units.h"
 
+#include "common/numbers.h"
+
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace fuel {
-namespace {
-
-int Trunc(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
-}  // namespace
 
 int EnteredToKilograms(int value, float unitFactor) {
-  return Trunc(static_cast<double>(value) / static_cast<double>(unitFactor));
+  return common::TruncateToInt(static_cast<double>(value) / static_cast<double>(unitFactor));
 }
 
 int KilogramsToDisplay(int kilograms, float unitFactor) {
-  return Trunc(static_cast<double>(kilograms) * static_cast<double>(unitFactor));
+  return common::TruncateToInt(static_cast<double>(kilograms) * static_cast<double>(unitFactor));
 }
 
 int ConvertOnUnitSwitch(int value, bool toPounds) {
-  return Trunc(static_cast<double>(value) * (toPounds ? kSwitchToPounds : kSwitchToKilograms));
+  return common::TruncateToInt(static_cast<double>(value) * (toPounds ? kLbPerKg : kKgPerLb));
 }
 
 std::string FormatTankBox(int kilograms, float ratio, float unitFactor) {

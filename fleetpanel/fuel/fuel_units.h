@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "common/weights.h"
+
 namespace fuel {
 
-// Display factors: 1.0 for kilograms, the float nearest to 2.2045855 (the
-// reciprocal of 0.4536) for pounds.
-inline constexpr float kKilogramUnitFactor = 1.0f;
-inline constexpr float kPoundUnitFactor = 2.2045855f;
-
-// Factors of the in-place conversion of a box's number when the unit changes
-// (double precision).
-inline constexpr double kSwitchToKilograms = 0.4536;
-inline constexpr double kSwitchToPounds = 2.204585537918871;
+// Display factors: kKilogramDisplayFactor (1.0) for kilograms,
+// kPoundDisplayFactor for pounds. A unit switch converts a box's number in
+// place with kKgPerLb or kLbPerKg (double precision).
+using common::kKgPerLb;
+using common::kKilogramDisplayFactor;
+using common::kLbPerKg;
+using common::kPoundDisplayFactor;
 
 // A weight entered in the display unit, in kilograms: trunc(value / factor).
 int EnteredToKilograms(int value, float unitFactor);

@@ -1,25 +1,15 @@
 #include "fleetpanel/loadmanager/payload.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/numbers.h"
 #include "common/text.h"
 
 namespace loadmanager {
 
 namespace {
-
-// Drops the fraction, as a conversion from double to int does. Values outside
-// the int range (only possible with absurd file contents) saturate instead of
-// being undefined.
-int Truncate(double value) {
-  if (!(value == value)) return 0;  // NaN
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 bool IsAbsent(std::string_view readResult) { return readResult == common::kUndefined; }
 
@@ -39,24 +29,24 @@ std::string ReadStation(const common::ProfileSnapshot& file, std::string_view ke
 }  // namespace
 
 int EmptyWeightKgFromText(std::string_view readResult, const PayloadSpec& spec) {
-  if (IsAbsent(readResult)) return Truncate(spec.defaultEmptyWeightLb * kKgPerLb);
+  if (IsAbsent(readResult)) return common::TruncateToInt(spec.defaultEmptyWeightLb * kKgPerLb);
   const int v = LeadingValue(readResult);
-  if (v > 0) return Truncate(v * kKgPerLb + 0.5);
-  return Truncate(spec.defaultEmptyWeightLb * kKgPerLb + 0.5);
+  if (v > 0) return common::TruncateToInt(v * kKgPerLb + 0.5);
+  return common::TruncateToInt(spec.defaultEmptyWeightLb * kKgPerLb + 0.5);
 }
 
 int PaxFromStationText(std::string_view readResult) {
   if (IsAbsent(readResult)) return 0;
   const int v = LeadingValue(readResult);
   if (v <= 0) return 0;
-  return Truncate(v * kKgPerLb * kOneSeventyFifth + 0.5);
+  return common::TruncateToInt(v * kKgPerLb * kOneSeventyFifth + 0.5);
 }
 
 int CargoPctFromStationText(std::string_view readResult, int holdKg) {
   if (IsAbsent(readResult)) return 0;
   const int v = LeadingValue(readResult);
   if (v <= 0) return 0;
-  return Truncate(v * kHoldPercentFactor / holdKg + 0.5);
+  return common::TruncateToInt(v * kHoldPercentFactor / holdKg + 0.5);
 }
 
 void ClampPayload(PayloadState& state, const PayloadSpec& spec) {
@@ -86,17 +76,17 @@ void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& 
 PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpec& spec) {
   const double factor = static_cast<double>(state.weightFactor);
   PayloadWeights w;
-  w.businessWeight = Truncate(state.businessPax * kPersonKg * factor + 0.5);
-  w.economyWeight = Truncate(state.economyPax * kPersonKg * factor + 0.5);
-  w.paxWeight = Truncate((state.businessPax + state.economyPax) * kPersonKg * factor);
-  w.forwardCargoWeight = Truncate((state.forwardCargoPct * spec.forwardHoldKg / 100) * factor + 0.5);
-  w.aftCargoWeight = Truncate((state.aftCargoPct * spec.aftHoldKg / 100) * factor + 0.5);
+  w.businessWeight = common::TruncateToInt(state.businessPax * kPersonKg * factor + 0.5);
+  w.economyWeight = common::TruncateToInt(state.economyPax * kPersonKg * factor + 0.5);
+  w.paxWeight = common::TruncateToInt((state.businessPax + state.economyPax) * kPersonKg * factor);
+  w.forwardCargoWeight = common::TruncateToInt((state.forwardCargoPct * spec.forwardHoldKg / 100) * factor + 0.5);
+  w.aftCargoWeight = common::TruncateToInt((state.aftCargoPct * spec.aftHoldKg / 100) * factor + 0.5);
   w.cargoWeight = w.forwardCargoWeight + w.aftCargoWeight;
-  w.aircraftWeight = Truncate(state.emptyWeightKg * factor);
+  w.aircraftWeight = common::TruncateToInt(state.emptyWeightKg * factor);
   // Formed from the two displayed totals, so in pounds it may differ by a
   // kilogram from the kilogram result.
-  w.zfwKg = Truncate((w.paxWeight + w.cargoWeight) / factor + state.emptyWeightKg);
-  w.zfw = Truncate(w.zfwKg * factor + 0.5);
+  w.zfwKg = common::TruncateToInt((w.paxWeight + w.cargoWeight) / factor + state.emptyWeightKg);
+  w.zfw = common::TruncateToInt(w.zfwKg * factor + 0.5);
   return w;
 }
 
@@ -112,10 +102,10 @@ StationPounds StationPoundsFor(const PayloadState& state, const PayloadSpec& spe
   PayloadState s = state;
   ClampPayload(s, spec);
   StationPounds p;
-  p.business = Truncate(s.businessPax * kPersonKg * kLbPerKg);
-  p.economy = Truncate(s.economyPax * kPersonKg * kLbPerKg);
-  p.forwardHold = Truncate((s.forwardCargoPct * spec.forwardHoldKg / 100) * kLbPerKg);
-  p.aftHold = Truncate((s.aftCargoPct * spec.aftHoldKg / 100) * kLbPerKg);
+  p.business = common::TruncateToInt(s.businessPax * kPersonKg * kLbPerKg);
+  p.economy = common::TruncateToInt(s.economyPax * kPersonKg * kLbPerKg);
+  p.forwardHold = common::TruncateToInt((s.forwardCargoPct * spec.forwardHoldKg / 100) * kLbPerKg);
+  p.aftHold = common::TruncateToInt((s.aftCargoPct * spec.aftHoldKg / 100) * kLbPerKg);
   return p;
 }
 

@@ -14,24 +14,22 @@
 #include <vector>
 
 #include "common/profile.h"
+#include "common/weights.h"
 
 namespace loadmanager {
 
 // Mass of one person in either cabin zone (crew included), kg.
 inline constexpr int kPersonKg = 75;
-// Kilograms per pound, used when reading a station.
-inline constexpr double kKgPerLb = 0.4536;
-// Pounds per kilogram, used when writing a station (the reciprocal of 0.4536).
-inline constexpr double kLbPerKg = 2.204585537918871;
+// Kilograms per pound (reading a station), pounds per kilogram (writing one),
+// and the display factors of the two units.
+using common::kKgPerLb;
+using common::kKilogramDisplayFactor;
+using common::kLbPerKg;
+using common::kPoundDisplayFactor;
 // One seventy-fifth, used when reading a cabin station.
 inline constexpr double kOneSeventyFifth = 0.013333333333333334;
 // Percent factor of a hold, used when reading a hold station.
 inline constexpr double kHoldPercentFactor = 45.36;
-// Display factor for pounds: the float nearest to 2.2045855
-// (2.204585552215576 when widened to double).
-inline constexpr float kPoundDisplayFactor = 2.2045855f;
-// Display factor for kilograms.
-inline constexpr float kKilogramDisplayFactor = 1.0f;
 
 // Section and keys of aircraft.cfg.
 inline constexpr std::string_view kWeightSection = "WEIGHT_AND_BALANCE";

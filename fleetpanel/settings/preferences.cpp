@@ -65,12 +65,6 @@ int ReadPreference(const common::ProfileSnapshot& file, const PreferenceKey& key
   return value;
 }
 
-// The text shown for the file's folder: the local form of the path.
-std::string DisplayPath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 Preferences LoadPreferences(std::string_view path) {
@@ -102,11 +96,11 @@ bool PrefsFolderExists(std::string_view path) {
 std::string WriteFailureMessage(std::string_view path) {
   const std::filesystem::path file = common::NativePath(path);
   if (!PrefsFolderExists(path)) {
-    return "The folder " + DisplayPath(file.parent_path()) +
+    return "The folder " + common::DisplayNativePath(file.parent_path()) +
            " does not exist.\nThe aircraft do not seem to be installed in this simulator folder.\n"
            "Nothing was saved.";
   }
-  return "The file " + DisplayPath(file) +
+  return "The file " + common::DisplayNativePath(file) +
          " could not be written.\nIt may be read-only or in use by another program.\nNothing was saved.";
 }
 

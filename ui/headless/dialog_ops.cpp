@@ -141,17 +141,6 @@ std::string CDialog::GetDlgItemText(int id, std::size_t capacity) const {
   return text;
 }
 
-void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
-  SetDlgItemText(id, detail::FormatDialogInt(value, is_signed));
-}
-
-int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
-  if (translated) *translated = false;
-  const ControlState* c = Control(window_, id, "GetDlgItemInt");
-  if (!c) return 0;
-  return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
-}
-
 // --- Buttons ----------------------------------------------------------------
 
 void CDialog::CheckDlgButton(int id, int state) {
@@ -427,10 +416,6 @@ void CDialog::KillTimer(std::uintptr_t timer_id) {
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [&](const headless::Timer& t) { return t.window == serial && t.id == timer_id; }),
                timers.end());
-}
-
-int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-  return ui::MessageBox(this, text, caption, icon);
 }
 
 bool CDialog::IsIconic() const { return window_ && window_->state.iconic; }

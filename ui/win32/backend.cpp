@@ -308,16 +308,6 @@ std::string CDialog::GetDlgItemText(int id, std::size_t capacity) const {
   return text;
 }
 
-void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
-  SetDlgItemText(id, detail::FormatDialogInt(value, is_signed));
-}
-
-int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
-  if (translated) *translated = false;
-  if (!Item(window_, id)) return 0;
-  return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
-}
-
 void CDialog::CheckDlgButton(int id, int state) {
   if (window_ && window_->hwnd) ::CheckDlgButton(window_->hwnd, id, static_cast<UINT>(std::clamp(state, 0, 2)));
 }
@@ -483,10 +473,6 @@ std::uintptr_t CDialog::SetTimer(std::uintptr_t timer_id, unsigned milliseconds)
 
 void CDialog::KillTimer(std::uintptr_t timer_id) {
   if (window_ && window_->hwnd) ::KillTimer(window_->hwnd, timer_id);
-}
-
-int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-  return ui::MessageBox(this, text, caption, icon);
 }
 
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
