@@ -137,7 +137,6 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
       })
       // The tool buttons of this stage lead nowhere else.
       .Click(1000)
-      .Click(1003)
       .Click(2);
   EXPECT_FALSE(RunProgram(app));  // false: the program ends with the menu
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();

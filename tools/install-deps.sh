@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xdotool x11-utils imagemagick jq
 )
+packages+=(x11-xkb-utils)  # setxkbmap: the French keymap of the key assignment windows' Wine test
 
 missing=()
 for p in "${packages[@]}"; do
