@@ -127,8 +127,8 @@ void CKeyAssigner::OnOK() {
   unsigned virtual_key = 0;
   unsigned modifiers = 0;
   m_HotKey.GetHotKey(virtual_key, modifiers);
-  m_wVirtualKey = static_cast<unsigned short>(virtual_key);
-  m_wModifiers = static_cast<unsigned short>(modifiers);
+  m_wVirtualKey = static_cast<std::uint16_t>(virtual_key);
+  m_wModifiers = static_cast<std::uint16_t>(modifiers);
   if (RefusesHotKeyFlags(m_wModifiers)) {
     MessageBox(kAltRefusedMessage, kAltRefusedCaption, MessageIcon::Error);
     m_HotKey.SetFocus();

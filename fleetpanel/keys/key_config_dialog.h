@@ -4,6 +4,8 @@
 // new key to that command at once, in the run's table.
 #pragma once
 
+#include <cstdint>
+
 #include "fleetpanel/keys/commands.h"
 #include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
@@ -60,8 +62,8 @@ class CKeyAssigner : public ui::CDialog {
 
  private:
   fleetpanel::RunState& state_;
-  unsigned short m_wVirtualKey = 0;
-  unsigned short m_wModifiers = 0;
+  std::uint16_t m_wVirtualKey = 0;
+  std::uint16_t m_wModifiers = 0;
   ui::CHotKeyCtrl m_HotKey;
   ui::CEdit m_CommandName;
 };
