@@ -135,8 +135,6 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
         // The simulator's folder is worked out while the menu opens.
         EXPECT_FALSE(app.State().SimRoot.empty());
       })
-      // The tool buttons of this stage lead nowhere else.
-      .Click(1003)
       .Click(2);
   EXPECT_FALSE(RunProgram(app));  // false: the program ends with the menu
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();

@@ -11,6 +11,7 @@ packages=(
   time openssl
   fonts-wine  # Wine's Tahoma: dialogs get the dialog units they have on Windows
 )
+packages+=(x11-xkb-utils)  # setxkbmap: the French keymap of the key assignment windows' Wine test
 
 missing=()
 for p in "${packages[@]}"; do

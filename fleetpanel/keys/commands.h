@@ -79,4 +79,15 @@ constexpr bool RefusesHotKeyFlags(int flags) { return (flags & kHotKeyAltFlag) !
 // (key 0) or carries no command (85 to 90, which no user can bind).
 std::vector<int> SameBinding(const CommandTable& table, int slot);
 
+// --- Messages of the key list ----------------------------------------------
+
+inline constexpr std::string_view kKeyListErrorCaption = "ERROR";
+// Change Assignment with no command chosen.
+inline constexpr std::string_view kSelectCommandFirst = "Please select a command first.";
+// OK could not write the bindings to the file at PATH (SaveKeyAssignments
+// failed): names the file, says why as far as the file system tells (its
+// folder is missing, it is read-only, or it could not be replaced) and that
+// nothing was saved.
+std::string SaveFailedMessage(std::string_view path);
+
 }  // namespace keys

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
@@ -53,6 +54,9 @@ bool CConfiguratorApp::InitInstance() {
   ui::EnableControlContainer();
   // The framework's customary key; nothing is stored under it.
   SetRegistryKey("Local AppWizard-Generated Applications");
+  // The key tables follow the language of the user's keyboard layout
+  // (GetKeyboardLayout), asked at their first use.
+  state_.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
 
   CMainMenuDlg dlg(state_);
   m_pMainWnd = &dlg;
@@ -134,9 +138,7 @@ void CMainMenuDlg::OnFuelPlanner() {
   state_.AircraftType = aircraft::kNoAircraft;
 }
 
-void CMainMenuDlg::OnKeyConfig() {
-  // The key assignments dialog joins here with the keys tool.
-}
+void CMainMenuDlg::OnKeyConfig() { keys::RunKeyConfig(this, state_); }
 
 // --- Aircraft selector -----------------------------------------------------
 

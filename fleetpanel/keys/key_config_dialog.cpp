@@ -1,0 +1,150 @@
+#include "fleetpanel/keys/key_config_dialog.h"
+
+namespace keys {
+
+using namespace ui;
+
+// --- Templates ---------------------------------------------------------------
+
+const DialogTemplate& KeyConfigTemplate() {
+  // OK comes first in the template, so the dialog manager gives it the focus
+  // when the window opens; the combo box's first item is template data.
+  static const DialogTemplate t{
+      .id = IDD_KEY_CONFIG,
+      .caption = "Key Assignments",
+      .cx = 219,
+      .cy = 126,
+      .style = kDlgStandard | kDlgAppWindow,
+      .font = FontSpec{},
+      .controls =
+          {
+              DefPushButton(kIdOk, "OK", 48, 105, 56, 14, kGroup | kTabStop),
+              PushButton(kIdCancel, "Cancel", 115, 105, 56, 14, kTabStop),
+              ComboBox(IDC_KEY_COMMAND, {"Select a command"}, 7, 7, 205, 160, kGroup | kTabStop | kVScroll),
+              GroupBox(kIdStatic, "Key Assignment", 7, 27, 205, 70),
+              Edit(IDC_KEY_ASSIGNMENT, 17, 43, 185, 14, kTabStop | kBorder | kCentre | kReadOnly | kAutoHScroll),
+              PushButton(IDC_KEY_CHANGE_ASSIGNMENT, "&Change Assignment", 55, 69, 109, 16, kTabStop),
+          },
+  };
+  return t;
+}
+
+const DialogTemplate& KeyAssignerTemplate() {
+  static const DialogTemplate t{
+      .id = IDD_KEY_ASSIGNER,
+      .caption = "Key Assignment",
+      .cx = 187,
+      .cy = 129,
+      .style = kDlgStandard,
+      .font = FontSpec{},
+      .controls =
+          {
+              GroupBox(kIdStatic, "Command", 7, 4, 173, 32),
+              Edit(IDC_KEY_COMMAND_NAME, 14, 15, 159, 14, kTabStop | kBorder | kCentre | kReadOnly | kAutoHScroll),
+              GroupBox(kIdStatic, "Key", 7, 39, 173, 32),
+              HotKey(IDC_KEY_HOTKEY, 14, 50, 159, 14, kTabStop),
+              Text(IDC_KEY_INSTRUCTION, "Press the key to assign,\nthen OK to accept or Cancel to abort.", 7, 77, 173,
+                   20, kCentre),
+              DefPushButton(kIdOk, "OK", 33, 106, 56, 14, kGroup | kTabStop),
+              PushButton(kIdCancel, "Cancel", 98, 106, 56, 14, kTabStop),
+          },
+  };
+  return t;
+}
+
+// --- Key list ----------------------------------------------------------------
+
+CKeyConfig::CKeyConfig(fleetpanel::RunState& state, CDialog* owner)
+    : CDialog(KeyConfigTemplate(), owner), state_(state) {
+  MapSelChange(IDC_KEY_COMMAND, [this] { OnSelchangeCommand(); });
+  MapClicked(IDC_KEY_CHANGE_ASSIGNMENT, [this] { OnChangeAssignment(); });
+}
+
+void CKeyConfig::DoDataExchange() {
+  m_Command.Attach(*this, IDC_KEY_COMMAND);
+  m_Assignment.Attach(*this, IDC_KEY_ASSIGNMENT);
+}
+
+bool CKeyConfig::OnInitDialog() {
+  const bool result = CDialog::OnInitDialog();
+  LoadKeyAssignments(state_.PrefsPath, state_.Commands);
+  // Named slots only; they all come before the unnamed ones, so item n is
+  // slot n - 1.
+  for (const CommandSlot& slot : state_.Commands)
+    if (!slot.name.empty()) m_Command.AddString(slot.name);
+  m_Command.SetCurSel(0);
+  return result;
+}
+
+void CKeyConfig::OnSelchangeCommand() { ShowAssignment(); }
+
+void CKeyConfig::OnChangeAssignment() {
+  const int item = m_Command.GetCurSel();
+  if (item <= 0) {
+    MessageBox(kSelectCommandFirst, kKeyListErrorCaption, MessageIcon::Error);
+    return;
+  }
+  state_.CurrentCommandIndex = item - 1;
+  // The capture is owned by the key list, which it keeps disabled while open.
+  CKeyAssigner assigner(state_, this);
+  assigner.DoModal();
+  ShowAssignment();
+}
+
+void CKeyConfig::OnOK() {
+  if (!SaveKeyAssignments(state_.PrefsPath, state_.Commands)) {
+    MessageBox(SaveFailedMessage(state_.PrefsPath), kKeyListErrorCaption, MessageIcon::Error);
+    return;
+  }
+  CDialog::OnOK();
+}
+
+void CKeyConfig::ShowAssignment() {
+  const int item = m_Command.GetCurSel();
+  m_Assignment.SetWindowText(item <= 0 ? std::string() : AssignmentText(state_.Commands, item - 1, state_.Layout));
+}
+
+// --- Key capture -------------------------------------------------------------
+
+CKeyAssigner::CKeyAssigner(fleetpanel::RunState& state, CDialog* owner)
+    : CDialog(KeyAssignerTemplate(), owner), state_(state) {}
+
+void CKeyAssigner::DoDataExchange() {
+  m_HotKey.Attach(*this, IDC_KEY_HOTKEY);
+  m_CommandName.Attach(*this, IDC_KEY_COMMAND_NAME);
+}
+
+bool CKeyAssigner::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_CommandName.SetWindowText(state_.Commands[static_cast<std::size_t>(state_.CurrentCommandIndex)].name);
+  // The control starts empty (the current binding is not shown in it) and
+  // keeps the focus, so the first key pressed is captured.
+  m_HotKey.SetFocus();
+  return false;
+}
+
+void CKeyAssigner::OnOK() {
+  unsigned virtual_key = 0;
+  unsigned modifiers = 0;
+  m_HotKey.GetHotKey(virtual_key, modifiers);
+  m_wVirtualKey = static_cast<std::uint16_t>(virtual_key);
+  m_wModifiers = static_cast<std::uint16_t>(modifiers);
+  if (RefusesHotKeyFlags(m_wModifiers)) {
+    MessageBox(kAltRefusedMessage, kAltRefusedCaption, MessageIcon::Error);
+    m_HotKey.SetFocus();
+    return;
+  }
+  CommandSlot& slot = state_.Commands[static_cast<std::size_t>(state_.CurrentCommandIndex)];
+  slot.modifier = ModifierFromHotKeyFlags(m_wModifiers);
+  slot.key = state_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
+  CDialog::OnOK();
+}
+
+// --- Entry -------------------------------------------------------------------
+
+int RunKeyConfig(CDialog* owner, fleetpanel::RunState& state) {
+  CKeyConfig dlg(state, owner);
+  return static_cast<int>(dlg.DoModal());
+}
+
+}  // namespace keys

@@ -1,0 +1,75 @@
+// The two key assignment windows: the key list "Key Assignments" (CKeyConfig),
+// which shows the binding of the chosen command and saves every binding on
+// OK, and the key capture "Key Assignment" (CKeyAssigner), which binds one
+// new key to that command at once, in the run's table.
+#pragma once
+
+#include <cstdint>
+
+#include "fleetpanel/keys/commands.h"
+#include "fleetpanel/state/run_state.h"
+#include "ui/dialog.h"
+
+namespace keys {
+
+// Template of the key list and its controls.
+inline constexpr int IDD_KEY_CONFIG = 144;
+inline constexpr int IDC_KEY_COMMAND = 1001;           // drop-down list of the commands
+inline constexpr int IDC_KEY_ASSIGNMENT = 1007;        // read-only: the chosen command's binding
+inline constexpr int IDC_KEY_CHANGE_ASSIGNMENT = 1008;  // runs the key capture
+
+// Template of the key capture and its controls.
+inline constexpr int IDD_KEY_ASSIGNER = 130;
+inline constexpr int IDC_KEY_COMMAND_NAME = 1010;  // read-only: the command's name
+inline constexpr int IDC_KEY_INSTRUCTION = 1012;
+inline constexpr int IDC_KEY_HOTKEY = 1013;        // hot-key control that captures the key
+
+const ui::DialogTemplate& KeyConfigTemplate();
+const ui::DialogTemplate& KeyAssignerTemplate();
+
+// The key list. Item 0 of the combo box is "Select a command"; item n is
+// slot n - 1 (the unnamed slots come last and are not listed).
+class CKeyConfig : public ui::CDialog {
+ public:
+  explicit CKeyConfig(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnSelchangeCommand();
+  void OnChangeAssignment();
+  // Saves all 91 slots, then closes; a file that cannot be written is
+  // reported and the window stays open, so the user can retry or cancel.
+  void OnOK() override;
+
+ private:
+  void ShowAssignment();
+
+  fleetpanel::RunState& state_;
+  ui::CComboBox m_Command;
+  ui::CEdit m_Assignment;
+};
+
+// The key capture for slot state.CurrentCommandIndex (0 to 90). OK binds the
+// captured key and modifiers to that slot of state.Commands at once; a key
+// with Alt is refused and the window stays open; Cancel changes nothing.
+class CKeyAssigner : public ui::CDialog {
+ public:
+  explicit CKeyAssigner(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  fleetpanel::RunState& state_;
+  std::uint16_t m_wVirtualKey = 0;
+  std::uint16_t m_wModifiers = 0;
+  ui::CHotKeyCtrl m_HotKey;
+  ui::CEdit m_CommandName;
+};
+
+// Runs the key list modally, owned by OWNER; returns its end code (1 OK,
+// 2 Cancel).
+int RunKeyConfig(ui::CDialog* owner, fleetpanel::RunState& state);
+
+}  // namespace keys
