@@ -7,9 +7,9 @@
 #
 #   tools/rehearse-fresh-machine.sh ROOT [COMMAND...]
 #
-# ROOT is a new folder outside the work tree (an existing bare root made by a
-# previous run is reused as a pristine copy: ROOT.base). The clone is in
-# ROOT/root/fleet.
+# ROOT is a new folder outside the work tree. The bare root is made once and
+# kept beside it as a pristine copy (SUITE-minbase in ROOT's parent folder),
+# which later rehearsals copy. The clone is in ROOT/root/fleet.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -35,13 +35,14 @@ if [ -e "$root" ]; then
 fi
 
 # The bare system, made once and kept beside ROOT as a pristine copy.
-base="$root.base"
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+base="$(dirname "$root")/$suite-minbase"
 if [ ! -d "$base" ]; then
   command -v debootstrap >/dev/null || apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
   mirror=$(grep -hoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
     head -1 | tr -d ' ' || true)
   mirror=${mirror:-http://deb.debian.org/debian}
-  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  mkdir -p "$(dirname "$root")"
   echo "Making a bare $suite root from $mirror in $base ..."
   debootstrap --variant=minbase "$suite" "$base.part" "$mirror" >"$base.log" 2>&1 ||
     { echo "debootstrap failed: see $base.log" >&2; exit 1; }
