@@ -11,6 +11,10 @@ wine_setup fleetpanel
 
 MENU="FS9 Vantor Config"
 SELECTOR="Aircraft Selector"
+ART="$FLEET_SOURCE_DIR/fleetpanel/res"
+# The menu's banners in button order, the selector's pictures by button id.
+BANNERS=(menu-configuration menu-loadmanager menu-fuelplanner menu-keyconfig)
+declare -A AIRCRAFT=([1008]=a318 [1009]=a319 [1010]=a320 [1011]=a321 [1012]=acj)
 
 demo="$WINE_WORK/demo sim"
 if [ -x "$FLEET_SOURCE_DIR/tools/make-demo.sh" ]; then
@@ -34,14 +38,18 @@ check_menu() {
   expect_eq "menu buttons all enabled" "enabled enabled enabled enabled enabled " \
     "$(awk -F'\t' '{printf "%s ", $3}' <<<"$controls")"
   expect_true "menu window has the application icon" wine_window_has_icon "$MENU"
+  # The template's size (319 x 227 dialog units) with the dialog font.
+  expect_dialog_size "main menu size in pixels" "$MENU" 319 227 "$WINE_BASE_X" "$WINE_BASE_Y"
   local png
   png=$(wine_screenshot "$MENU" "$shot")
-  # The banners are drawn on the buttons: deep blue where a plain button is grey.
-  local id
+  # The banners are drawn on the buttons: deep blue where a plain button is
+  # grey, and the whole banner fills its button.
+  local id banner
   for id in 1000 1001 1002 1003; do
-    local px
-    px=$(wine_control_pixel "$MENU" "$id" "$png" -40 12)
-    expect_color "banner picture on button $id" "22,58,100" "$px" 45
+    banner="$ART/${BANNERS[$((id - 1000))]}.bmp"
+    expect_color "banner picture on button $id (deep blue at its top right)" "34,65,105" \
+      "$(wine_picture_pixel "$MENU" "$id" "$png" "$banner" 414 12)" 45
+    expect_picture "banner $(basename "$banner") fills button $id" "$MENU" "$id" "$png" "$banner"
   done
 }
 
@@ -53,11 +61,16 @@ check_selector() {
   expect_eq "$what: no aircraft pressed at opening" "00000" "$checks"
   expect_eq "$what: button text" "Select an aircraft..." "$(wine_text "$SELECTOR" 2)"
   if [ -n "$shot" ]; then
+    expect_dialog_size "$what: selector size in pixels" "$SELECTOR" 154 277 "$WINE_BASE_X" "$WINE_BASE_Y"
     local png
     png=$(wine_screenshot "$SELECTOR" "$shot")
-    local px
-    px=$(wine_control_pixel "$SELECTOR" 1010 "$png" 30 30)
-    expect_color "$what: A320 picture (its designation in navy)" "18,51,94" "$px" 60
+    expect_color "$what: A320 picture (its designation in navy)" "18,51,94" \
+      "$(wine_picture_pixel "$SELECTOR" 1010 "$png" "$ART/aircraft-a320.bmp" 25 25)" 60
+    local id
+    for id in 1008 1009 1010 1011 1012; do
+      expect_picture "$what: picture ${AIRCRAFT[$id]} fills button $id" "$SELECTOR" "$id" "$png" \
+        "$ART/aircraft-${AIRCRAFT[$id]}.bmp"
+    done
   fi
 }
 
@@ -74,12 +87,12 @@ wine_click "$MENU" 1001
 check_selector "load manager" fleetpanel-aircraft-selector.png
 first=$(wine_window_handle "$SELECTOR")
 wine_key "$SELECTOR" escape
-for i in $(seq 1 50); do
+another_selector() {
+  local now
   now=$(wine_window_handle "$SELECTOR" 2>/dev/null)
-  [ -n "$now" ] && [ "$now" != "$first" ] && break
-  sleep 0.2
-done
-expect_true "Escape before choosing opens the selector again" test -n "$now" -a "$now" != "$first"
+  [ -n "$now" ] && [ "$now" != "$first" ]
+}
+expect_true "Escape before choosing opens the selector again" wait_until 10 another_selector
 check_selector "reopened" ""
 
 # A real mouse click on A320, then ACJ: the last one stays pressed.
@@ -92,8 +105,7 @@ expect_eq "ACJ pressed, A320 released" "00001" "$checks"
 wine_screenshot "$SELECTOR" fleetpanel-aircraft-selector-acj.png >/dev/null
 wine_click "$SELECTOR" 2
 expect_true "an aircraft was chosen: the selector stays closed" wine_wait_gone "$SELECTOR" 10
-sleep 1
-expect_eq "no selector after the choice" "" "$(wine_window_handle "$SELECTOR" 2>/dev/null)"
+expect_true "no selector after the choice" wine_stays_away "$SELECTOR" 2
 # The demo folder has an ACJ: its load manager opens; Cancel ends the flow.
 expect_true "the ACJ load manager opens" wine_wait_window "ACJ Load Manager" 20
 wine_click "ACJ Load Manager" 2
@@ -118,8 +130,7 @@ wine_click "$SELECTOR" 1008
 expect_true "A318 pressed" wine_wait_value 1 10 checked "$SELECTOR" 1008
 wine_key "$SELECTOR" enter  # Enter ends the selector (there is no default button: OK)
 expect_true "A318 chosen with Enter: the selector closes" wine_wait_gone "$SELECTOR" 10
-sleep 1
-expect_eq "no selector after the choice" "" "$(wine_window_handle "$SELECTOR" 2>/dev/null)"
+expect_true "no selector after the choice" wine_stays_away "$SELECTOR" 2
 wine_probe close "$MENU"
 expect_true "the close box ends the program" wine_wait_gone "$MENU" 20
 expect_true "the program ends with it" wine_wait_exit 30

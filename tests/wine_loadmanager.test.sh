@@ -141,8 +141,7 @@ expect_eq "saved loads shown: 3 / 138 / 99 % / 0 %" "3 138 99 0" \
   "$(shows "$A320" 1012 3) $(wine_text "$A320" 1015) $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
 wine_key "$A320" escape
 expect_true "Escape closes it" wine_wait_gone "$A320" 10
-sleep 1
-expect_eq "no notice after Escape" "" "$(wine_window_handle WARNING 2>/dev/null)"
+expect_true "no notice after Escape" wine_stays_away WARNING 2
 
 # --- Every type's window ------------------------------------------------------------
 for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a321" "1012 ACJ acj"; do

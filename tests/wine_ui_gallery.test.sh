@@ -11,22 +11,21 @@ wine_setup ui-gallery
 G="Control Gallery"
 log() { wine_probe items "$G" 1021 | tail -n +2; }
 logged() { log | grep -qxF "$1"; }
-wait_logged() {
-  local i
-  for i in $(seq 1 50); do
-    logged "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_logged() { wait_until 10 logged "$1"; }
 checks() { local id; for id in "$@"; do wine_checked "$G" "$id"; done | tr -d '\n'; }
 box_says() { wine_probe controls "$1" | grep -qF "$2"; }
 
 wine_start uigallery.exe
 expect_true "gallery opens" wine_wait_window "$G" 90
 expect_true "initialisation ran" wait_logged "init"
-expect_eq "focus on the first tab stop" "1001" "$(wine_probe focus "$G")"
+expect_true "focus on the first tab stop" wine_wait_value 1001 10 focus "$G"
 expect_true "window icon" wine_window_has_icon "$G"
+expect_eq "Wine's $WINE_DIALOG_FACE is there (face and base units)" "$WINE_DIALOG_FACE|$WINE_BASE_X|$WINE_BASE_Y" \
+  "$(wine_probe font "$WINE_DIALOG_FACE" 8)"
+expect_eq "the dialogs' font draws with it (no fallback face)" "MS Shell Dlg|$WINE_BASE_X|$WINE_BASE_Y" \
+  "$(wine_probe font "MS Shell Dlg" 8)"
+# The template's size (340 x 262 dialog units, tests/wine/gallery.h).
+expect_dialog_size "gallery size in pixels" "$G" 340 262 "$WINE_BASE_X" "$WINE_BASE_Y"
 
 # Initial state set by the initialisation.
 expect_eq "combo box items in order, first from the template" \
@@ -42,8 +41,10 @@ png=$(wine_screenshot "$G" ui-gallery.png)
 expect_color "colour edit background (dark blue)" "0,0,150" "$(wine_control_pixel "$G" 1012 "$png" 6 4)" 30
 expect_color "progress bar colour (light orange)" "255,200,130" "$(wine_control_pixel "$G" 1040 "$png" 4 -4)" 30
 expect_color "progress background (white)" "255,255,255" "$(wine_control_pixel "$G" 1040 "$png" -6 -4)" 20
+picture="$FLEET_SOURCE_DIR/fleetpanel/res/aircraft-a318.bmp"
 expect_color "picture on a static (the selector picture's navy text)" "18,51,94" \
-  "$(wine_control_pixel "$G" 1060 "$png" 33 28)" 70
+  "$(wine_picture_pixel "$G" 1060 "$png" "$picture" 50 28)" 70
+expect_picture "the picture fills its static (centred, cut at the sides)" "$G" 1060 "$png" "$picture"
 
 # Buttons.
 wine_click "$G" 1001
@@ -101,8 +102,8 @@ expect_true "enabled again" wine_wait_value 1 10 enabled "$G" 1001
 # Timer.
 wine_click "$G" 1072
 expect_true "timer ticks five times, then stops" wine_probe wait-text "$G" 1073 "ticks: 5" 10000
-sleep 0.6
-expect_eq "no tick after the timer was killed" "ticks: 5" "$(wine_text "$G" 1073)"
+no_sixth_tick() { ! wine_probe wait-text "$G" 1073 "ticks: 6" 1000; }
+expect_true "no tick after the timer was killed (none in five intervals)" no_sixth_tick
 
 # Message box owned by the dialog.
 wine_click "$G" 1070

@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need.
-# Quick when everything is already there.
-#   tools/install-deps.sh build|run
+# Installs the Debian packages that building, testing and running need, each
+# one named here (nothing is left to recommended packages). Quick when
+# everything is already there.
+#   tools/install-deps.sh          install what is missing
+#   tools/install-deps.sh --list   print the package set, one a line
 set -euo pipefail
 
+# One package a line; a note says what it is for where the name does not.
 packages=(
-  cmake make g++ googletest libgtest-dev libcli11-dev nlohmann-json3-dev
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xdotool x11-utils imagemagick jq
-  time openssl
-  fonts-wine  # Wine's Tahoma: dialogs get the dialog units they have on Windows
+  cmake
+  make
+  g++
+  googletest
+  libgtest-dev
+  libcli11-dev
+  nlohmann-json3-dev
+  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64
+  binutils-mingw-w64-i686
+  wine
+  wine64
+  fonts-wine        # Tahoma: Wine draws the dialogs' font "MS Shell Dlg" with it
+  fonts-liberation  # Arial, Times New Roman and Courier New metrics for any other face asked for
+  xvfb
+  xdotool
+  x11-utils
+  imagemagick
+  jq
+  time              # /usr/bin/time: peak memory in bench/run.sh
+  openssl           # the MD5 reference of bench/run.sh
+  x11-xkb-utils     # setxkbmap: the French keymap of the key assignment windows' Wine test
 )
-packages+=(x11-xkb-utils)  # setxkbmap: the French keymap of the key assignment windows' Wine test
 
+if [ "${1:-}" == "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$NF == "installed" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

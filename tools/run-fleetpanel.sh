@@ -24,6 +24,7 @@ if [ -z "$exe" ]; then
   exit 1
 fi
 probe=$(find "$bin" -name uiprobe.exe -type f -print -quit)
+source "$root/tools/wine-common.sh"
 
 export WINEPREFIX="$root/build/wine-fleetpanel"
 export WINEARCH=win64
@@ -41,7 +42,7 @@ if [ -z "${DISPLAY:-}" ]; then
   fdfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  wait_until 10 test -s "$fdfile"
   export DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
   rm -f "$fdfile"
   echo "No display: started a private X server (Xvfb) on $DISPLAY; the window is not visible there."
@@ -52,6 +53,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX ..."
   wineboot -i >/dev/null 2>&1
 fi
+# The dialogs' font (Wine's Tahoma): without it every dialog grows.
+wine_register_fonts || echo "Could not register Wine's fonts: the dialogs may come out too large."
 # Without a window manager (our own X server) Wine draws the window frames.
 if [ -n "$xvfb_pid" ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
@@ -75,10 +78,9 @@ program=$!
 if [ -n "$probe" ] && command -v import >/dev/null 2>&1 &&
   rect=$(wine "$probe" find "FS9 Vantor Config" 60000 2>/dev/null | tr -d '\r'); then
   read -r x y w h <<<"$rect"
-  sleep 1
   shot="$root/build/wine-screenshots/run-fleetpanel.png"
   mkdir -p "$(dirname "$shot")"
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
+  screen_capture "$x" "$y" "$w" "$h" "$shot" 10
   echo "The main menu is open; screenshot: $shot"
 fi
 if [ -n "${FLEET_KEEP_RUNNING:-}" ]; then

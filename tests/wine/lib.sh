@@ -17,6 +17,8 @@
 
 set -uo pipefail
 
+source "$FLEET_SOURCE_DIR/tools/wine-common.sh"
+
 WINE_PASSED=0
 WINE_FAILED=0
 WINE_PIDS=()
@@ -90,11 +92,7 @@ wine_start_xvfb() {
   : >"$fdfile"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$WINE_WORK/xvfb.log" 2>&1 &
   WINE_XVFB_PID=$!
-  local i
-  for i in $(seq 1 100); do
-    if [ -s "$fdfile" ]; then break; fi
-    sleep 0.1
-  done
+  wait_until 10 test -s "$fdfile"
   local number
   number=$(tr -dc '0-9' <"$fdfile")
   if [ -z "$number" ]; then
@@ -102,10 +100,7 @@ wine_start_xvfb() {
     exit 1
   fi
   export DISPLAY=":$number"
-  for i in $(seq 1 50); do
-    xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_until 10 xwininfo -root >/dev/null 2>&1
   _wine_log "X server on $DISPLAY"
 }
 
@@ -126,6 +121,7 @@ wine_make_prefix() {
   # opening a dialog.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wine_register_fonts
 }
 
 # The Windows form of a Unix path (drive Z: maps the Unix root).
@@ -180,13 +176,9 @@ wine_run() {
 
 # Waits for the last started program to end (seconds, default 30).
 wine_wait_exit() {
-  local timeout=${1:-30} i
-  for i in $(seq 1 $((timeout * 10))); do
-    kill -0 "$WINE_LAST_PID" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until "${1:-30}" _wine_ended "$WINE_LAST_PID"
 }
+_wine_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # uiprobe.exe with its arguments; prints what it prints.
 wine_probe() {
@@ -197,16 +189,20 @@ wine_probe() {
 # Polls uiprobe until it prints EXPECTED (the programs act on posted input
 # when they get to it).  wine_wait_value EXPECTED SECONDS PROBE-ARGS...
 wine_wait_value() {
-  local expected=$1 seconds=$2 i
+  local expected=$1 seconds=$2
   shift 2
-  for i in $(seq 1 $((seconds * 5))); do
-    [ "$(wine_probe "$@" 2>/dev/null)" == "$expected" ] && return 0
-    sleep 0.2
-  done
-  return 1
+  wait_until "$seconds" _wine_probe_says "$expected" "$@"
+}
+_wine_probe_says() {
+  local expected=$1
+  shift
+  [ "$(wine_probe "$@" 2>/dev/null)" == "$expected" ]
 }
 
 wine_wait_window() { wine_probe find "$1" "$((${2:-60} * 1000))" >/dev/null; }
+# True when no window CAPTION shows up within SECONDS (a window that would
+# come back at once, say a dialog reopened by a loop).
+wine_stays_away() { ! wine_probe find "$1" "$((${2:-2} * 1000))" >/dev/null 2>&1; }
 wine_wait_gone() { wine_probe gone "$1" "$((${2:-20} * 1000))"; }
 wine_window_handle() { wine_probe hwnd "$1"; }
 wine_click() { wine_probe click "$1" "$2"; }
@@ -231,8 +227,7 @@ wine_screenshot() {
   local rect
   rect=$(wine_probe rect "$caption") || return 1
   read -r x y w h <<<"$rect"
-  sleep 0.5  # let the window finish painting
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$out" 2>/dev/null || return 1
+  screen_capture "$x" "$y" "$w" "$h" "$out" 10 || return 1
   echo "$out"
 }
 
@@ -253,6 +248,99 @@ wine_control_pixel() {
   local px=$((cx - wx + (dx < 0 ? cw + dx : dx)))
   local py=$((cy - wy + (dy < 0 ? ch + dy : dy)))
   wine_pixel "$png" "$px" "$py"
+}
+
+# Where a picture is drawn centred on control ID (a button's picture, a
+# static's with its image centred), found from the control's rectangle read
+# back from the window and the picture's own size: prints the offset of the
+# picture's top-left pixel inside a screenshot of the window.
+#   wine_picture_origin CAPTION ID PICTURE     (PICTURE: the image file)
+wine_picture_origin() {
+  local caption=$1 id=$2 picture=$3
+  local win ctl size
+  win=$(wine_probe rect "$caption") || return 1
+  ctl=$(wine_probe rect "$caption" "$id") || return 1
+  size=$("$IM_CONVERT" "$picture" -format '%w %h' info: 2>/dev/null) || return 1
+  read -r wx wy _ _ <<<"$win"
+  read -r cx cy cw ch <<<"$ctl"
+  read -r pw ph <<<"$size"
+  echo "$((cx - wx + (cw - pw) / 2)) $((cy - wy + (ch - ph) / 2))"
+}
+
+# Pixel X,Y of PICTURE as it shows on control ID in the screenshot PNG.
+#   wine_picture_pixel CAPTION ID PNG PICTURE X Y
+wine_picture_pixel() {
+  local origin
+  origin=$(wine_picture_origin "$1" "$2" "$4") || return 1
+  read -r ox oy <<<"$origin"
+  wine_pixel "$3" "$((ox + $5))" "$((oy + $6))"
+}
+
+# Root mean square difference (0 the same .. 1 opposite) between PICTURE and
+# what the screenshot PNG shows where the picture is drawn on control ID,
+# over the part of the picture inside the control (less INSET pixels of
+# frame, default 3). The smallest over shifts of up to a pixel each way: the
+# centring rounds either way, and a pressed button draws its picture a pixel
+# down and to the right. After it, the share of the control (inside its
+# frame) that the picture covers, in per cent: "DIFFERENCE COVERED".
+#   wine_picture_difference CAPTION ID PNG PICTURE [INSET]
+wine_picture_difference() {
+  local caption=$1 id=$2 png=$3 picture=$4 inset=${5:-3}
+  local win ctl origin size
+  win=$(wine_probe rect "$caption") || return 1
+  ctl=$(wine_probe rect "$caption" "$id") || return 1
+  origin=$(wine_picture_origin "$caption" "$id" "$picture") || return 1
+  size=$("$IM_CONVERT" "$picture" -format '%w %h' info:) || return 1
+  local wx wy cx cy cw ch ox oy pw ph
+  read -r wx wy _ _ <<<"$win"
+  read -r cx cy cw ch <<<"$ctl"
+  read -r ox oy <<<"$origin"
+  read -r pw ph <<<"$size"
+  local best="" d dx dy
+  for dx in 0 -1 1; do
+    for dy in 0 -1 1; do
+      d=$(_wine_picture_difference_at "$png" "$picture" $((cx - wx + inset)) $((cy - wy + inset)) \
+        $((cx - wx + cw - inset)) $((cy - wy + ch - inset)) $((ox + dx)) $((oy + dy)) "$pw" "$ph") || continue
+      if [ -z "$best" ] || awk -v d="$d" -v b="$best" 'BEGIN { exit !(d < b) }'; then best=$d; fi
+      [ "$best" == "0" ] && break 2
+    done
+  done
+  [ -n "$best" ] || return 1
+  local iw=$((cw - 2 * inset)) ih=$((ch - 2 * inset))
+  local vw=$((pw < iw ? pw : iw)) vh=$((ph < ih ? ph : ih))
+  echo "$best $((100 * vw * vh / (iw * ih)))"
+}
+
+# The difference over the part of the picture (drawn at OX,OY, PW x PH)
+# inside LEFT,TOP .. RIGHT,BOTTOM of the screenshot.
+_wine_picture_difference_at() {
+  local png=$1 picture=$2 left=$3 top=$4 right=$5 bottom=$6 ox=$7 oy=$8 pw=$9 ph=${10}
+  [ "$ox" -gt "$left" ] && left=$ox
+  [ "$oy" -gt "$top" ] && top=$oy
+  [ $((ox + pw)) -lt "$right" ] && right=$((ox + pw))
+  [ $((oy + ph)) -lt "$bottom" ] && bottom=$((oy + ph))
+  local w=$((right - left)) h=$((bottom - top))
+  [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || return 1
+  "$IM_CONVERT" "$png" -crop "${w}x${h}+${left}+${top}" +repage \
+    \( "$picture" -crop "${w}x${h}+$((left - ox))+$((top - oy))" +repage \) \
+    -alpha off -compose difference -composite -colorspace gray \
+    -format '%[fx:sqrt(mean*mean+standard_deviation*standard_deviation)]' info: 2>/dev/null
+}
+
+# The dialogs' font, "MS Shell Dlg" 8 pt, as Wine draws it at 96 dots per
+# inch: its substitute Tahoma (Wine's own, from fonts-wine), whose average
+# character is 6 pixels wide and 13 high: 4 x 8 dialog units make 6 x 13
+# pixels, as on Windows.
+WINE_DIALOG_FACE="Tahoma"
+WINE_BASE_X=6
+WINE_BASE_Y=13
+
+# The dialog manager's size of a dialog: its client area is the template's
+# size in dialog units turned into pixels through the base units of the
+# dialog's font (4 units across the average character width, 8 down its
+# height).   wine_dialog_pixels CX CY BASE_X BASE_Y   -> "w h"
+wine_dialog_pixels() {
+  echo "$((($1 * $3 + 2) / 4)) $((($2 * $4 + 4) / 8))"
 }
 
 # True when the X window titled CAPTION carries an icon.
@@ -302,6 +390,45 @@ expect_color() {
   else
     WINE_FAILED=$((WINE_FAILED + 1))
     echo "FAIL - $what: expected about [$expected], got [$actual]"
+  fi
+}
+
+# The client area of the window CAPTION is the size its template gives with
+# the base units BASE_X x BASE_Y (within TOLERANCE pixels, default 3).
+#   expect_dialog_size WHAT CAPTION CX CY BASE_X BASE_Y [TOLERANCE]
+expect_dialog_size() {
+  local what=$1 caption=$2 tolerance=${7:-3}
+  local expected actual
+  expected=$(wine_dialog_pixels "$3" "$4" "$5" "$6")
+  actual=$(wine_probe client "$caption")
+  local ew eh aw ah
+  read -r ew eh <<<"$expected"
+  read -r aw ah <<<"${actual:-0 0}"
+  local dw=$((ew - aw)) dh=$((eh - ah))
+  if [ ${dw#-} -le "$tolerance" ] && [ ${dh#-} -le "$tolerance" ]; then
+    WINE_PASSED=$((WINE_PASSED + 1))
+    echo "ok   - $what ($actual)"
+  else
+    WINE_FAILED=$((WINE_FAILED + 1))
+    echo "FAIL - $what: expected about [$expected] pixels, got [$actual]" \
+      "(dialog font: $(wine_probe font "MS Shell Dlg" 8), see tools/install-deps.sh)"
+  fi
+}
+
+# PICTURE shows on control ID of the screenshot PNG where it is drawn (the
+# difference stays below 0.08) and fills the control: it covers at least 90
+# per cent of it inside its frame.
+#   expect_picture WHAT CAPTION ID PNG PICTURE
+expect_picture() {
+  local what=$1 result diff covered
+  result=$(wine_picture_difference "$2" "$3" "$4" "$5")
+  read -r diff covered <<<"$result"
+  if [ -n "$diff" ] && awk -v d="$diff" -v c="$covered" 'BEGIN { exit !(d <= 0.08 && c >= 90) }'; then
+    WINE_PASSED=$((WINE_PASSED + 1))
+    echo "ok   - $what (difference $diff, covers $covered%)"
+  else
+    WINE_FAILED=$((WINE_FAILED + 1))
+    echo "FAIL - $what: difference [${diff:-none}] (at most 0.08), covers [${covered:-0}%] of the control (at least 90%)"
   fi
 }
 

@@ -116,6 +116,29 @@ HWND FocusOf(HWND window) {
   return nullptr;
 }
 
+// The font a dialog template naming FACE at POINTS gets, created as the
+// dialog manager creates it, and the base units it derives from it: the
+// average width of the 52 Latin letters (rounded) and the cell height.
+// Prints "face|width|height" (the face the font mapper actually chose).
+std::string DialogFont(const std::wstring& face, int points, int weight) {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  HFONT font = CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_DONTCARE, face.c_str());
+  HGDIOBJ old = SelectObject(screen, font);
+  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE size{};
+  GetTextExtentPoint32W(screen, kLetters, 52, &size);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(screen, &tm);
+  wchar_t used[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, used);
+  SelectObject(screen, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return Narrow(used) + "|" + std::to_string((size.cx / 26 + 1) / 2) + "|" + std::to_string(tm.tmHeight);
+}
+
 int Usage() {
   std::fputs(
       "usage: uiprobe COMMAND ...\n"
@@ -125,6 +148,9 @@ int Usage() {
       "  controls CAPTION                 list the controls: id, class, enabled, visible, check, rect, text\n"
       "  hwnd CAPTION                     handle of the window (tells a reopened window from the first)\n"
       "  rect CAPTION [ID]                screen rect of the window or of control ID\n"
+      "  client CAPTION                   size of the window's client area (w h)\n"
+      "  font FACE POINTS [WEIGHT]        the face the system draws a dialog font with, and the\n"
+      "                                   dialog manager's base units for it: face|width|height\n"
       "  text CAPTION ID                  text of control ID (a combo box: its selected item)\n"
       "  wait-text CAPTION ID TEXT [MS]   wait until control ID shows TEXT\n"
       "  checked CAPTION ID               0, 1 or 2\n"
@@ -176,6 +202,12 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return Usage();
   const std::wstring caption = arg(2);
 
+  if (cmd == "font") {
+    if (argc < 4) return Usage();
+    Out(DialogFont(caption, static_cast<int>(num(3, 8)), static_cast<int>(num(4, FW_NORMAL))));
+    return 0;
+  }
+
   if (cmd == "find") {
     HWND h = WaitWindow(caption, static_cast<DWORD>(num(3, 0)));
     if (!h) return Fail(1, "no window \"" + Narrow(caption) + "\"");
@@ -207,6 +239,12 @@ int wmain(int argc, wchar_t** argv) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
     Out(buf);
+    return 0;
+  }
+  if (cmd == "client") {
+    RECT r{};
+    GetClientRect(window, &r);
+    Out(std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
     return 0;
   }
   if (cmd == "rect" && argc == 3) {

@@ -1,0 +1,61 @@
+# Shell functions shared by the real-window tests (tests/wine/lib.sh) and
+# tools/run-fleetpanel.sh: waiting for a condition, the fonts of a Wine
+# prefix and screenshots of a window once it has finished painting.
+#
+#   source tools/wine-common.sh
+
+# Runs COMMAND until it succeeds or SECONDS have passed (polled every tenth
+# of a second). Returns COMMAND's last status.
+#   wait_until SECONDS COMMAND [ARGS...]
+wait_until() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -ge "$end" ] && break
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Wine's own fonts (Debian's fonts-wine) registered in the prefix
+# ($WINEPREFIX). The dialogs ask for "MS Shell Dlg", which Wine maps to
+# Tahoma; Debian's Wine does not load the fonts of its own font folder by
+# itself, so without this the font mapper falls back on a wider face and every
+# dialog grows. Registered fonts are found by their full path.
+WINE_FONT_DIR=${WINE_FONT_DIR:-/usr/share/wine/fonts}
+wine_register_fonts() {
+  local reg="$WINEPREFIX/fleet-fonts.reg" font name
+  [ -d "$WINE_FONT_DIR" ] || return 0
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
+    for font in "$WINE_FONT_DIR"/*.ttf; do
+      [ -e "$font" ] || continue
+      name=$(basename "$font" .ttf)
+      printf '"Wine %s (TrueType)"="Z:%s"\r\n' "$name" "$(printf '%s' "$font" | sed 's,/,\\\\,g')"
+    done
+  } >"$reg"
+  wine regedit /S "$(printf 'Z:%s' "$reg" | tr '/' '\\')" >/dev/null 2>&1
+}
+
+# Saves a PNG of the screen area X Y W H of DISPLAY once two captures in a
+# row are the same (the window has finished painting), waiting at most
+# SECONDS (default 10). Returns 1 when nothing could be captured.
+#   screen_capture X Y W H OUT [SECONDS]
+screen_capture() {
+  local x=$1 y=$2 w=$3 h=$4 out=$5 seconds=${6:-10}
+  local tmp="$out.capture.png" last="" now=""
+  local end=$((SECONDS + seconds))
+  while :; do
+    import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$tmp" 2>/dev/null || break
+    now=$("${IM_CONVERT:-convert}" "$tmp" rgb:- 2>/dev/null | md5sum)
+    if [ -n "$last" ] && [ "$now" == "$last" ]; then break; fi
+    last=$now
+    [ "$SECONDS" -ge "$end" ] && break
+    sleep 0.2
+  done
+  [ -s "$tmp" ] || return 1
+  mv "$tmp" "$out"
+}
