@@ -619,9 +619,12 @@ TEST(ConfigurationResources, TheBannerIsInTheResourceScriptAt638By101) {
            static_cast<unsigned>(static_cast<unsigned char>(bmp[at + 3])) << 24;
   };
   EXPECT_EQ(bmp.substr(0, 2), "BM");
-  // 425 x 62 dialog units of its place at 96 dpi; 24-bit like the others.
+  // 425 x 62 dialog units of its place at 96 dpi; stored like the others with
+  // a 256-colour palette, run-length encoded.
+  ASSERT_GE(bmp.size(), 34u);
   EXPECT_EQ(u32(18), 638u);
   EXPECT_EQ(u32(22), 101u);
-  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);
+  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 8);
+  EXPECT_EQ(u32(30), 1u);
   EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" / "configuration-banner.svg"));
 }

@@ -612,7 +612,8 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
     ASSERT_NE(at, std::string::npos);
     const std::size_t from = at + line.size();
     const std::string file = script.substr(from, script.find('"', from) - from);
-    EXPECT_EQ(BmpSize(res / file), (std::array<int, 3>{p.width, p.height, 24})) << file;
+    // Stored like every picture: a 256-colour palette, 8 bits per pixel.
+    EXPECT_EQ(BmpSize(res / file), (std::array<int, 3>{p.width, p.height, 8})) << file;
     // Drawn from a committed vector source.
     EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" /
                            (file.substr(0, file.size() - 4) + ".svg")))
