@@ -218,7 +218,10 @@ TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAi
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
   for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
   EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
-  EXPECT_TRUE(session.MessageBoxes().empty());
+  // No aircraft is installed below the working folder: the fuel planner flow
+  // ends with its refusal.
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, "Sorry, this aircraft is not installed on your system");
 }
 
 TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {

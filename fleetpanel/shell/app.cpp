@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "fleetpanel/fuel/fuel_planner_dialog.h"
+#include "fleetpanel/loadmanager/variants.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/shell.h"
@@ -102,7 +104,17 @@ void CMainMenuDlg::OnLoadManager() {
 
 void CMainMenuDlg::OnFuelPlanner() {
   ChooseAircraft();
-  // The fuel planner joins here with the fuel tool.
+  // The installation test of the type's load manager, without its window:
+  // its files are named below SimRoot and opened for reading only.
+  loadmanager::PayloadState files;
+  if (const auto* variant = loadmanager::FindLoadManagerVariant(AircraftType)) {
+    loadmanager::SetUpAircraftFiles(files, *variant, SimRoot);
+  }
+  if (files.isInstalled) {
+    fuel::RunFuelPlanner(/*owner=*/nullptr, AircraftType, SavedZfwKg[static_cast<std::size_t>(AircraftType)]);
+  } else {
+    MessageBox("Sorry, this aircraft is not installed on your system", "ERROR", ui::MessageIcon::Exclamation);
+  }
   AircraftType = kNoAircraft;
 }
 
