@@ -2,13 +2,13 @@
 // the planner's boxes take, runs the same plan and prints what the planner
 // shows after "Validate", in kilograms or in pounds.
 #include "cli/command.h"
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cctype>
 #include <charconv>
 #include <iomanip>
 #include <iostream>
@@ -24,12 +24,6 @@ namespace {
 constexpr int kBadInput = 2;        // nothing computed
 constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
 
-constexpr int kDefaultTaxiKg = 200;
-constexpr int kDefaultFinalKg = 1000;
-
-constexpr const char* kMandatoryMessage = "All the mandatory fields must be filled.";
-constexpr const char* kCapacityMessage = "This aircraft can not take enough fuel for this trip !!";
-
 constexpr const char* kFooter =
     "Weights (--zfw, --taxi, --final) are in the unit of --unit and are converted to kilograms as the\n"
     "fuel planner converts its boxes (truncated); results are shown in that unit. In pounds the\n"
@@ -44,39 +38,14 @@ struct FuelOptions {
   std::string aircraft;
   int distance = 0;
   int altitude = 0;
-  int costIndex = 50;
+  int costIndex = fuel::kDefaultCostIndex;
   int zfw = 0;
   std::optional<int> taxi;
-  int reserve = 5;
+  int reserve = fuel::kDefaultRouteReservePercent;
   std::optional<int> final;
   std::string unit = "kg";
   bool json = false;
 };
-
-struct AircraftName {
-  std::string_view name;
-  int type;
-};
-
-constexpr std::array<AircraftName, 5> kAircraftNames = {{
-    {"A318", fuel::kA318},
-    {"A319", fuel::kA319},
-    {"A320", fuel::kA320},
-    {"A321", fuel::kA321},
-    {"ACJ", fuel::kACJ},
-}};
-
-const AircraftName* FindAircraft(std::string_view text) {
-  for (const AircraftName& a : kAircraftNames) {
-    if (a.name.size() != text.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(text[i])) != a.name[i]) same = false;
-    }
-    if (same) return &a;
-  }
-  return nullptr;
-}
 
 // The shortest decimal that reads back as the same float, as a JSON number.
 nlohmann::ordered_json SingleToJson(float value) {
@@ -103,7 +72,7 @@ nlohmann::ordered_json ToJson(const fuel::FuelPlan& p) {
   return out;
 }
 
-void PrintText(const AircraftName& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in, float factor,
+void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in, float factor,
                int taxiShown, int finalShown, const fuel::FuelPlan& p) {
   const std::string& unit = o.unit;
   std::ostringstream s;
@@ -129,52 +98,45 @@ void PrintText(const AircraftName& aircraft, const FuelOptions& o, const fuel::F
   tank("CENTER", fuel::FormatTankBox(p.centerTankKg, p.centerRatio, factor));
   tank("RIGHT inner", inner);
   tank("RIGHT outer", outer);
-  if (p.exceedsCapacity) s << kCapacityMessage << '\n';
+  if (p.exceedsCapacity) s << fuel::kCapacityMessage << '\n';
   std::cout << s.str();
 }
 
 void Run(const FuelOptions& o) {
-  const AircraftName* aircraft = FindAircraft(o.aircraft);
-  if (aircraft == nullptr) {
+  const aircraft::Aircraft* type = aircraft::FindAircraft(o.aircraft);
+  if (type == nullptr) {
     fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
     return;
   }
-  const bool pounds = o.unit == "lb";
-  const float factor = pounds ? fuel::kPoundUnitFactor : fuel::kKilogramUnitFactor;
+  const fuel::WeightUnit unit = o.unit == "lb" ? fuel::WeightUnit::Pounds : fuel::WeightUnit::Kilograms;
+  const float factor = fuel::UnitFactor(unit);
 
-  // The mandatory entries, checked as the planner checks them: the zero fuel
-  // weight after its conversion to kilograms.
-  fuel::FuelPlanInput in;
-  in.aircraftType = aircraft->type;
-  in.distanceNm = o.distance;
-  in.cruiseAltitudeFt = o.altitude;
-  in.costIndex = o.costIndex;
-  in.zeroFuelWeightKg = fuel::EnteredToKilograms(o.zfw, factor);
-  if (in.distanceNm <= 0 || in.cruiseAltitudeFt <= 0 || in.costIndex <= 0 || in.zeroFuelWeightKg <= 0) {
-    fleetcli::Fail(kMandatoryMessage, kBadInput);
+  // Taxi and final fuel default to the planner's boxes as they read in the unit.
+  fuel::FuelEntries entries;
+  entries.distanceNm = o.distance;
+  entries.cruiseAltitudeFt = o.altitude;
+  entries.costIndex = o.costIndex;
+  entries.zeroFuelWeight = o.zfw;
+  entries.taxiFuel = o.taxi ? *o.taxi : fuel::DefaultTaxiFuel(unit);
+  entries.routeReservePercent = o.reserve;
+  entries.finalFuel = o.final ? *o.final : fuel::DefaultFinalFuel(unit);
+  const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(type->aircraftType, entries, factor);
+  if (!in) {
+    fleetcli::Fail(std::string(fuel::kMandatoryFieldsMessage), kBadInput);
     return;
   }
-
   // The planner's boxes take digits only, so it never sees a negative amount.
-  // Defaults: the planner's boxes at opening (200 kg, 1000 kg), or as they read
-  // after switching to pounds.
-  const int taxiShown = o.taxi ? *o.taxi : pounds ? fuel::ConvertOnUnitSwitch(kDefaultTaxiKg, true) : kDefaultTaxiKg;
-  const int finalShown =
-      o.final ? *o.final : pounds ? fuel::ConvertOnUnitSwitch(kDefaultFinalKg, true) : kDefaultFinalKg;
-  if (taxiShown < 0 || o.reserve < 0 || finalShown < 0) {
+  if (entries.taxiFuel < 0 || entries.routeReservePercent < 0 || entries.finalFuel < 0) {
     fleetcli::Fail("taxi fuel, route reserve and final fuel can not be negative", kBadInput);
     return;
   }
-  in.taxiFuelKg = fuel::EnteredToKilograms(taxiShown, factor);
-  in.routeReservePercent = o.reserve;
-  in.finalFuelKg = fuel::EnteredToKilograms(finalShown, factor);
 
-  const fuel::FuelPlan plan = fuel::PlanFuel(in);
+  const fuel::FuelPlan plan = fuel::PlanFuel(*in);
   if (o.json) {
     std::cout << ToJson(plan).dump(2) << '\n';
-    if (plan.exceedsCapacity) std::cerr << kCapacityMessage << '\n';
+    if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
   } else {
-    PrintText(*aircraft, o, in, factor, taxiShown, finalShown, plan);
+    PrintText(*type, o, *in, factor, entries.taxiFuel, entries.finalFuel, plan);
   }
   if (plan.exceedsCapacity) fleetcli::SetExitCode(kOverCapacity);
 }

@@ -246,17 +246,6 @@ std::optional<int> ResolveKey(const Options& options, keys::KeyboardLayout layou
   return code;
 }
 
-// Slots other than SLOT bound to the same modifier and key; none for key 0.
-std::vector<int> SameBinding(const keys::CommandTable& table, int slot) {
-  std::vector<int> others;
-  if (table[slot].key == 0) return others;
-  for (int other = 0; other < keys::kSlotCount; ++other) {
-    if (other != slot && table[other].key == table[slot].key && table[other].modifier == table[slot].modifier)
-      others.push_back(other);
-  }
-  return others;
-}
-
 void Set(const Options& options) {
   // Everything is checked before the file is touched.
   const auto choice = ChooseLayout(options.layout);
@@ -264,14 +253,15 @@ void Set(const Options& options) {
   std::string error;
   const auto slot = ResolveCommand(options.command, error);
   if (!slot) return fleetcli::Fail(error, kBadInput);
-  if (options.alt) return fleetcli::Fail("ALT modifier is not authorized, please use another.", kBadInput);
+  const int flags = (options.shift ? 1 : 0) | (options.ctrl ? 2 : 0) | (options.alt ? keys::kHotKeyAltFlag : 0);
+  if (keys::RefusesHotKeyFlags(flags)) return fleetcli::Fail(std::string(keys::kAltRefusedMessage), kBadInput);
   const auto code = ResolveKey(options, choice->layout, error);
   if (!code) return fleetcli::Fail(error, kBadInput);
 
   const std::string path = common::PrefsPathFor(options.root);
   keys::CommandTable table = LoadTable(path);
   const std::string before = keys::AssignmentText(table[*slot], choice->layout);
-  table[*slot].modifier = keys::ModifierFromHotKeyFlags((options.shift ? 1 : 0) | (options.ctrl ? 2 : 0));
+  table[*slot].modifier = keys::ModifierFromHotKeyFlags(flags);
   table[*slot].key = *code;
   if (!keys::SaveKeyAssignments(path, table)) {
     return fleetcli::Fail("could not write " + DisplayPath(path) +
@@ -280,7 +270,7 @@ void Set(const Options& options) {
   std::cout << "saved " << DisplayPath(path) << '\n';
   std::cout << "  " << SlotLabel(table, *slot) << ": " << before << " -> "
             << keys::AssignmentText(table[*slot], choice->layout) << '\n';
-  for (int other : SameBinding(table, *slot))
+  for (int other : keys::SameBinding(table, *slot))
     std::cout << "  note: also bound to " << SlotLabel(table, other) << '\n';
 }
 
@@ -292,7 +282,7 @@ void Conflicts(const Options& options) {
 
   std::vector<std::pair<int, int>> pairs;
   for (int first = 0; first < keys::kSlotCount; ++first) {
-    for (int second : SameBinding(table, first))
+    for (int second : keys::SameBinding(table, first))
       if (second > first) pairs.emplace_back(first, second);
   }
 

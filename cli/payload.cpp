@@ -140,7 +140,7 @@ nlohmann::ordered_json ToJson(const LoadManagerVariant& variant, const PayloadSt
                     {"paxWeight", w.paxWeight},             {"forwardCargoWeight", w.forwardCargoWeight},
                     {"aftCargoWeight", w.aftCargoWeight},   {"cargoWeight", w.cargoWeight},
                     {"aircraftWeight", w.aircraftWeight},   {"zfw", w.zfw}};
-  out["CurrentZfwKg"] = loadmanager::CurrentZfwKg;
+  out["CurrentZfwKg"] = w.zfwKg;
   return out;
 }
 
@@ -171,7 +171,7 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
   total("Cargo Weight", w.cargoWeight);
   total("Aircraft Weight", w.aircraftWeight);
   total("ZFW", w.zfw);
-  s << "  CurrentZfwKg " << loadmanager::CurrentZfwKg << '\n';
+  s << "  CurrentZfwKg " << w.zfwKg << '\n';
   std::cout << s.str();
 }
 
@@ -184,7 +184,8 @@ void Show(const PayloadOptions& o) {
   if (!SetUpOrFail(state, *variant, o.root)) return;
   loadmanager::LoadAircraftPayload(state, *variant);
   state.weightFactor = *factor;
-  const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec);
+  int currentZfwKg = 0;
+  const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec, currentZfwKg);
   if (o.json) {
     std::cout << ToJson(*variant, state, w, o.unit).dump(2) << '\n';
   } else {
@@ -244,7 +245,8 @@ void Set(const PayloadOptions& o) {
   }
 
   state.weightFactor = *factor;
-  const PayloadWeights w = loadmanager::RecomputePayload(state, spec);
+  int currentZfwKg = 0;
+  const PayloadWeights w = loadmanager::RecomputePayload(state, spec, currentZfwKg);
   if (o.json) {
     nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
     out["saved"] = true;

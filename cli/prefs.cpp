@@ -30,41 +30,6 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// The display text of a value, as the configuration window labels it.
-std::string DisplayText(std::string_view key, int value) {
-  auto pick = [value](std::initializer_list<const char*> names) -> std::string {
-    if (value >= 0 && static_cast<std::size_t>(value) < names.size()) return names.begin()[value];
-    return "(no listed meaning)";
-  };
-  if (key == "UnitSystem") return pick({"Metric System (KG)", "Imperial System (Lbs)"});
-  if (key == "UserExperience") return pick({"Beginner", "Intermediate", "Expert"});
-  if (key == "IRSAlignmentTime") return settings::FormatIrsTime(value);
-  if (key == "PanelVolume") return settings::VolumeLevelName(value);
-  if (key == "Modifier") return pick({"None", "Shift", "Control", "Control-Shift", "Windows"});
-  if (key == "Locker") return pick({"None", "Scroll Lock", "Caps Lock", "Num Lock"});
-  if (key == "PushbackType") return pick({"Standard", "PPU"});
-  if (key == "AutoPause" || key == "FsuipcUsage") return value != 0 ? "On" : "Off";
-  if (key == "FMGCSaveMode") return pick({"Normal"});
-  return {};
-}
-
-// Values the configuration window can produce for each key. FMGCSaveMode has
-// no control there and is only carried through, so it cannot be set.
-struct Range {
-  int min;
-  int max;
-};
-std::optional<Range> SettableRange(std::string_view key) {
-  static const std::map<std::string_view, Range> ranges = {
-      {"UnitSystem", {0, 1}},     {"UserExperience", {0, 2}}, {"IRSAlignmentTime", {0, 600}},
-      {"PanelVolume", {0, 100}},  {"Modifier", {1, 4}},       {"Locker", {0, 3}},
-      {"PushbackType", {0, 1}},   {"AutoPause", {0, 1}},      {"FsuipcUsage", {0, 1}},
-  };
-  auto it = ranges.find(key);
-  if (it == ranges.end()) return std::nullopt;
-  return it->second;
-}
-
 std::optional<int> ParseWholeNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
@@ -84,7 +49,7 @@ void Show(const std::string& root, bool json) {
     auto& list = out["preferences"] = nlohmann::ordered_json::object();
     for (const auto& key : settings::kPreferenceKeys) {
       const int value = prefs.*key.field;
-      list[std::string(key.name)] = {{"value", value}, {"text", DisplayText(key.name, value)}};
+      list[std::string(key.name)] = {{"value", value}, {"text", settings::ValueText(key, value)}};
     }
     std::cout << out.dump(2) << '\n';
     return;
@@ -96,7 +61,7 @@ void Show(const std::string& root, bool json) {
     std::string number = std::to_string(value);
     name.resize(18, ' ');
     if (number.size() < 7) number.resize(7, ' ');
-    std::cout << "  " << name << number << ' ' << DisplayText(key.name, value) << '\n';
+    std::cout << "  " << name << number << ' ' << settings::ValueText(key, value) << '\n';
   }
 }
 
@@ -116,8 +81,8 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
       for (const auto& k : settings::kPreferenceKeys) known += (known.empty() ? "" : ", ") + std::string(k.name);
       return fleetcli::Fail("unknown preference \"" + name + "\" (known: " + known + ")", kBadInput);
     }
-    const auto range = SettableRange(key->name);
-    if (!range) {
+    const settings::SettableRange& range = key->range;
+    if (!range.settable) {
       return fleetcli::Fail(std::string(key->name) + " is carried through unchanged and cannot be set", kBadInput);
     }
     const auto value = ParseWholeNumber(text);
@@ -125,9 +90,9 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
       return fleetcli::Fail("value of " + std::string(key->name) + " is not a whole number: \"" + text + "\"",
                             kBadInput);
     }
-    if (*value < range->min || *value > range->max) {
-      return fleetcli::Fail(std::string(key->name) + " must be " + std::to_string(range->min) + " to " +
-                                std::to_string(range->max) + ", got " + text,
+    if (!settings::IsSettable(*key, *value)) {
+      return fleetcli::Fail(std::string(key->name) + " must be " + std::to_string(range.min) + " to " +
+                                std::to_string(range.max) + ", got " + text,
                             kBadInput);
     }
     if (!given.emplace(key->name, *value).second) {
@@ -169,7 +134,7 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
     const int was = before.*key.field;
     const int now = prefs.*key.field;
     if (was != now) {
-      std::cout << "  " << key.name << ": " << was << " -> " << now << " (" << DisplayText(key.name, now) << ")\n";
+      std::cout << "  " << key.name << ": " << was << " -> " << now << " (" << settings::ValueText(key, now) << ")\n";
     }
   }
 }

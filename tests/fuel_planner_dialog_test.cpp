@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
+#include "fleetpanel/state/run_state.h"
 #include "ui/headless/headless.h"
 
 namespace {
@@ -24,10 +26,11 @@ using ui::headless::Scene;
 using ui::headless::Session;
 
 constexpr int kPlanner = fuel::kFuelPlannerTemplate;
-using shell::kA318;
-using shell::kA320;
-using shell::kA321;
-using shell::kACJ;
+using aircraft::kA318;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
+using aircraft::kNoAircraft;
 
 constexpr const char* kMandatory = "All the mandatory fields must be filled.";
 constexpr const char* kCapacity = "This aircraft can not take enough fuel for this trip !!";
@@ -65,6 +68,16 @@ void ExpectResults(const DialogView& v, const Results& r) {
   EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), r.outer);
   EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), r.outer);
   EXPECT_EQ(v.Text(fuel::kCenterTankBox), r.center);
+}
+
+// Runs the planner for TYPE as the menu does, with SAVED_ZFW_KG kept for it.
+int RunPlanner(int type, int savedZfwKg = 0) {
+  fleetpanel::RunState state;
+  state.AircraftType = type;
+  if (type >= 0 && type < static_cast<int>(state.SavedZfwKg.size())) {
+    state.SavedZfwKg[static_cast<std::size_t>(type)] = savedZfwKg;
+  }
+  return fuel::RunFuelPlanner(nullptr, state);
 }
 
 // Pasted text: typing refuses anything but digits, a paste does not.
@@ -193,7 +206,7 @@ TEST(FuelPlannerDialog, OpensWithTheDefaultsTheColoursAndTheSavedZeroFuelWeight)
         EXPECT_EQ(colors.text, p.text) << p.id;
       }
     }).Cancel();
-    EXPECT_EQ(fuel::RunFuelPlanner(nullptr, c.type, c.savedZfwKg), ui::kIdCancel);
+    EXPECT_EQ(RunPlanner(c.type, c.savedZfwKg), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_TRUE(session.MessageBoxes().empty());
   }
@@ -208,15 +221,15 @@ TEST(FuelPlannerDialog, CloseEscapeAndTheCloseBoxEndWithTheCancelResult) {
     if (way == 0) s.Click(ui::kIdCancel);
     if (way == 1) s.Escape();
     if (way == 2) s.Close();
-    EXPECT_EQ(fuel::RunFuelPlanner(nullptr, kA320, 0), ui::kIdCancel);
+    EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   }
 }
 
 TEST(FuelPlannerDialog, OnlyTheFiveTypesOpenIt) {
   Session session;
-  EXPECT_EQ(fuel::RunFuelPlanner(nullptr, 0, 60000), -1);
-  EXPECT_EQ(fuel::RunFuelPlanner(nullptr, 6, 60000), -1);
+  EXPECT_EQ(RunPlanner(0, 60000), -1);
+  EXPECT_EQ(RunPlanner(6, 60000), -1);
   EXPECT_TRUE(session.Opened().empty());
 }
 
@@ -236,7 +249,7 @@ TEST(FuelPlannerDialog, EnterAfterTypingTheWorkedExamplePressesValidate) {
         EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "200");
       })
       .Cancel();
-  EXPECT_EQ(fuel::RunFuelPlanner(nullptr, kA320, 0), ui::kIdCancel);
+  EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
 }
@@ -308,7 +321,7 @@ TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
       s.Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
     }
     s.Cancel();
-    EXPECT_EQ(fuel::RunFuelPlanner(nullptr, c.type, 0), ui::kIdCancel);
+    EXPECT_EQ(RunPlanner(c.type), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     if (c.message == nullptr) {
       EXPECT_TRUE(session.MessageBoxes().empty());
@@ -337,7 +350,7 @@ TEST(FuelPlannerDialog, TheCapacityMessageComesAfterTheBoxesAreFilled) {
       .Inspect([&](DialogView& v) { planner = v.Dialog(); })
       .Click(fuel::kValidateButton)
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(whileMessageOpen, (std::vector<std::string>{"19249", "21411", "691 (100.0%)", "6476 (100.0%)"}));
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
@@ -361,7 +374,7 @@ TEST(FuelPlannerDialog, ARefusedValidateLeavesTheEarlierResultsOnScreen) {
       .Click(fuel::kValidateButton)  // every Validate recomputes from the boxes
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kCenterTankBox), "6476 (100.0%)"); })
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(session.MessageBoxes().size(), 2u);
   EXPECT_EQ(session.MessageBoxes()[0].text, kMandatory);
@@ -399,13 +412,13 @@ TEST(FuelPlannerBoxText, ReadsDigitsAndRefusesWhatIsNoNumber) {
 }
 
 TEST(FuelPlannerBoxText, AUnitSwitchConvertsNumbersAndLeavesTheRestAlone) {
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("60000", true), "132275");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("132275", false), "59999");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("", true), "");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("abc", true), "abc");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2147483648", true), "2147483648");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("60000", fuel::WeightUnit::Pounds), "132275");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("132275", fuel::WeightUnit::Kilograms), "59999");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("", fuel::WeightUnit::Pounds), "");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("abc", fuel::WeightUnit::Pounds), "abc");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2147483648", fuel::WeightUnit::Pounds), "2147483648");
   // Beyond the int range after conversion: saturates rather than wraps.
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2000000000", true), "2147483647");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2000000000", fuel::WeightUnit::Pounds), "2147483647");
 }
 
 TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
@@ -434,7 +447,7 @@ TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
           ExpectResults(v, kWorkedExample);    // the earlier plan stays
         })
         .Cancel();
-    fuel::RunFuelPlanner(nullptr, kA320, 0);
+    RunPlanner(kA320);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     ASSERT_EQ(session.MessageBoxes().size(), 1u);
     EXPECT_EQ(session.MessageBoxes()[0].text, fuel::kUnreadableNumberMessage);
@@ -464,7 +477,7 @@ TEST(FuelPlannerDialog, PastedNumbersAreReadByTheirLeadingDigitsAndHugeOnesDoNot
         EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "2147483647");
       })
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -503,7 +516,7 @@ TEST(FuelPlannerDialog, ToPoundsAndBackConvertsTheTextsAndRewritesTheTanks) {
         EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "kg/min");
       })
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
 }
@@ -522,7 +535,7 @@ TEST(FuelPlannerDialog, ClickingTheUnitInForceChangesNothing) {
       .Click(fuel::kImperialRadio)
       .Inspect([&](DialogView& v) { EXPECT_EQ(AllTexts(v), before); })
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -543,7 +556,7 @@ TEST(FuelPlannerDialog, ASwitchBeforeAnyValidateWritesEmptyTanks) {
           EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "440");
         })
         .Cancel();
-    fuel::RunFuelPlanner(nullptr, c.type, 0);
+    RunPlanner(c.type);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   }
 }
@@ -567,7 +580,7 @@ TEST(FuelPlannerDialog, TheA321OuterBoxesKeepTheirDashesAcrossSwitches) {
         });
   }
   s.Cancel();
-  fuel::RunFuelPlanner(nullptr, kA321, 0);
+  RunPlanner(kA321);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -578,7 +591,7 @@ TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
       .Click(fuel::kImperialRadio)
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "heavy"); })
       .Cancel();
-  fuel::RunFuelPlanner(nullptr, kA320, 0);
+  RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
@@ -587,10 +600,9 @@ TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
 class FuelPlannerFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("fuel planner flow " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = std::filesystem::temp_directory_path() /
+            ("fuel planner flow " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
-    shell::AircraftType = shell::kNoAircraft;
-    shell::SavedZfwKg.fill(0);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
@@ -607,16 +619,15 @@ class FuelPlannerFlow : public ::testing::Test {
   // click on "Fuel Planner".
   void RunMenu(Session& session, int aircraftButton, int flows = 1) {
     Scene& menu = session.When(IDD_MAIN_MENU);
-    menu.Inspect([this](DialogView&) { shell::SimRoot = Windows(root_); });
+    menu.Inspect([this](DialogView&) { app_.State().SimRoot = Windows(root_); });
     for (int i = 0; i < flows; ++i) {
-      menu.Click(IDC_MENU_FUEL_PLANNER).Inspect([](DialogView&) {
-        EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);  // back to 0 when the flow ends
+      menu.Click(IDC_MENU_FUEL_PLANNER).Inspect([this](DialogView&) {
+        EXPECT_EQ(app_.State().AircraftType, kNoAircraft);  // back to 0 when the flow ends
       });
       session.When(IDD_AIRCRAFT_SELECTOR).Click(aircraftButton).Cancel();
     }
     menu.Click(ui::kIdCancel);
-    shell::CConfiguratorApp app;
-    app.InitInstance();
+    app_.InitInstance();
   }
 
   // The simulator folder as the program names it: paths below it are joined
@@ -624,6 +635,7 @@ class FuelPlannerFlow : public ::testing::Test {
   static std::string Windows(const std::filesystem::path& p) { return p.string(); }
 
   std::filesystem::path root_;
+  shell::CConfiguratorApp app_;
 };
 
 std::vector<int> OpenedTemplates(const Session& s) {
@@ -643,7 +655,7 @@ TEST_F(FuelPlannerFlow, AnAircraftThatIsNotInstalledGetsTheSorryBoxAndNoWindow) 
   EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
   EXPECT_EQ(session.MessageBoxes()[0].icon, ui::MessageIcon::Exclamation);
   EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, IDD_MAIN_MENU);
-  EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+  EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
 }
 
 TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesAlone) {
@@ -663,8 +675,8 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
     const std::filesystem::path cfg = Install(c.folder);
     const auto written = std::filesystem::last_write_time(cfg);
     Session session;
-    session.When(kPlanner).Inspect([](DialogView& v) {
-      EXPECT_NE(shell::AircraftType, shell::kNoAircraft);  // fixed while the planner is open
+    session.When(kPlanner).Inspect([this](DialogView& v) {
+      EXPECT_NE(app_.State().AircraftType, kNoAircraft);  // fixed while the planner is open
       EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "");
     }).Cancel();
     RunMenu(session, c.button);
@@ -673,7 +685,7 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
     EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{IDD_MAIN_MENU, IDD_AIRCRAFT_SELECTOR, kPlanner}));
     EXPECT_EQ(session.Opened()[2].ownerTemplateId, IDD_MAIN_MENU);
     EXPECT_TRUE(session.MessageBoxes().empty());
-    EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+    EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
     std::ifstream in(cfg, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n");
     EXPECT_EQ(std::filesystem::last_write_time(cfg), written);
@@ -684,7 +696,7 @@ TEST_F(FuelPlannerFlow, ThePlannerOfATypeWithASavedPayloadOpensWithItsZeroFuelWe
   Install("Tessary Zel A320");
   Install("Tessary Zel A318");
   // A load manager OK for the A320 earlier in this run.
-  shell::SavedZfwKg[shell::kA320] = 60000;
+  app_.State().SavedZfwKg[kA320] = 60000;
   Session session;
   session.When(kPlanner).Inspect([](DialogView& v) {
     EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000");
@@ -694,17 +706,16 @@ TEST_F(FuelPlannerFlow, ThePlannerOfATypeWithASavedPayloadOpensWithItsZeroFuelWe
   // The A318 has no saved payload.
   session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
   Scene& menu = session.When(IDD_MAIN_MENU);
-  menu.Inspect([this](DialogView&) { shell::SimRoot = Windows(root_); })
+  menu.Inspect([this](DialogView&) { app_.State().SimRoot = Windows(root_); })
       .Click(IDC_MENU_FUEL_PLANNER)
       .Click(IDC_MENU_FUEL_PLANNER)
       .Click(ui::kIdCancel);
   session.When(IDD_AIRCRAFT_SELECTOR).Click(IDC_SELECT_A320).Cancel();
   session.When(IDD_AIRCRAFT_SELECTOR).Click(IDC_SELECT_A318).Cancel();
-  shell::CConfiguratorApp app;
-  app.InitInstance();
+  app_.InitInstance();
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  EXPECT_EQ(shell::SavedZfwKg[shell::kA320], 60000);  // the planner only reads it
-  EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+  EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);  // the planner only reads it
+  EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
 }
 
 }  // namespace

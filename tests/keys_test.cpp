@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "fleetpanel/keys/commands.h"
 #include "fleetpanel/keys/keyboard.h"
+#include "fleetpanel/state/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -391,45 +392,42 @@ TEST(KeysKeyboard, LayoutOfALanguage) {
   EXPECT_EQ(keys::ParseLayoutName("azerty"), std::nullopt);
 }
 
-// The process-wide choice: the tables are chosen at their first use and
-// kept, the keypad suffix follows the layout of the moment.
+// The run's choice: the tables are chosen at their first use and kept, the
+// keypad suffix follows the layout of the moment.
 int g_language = 0;
 int TestLanguage() { return g_language; }
 
 class KeysProcessLayout : public ::testing::Test {
  protected:
-  void SetUp() override { keys::SetLanguageSource(&TestLanguage); }
-  void TearDown() override {
-    keys::SetLanguageSource(nullptr);
-    keys::ResetCommandTable();
-  }
+  void SetUp() override { run.Layout.SetLanguageSource(&TestLanguage); }
+  fleetpanel::RunState run;
 };
 
 TEST_F(KeysProcessLayout, TablesAreChosenOnceSuffixAtEveryCall) {
   g_language = 1036;
-  EXPECT_EQ(keys::KeyName(16), "A");
-  EXPECT_EQ(keys::KeyName(71), "7 (PAVE NUM.)");
+  EXPECT_EQ(run.Layout.KeyName(16), "A");
+  EXPECT_EQ(run.Layout.KeyName(71), "7 (PAVE NUM.)");
   g_language = 1033;  // the user switches to an English keyboard
-  EXPECT_EQ(keys::KeyName(16), "A");
-  EXPECT_EQ(keys::KeyCodeFromVirtualKey('M'), 39);
-  EXPECT_EQ(keys::KeyName(200), "Haut");
-  EXPECT_EQ(keys::KeyName(71), "7 (NUMPAD)");
-  EXPECT_EQ(keys::AssignmentText(22), "CTRL + 1 (NUMPAD)");
-  EXPECT_EQ(keys::AssignmentText(7), "CTRL + Q");
+  EXPECT_EQ(run.Layout.KeyName(16), "A");
+  EXPECT_EQ(run.Layout.KeyCodeFromVirtualKey('M'), 39);
+  EXPECT_EQ(run.Layout.KeyName(200), "Haut");
+  EXPECT_EQ(run.Layout.KeyName(71), "7 (NUMPAD)");
+  EXPECT_EQ(keys::AssignmentText(run.Commands, 22, run.Layout), "CTRL + 1 (NUMPAD)");
+  EXPECT_EQ(keys::AssignmentText(run.Commands, 7, run.Layout), "CTRL + Q");
 
-  keys::ResetTableLayout();
-  EXPECT_EQ(keys::KeyName(16), "Q");
+  run.Layout.ResetTableLayout();
+  EXPECT_EQ(run.Layout.KeyName(16), "Q");
   g_language = 1036;
-  EXPECT_EQ(keys::KeyCodeFromVirtualKey('M'), 50);
-  EXPECT_EQ(keys::KeyName(73), "9 (PAVE NUM.)");
+  EXPECT_EQ(run.Layout.KeyCodeFromVirtualKey('M'), 50);
+  EXPECT_EQ(run.Layout.KeyName(73), "9 (PAVE NUM.)");
 }
 
 TEST_F(KeysProcessLayout, NoSourceMeansDefaultLayout) {
-  keys::SetLanguageSource(nullptr);
-  EXPECT_EQ(keys::ActiveLayout(), kDefault);
-  EXPECT_EQ(keys::AssignmentText(7), "CTRL + A");
-  EXPECT_EQ(keys::AssignmentText(-1), "");
-  EXPECT_EQ(keys::AssignmentText(91), "");
+  run.Layout.SetLanguageSource(nullptr);
+  EXPECT_EQ(run.Layout.ActiveLayout(), kDefault);
+  EXPECT_EQ(keys::AssignmentText(run.Commands, 7, run.Layout), "CTRL + A");
+  EXPECT_EQ(keys::AssignmentText(run.Commands, -1, run.Layout), "");
+  EXPECT_EQ(keys::AssignmentText(run.Commands, 91, run.Layout), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -517,18 +515,18 @@ TEST(KeysFile, SlotChangesOnlyWhenBothValuesAreStored) {
 TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
   TempDir dir;
   const std::string path = dir.Copy("hand-edited.cfg");
-  keys::ResetCommandTable();
-  keys::Commands()[5] = {keys::Commands()[5].name, 1, 63};   // only its key is stored
-  keys::Commands()[7] = {keys::Commands()[7].name, 1, 63};   // both stored
-  keys::Commands()[40] = {keys::Commands()[40].name, 3, 2};  // nothing stored
-  keys::LoadKeyAssignments(path);
-  EXPECT_EQ(keys::Commands()[5].key, 63);
-  EXPECT_EQ(keys::Commands()[7].key, 70);
-  EXPECT_EQ(keys::Commands()[40].modifier, 3);
-  EXPECT_EQ(keys::Commands()[40].key, 2);
+  fleetpanel::RunState run;
+  run.Commands[5] = {run.Commands[5].name, 1, 63};   // only its key is stored
+  run.Commands[7] = {run.Commands[7].name, 1, 63};   // both stored
+  run.Commands[40] = {run.Commands[40].name, 3, 2};  // nothing stored
+  keys::LoadKeyAssignments(path, run.Commands);
+  EXPECT_EQ(run.Commands[5].key, 63);
+  EXPECT_EQ(run.Commands[7].key, 70);
+  EXPECT_EQ(run.Commands[40].modifier, 3);
+  EXPECT_EQ(run.Commands[40].key, 2);
 
   // Saving rewrites the stored slots in place and keeps the other sections.
-  ASSERT_TRUE(keys::SaveKeyAssignments(path));
+  ASSERT_TRUE(keys::SaveKeyAssignments(path, run.Commands));
   const std::string content = ReadFile(path);
   EXPECT_NE(content.find("Command.06-Key=24\r\n"), std::string::npos);
   EXPECT_NE(content.find("[Other]\r\nKeep=this"), std::string::npos);
@@ -536,11 +534,11 @@ TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
   keys::CommandTable reloaded = keys::DefaultCommandTable();
   keys::LoadKeyAssignments(path, reloaded);
   for (int slot = 0; slot < keys::kSlotCount; ++slot) {
-    EXPECT_EQ(reloaded[slot].modifier, keys::Commands()[slot].modifier) << slot;
-    EXPECT_EQ(reloaded[slot].key, keys::Commands()[slot].key) << slot;
+    EXPECT_EQ(reloaded[slot].modifier, run.Commands[slot].modifier) << slot;
+    EXPECT_EQ(reloaded[slot].key, run.Commands[slot].key) << slot;
   }
-  keys::ResetCommandTable();
-  EXPECT_EQ(keys::Commands()[40].key, 0);
+  run.Reset();
+  EXPECT_EQ(run.Commands[40].key, 0);
 }
 
 TEST(KeysFile, SimulatorStylePathAndMissingFolder) {
@@ -563,3 +561,34 @@ TEST(KeysFile, SimulatorStylePathAndMissingFolder) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Rules of the key assignment windows
+
+TEST(KeysRules, AltIsRefusedWhateverElseIsHeld) {
+  struct Case {
+    int flags;
+    bool refused;
+  };
+  const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, true},
+                        {5, true},  {7, true},  {8, false}, {12, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EXPECT_EQ(keys::RefusesHotKeyFlags(c.flags), c.refused);
+  }
+  EXPECT_EQ(keys::kAltRefusedMessage, "ALT modifier is not authorized, please use another.");
+  EXPECT_EQ(keys::kAltRefusedCaption, "Error");
+}
+
+TEST(KeysRules, SameBindingListsTheOtherSlotsWithTheSameModifierAndKey) {
+  keys::CommandTable table = keys::DefaultCommandTable();
+  for (auto& slot : table) slot.key = 0;
+  table[3] = {table[3].name, 2, 30};
+  table[10] = {table[10].name, 2, 30};
+  table[11] = {table[11].name, 1, 30};  // same key, other modifier
+  table[86] = {table[86].name, 2, 30};  // a slot without a command
+  EXPECT_EQ(keys::SameBinding(table, 3), (std::vector<int>{10, 86}));
+  EXPECT_EQ(keys::SameBinding(table, 10), (std::vector<int>{3, 86}));
+  EXPECT_TRUE(keys::SameBinding(table, 11).empty());
+  EXPECT_TRUE(keys::SameBinding(table, 0).empty());  // no key: no conflict
+}

@@ -72,11 +72,12 @@ TEST(PayloadModel, FullA318InBothUnits) {
       {"lb", kPoundDisplayFactor, {1323, 16369, 17691, 3558, 4698, 8256, 86649, 51073, 112595}},
   };
   const PayloadSpec& spec = SpecOf(kA318);
+  int CurrentZfwKg = 0;  // the run's value, which the recomputation publishes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     PayloadState s = Loads(8, 99, 100, 100, EmptyWeightKgFromText(common::kUndefined, spec), c.factor);
     CurrentZfwKg = -1;
-    const PayloadWeights w = RecomputePayload(s, spec);
+    const PayloadWeights w = RecomputePayload(s, spec, CurrentZfwKg);
     const PayloadWeights& e = c.expected;
     EXPECT_EQ(w.businessWeight, e.businessWeight);
     EXPECT_EQ(w.economyWeight, e.economyWeight);

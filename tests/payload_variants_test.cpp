@@ -145,7 +145,8 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(s.economyPax, 36);   // 37 guests: limited to 36
   EXPECT_EQ(s.forwardCargoPct, 100);  // 120 %
   EXPECT_EQ(s.emptyWeightKg, 40597);  // the A319's default, truncated
-  const PayloadWeights w = RecomputePayload(s, acj.spec);
+  int CurrentZfwKg = 0;
+  const PayloadWeights w = RecomputePayload(s, acj.spec, CurrentZfwKg);
   EXPECT_EQ(w.businessWeight, 6 * 75);
   EXPECT_EQ(w.economyWeight, 36 * 75);
   EXPECT_EQ(w.forwardCargoWeight, 2260);
@@ -352,4 +353,40 @@ TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
     EXPECT_TRUE(expected) << "line " << i + 1 << ": \"" << old[i] << "\" became \"" << now[i] << "\"";
   }
   EXPECT_EQ(differing, 4);
+}
+
+// The load manager reads its types from the one aircraft table.
+TEST(PayloadVariants, EachTypeIsItsRowOfTheAircraftTable) {
+  for (const aircraft::Aircraft& row : aircraft::kAircraft) {
+    SCOPED_TRACE(std::string(row.name));
+    const LoadManagerVariant* v = FindLoadManagerVariant(row.aircraftType);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->name, row.name);
+    EXPECT_EQ(v->caption, row.caption);
+    EXPECT_EQ(v->dialogTemplate, row.dialogTemplate);
+    EXPECT_EQ(v->mainCfgPath, row.mainCfgPath);
+    EXPECT_EQ(aircraft::FindAircraft(row.name), &row);
+    EXPECT_EQ(aircraft::FindAircraft(row.aircraftType), &row);
+  }
+  EXPECT_EQ(aircraft::FindAircraft(kNoAircraft), nullptr);
+  EXPECT_EQ(aircraft::FindAircraft(6), nullptr);
+  EXPECT_EQ(aircraft::FindAircraft("acj")->aircraftType, kACJ);
+  EXPECT_EQ(aircraft::FindAircraft("A319CJ"), nullptr);
+}
+
+// The saved zero-fuel weight comes from the payload just saved, whatever the
+// last recomputation of another state left behind.
+TEST(PayloadVariants, SaveResultCarriesTheZeroFuelWeightOfThePayloadSaved) {
+  SimFolder sim;
+  sim.Put("Aircraft/Tessary Zel A318/Aircraft.cfg", Cfg("station_load.4=1200\r\n"));
+  PayloadState s = Opened(sim, kA318);
+  s.businessPax = 8;
+  s.economyPax = 99;
+  s.forwardCargoPct = 100;
+  s.aftCargoPct = 100;
+  const PayloadSaveResult saved = SaveAircraftPayload(s, Variant(kA318));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.zfwKg, 51074);  // the full A318 without empty_weight
+  s.weightFactor = kPoundDisplayFactor;
+  EXPECT_EQ(SaveAircraftPayload(s, Variant(kA318)).zfwKg, 51073);  // formed in the unit in force
 }

@@ -341,3 +341,37 @@ TEST(PreferenceKeys, NamesMatchInAnyCase) {
   EXPECT_EQ(settings::FindPreferenceKey("ColdAndDark"), nullptr);  // a request, not a preference
   EXPECT_EQ(settings::FindPreferenceKey("PanelVolume "), nullptr);
 }
+
+// Each preference's labels and settable range live in its row of the table.
+TEST(PreferenceKeys, ValueLabelsAndSettableRanges) {
+  struct Case {
+    const char* key;
+    int value;
+    const char* text;
+    bool settable;
+  };
+  const Case cases[] = {
+      {"UnitSystem", 1, "Imperial System (Lbs)", true},
+      {"UnitSystem", 2, "(no listed meaning)", false},
+      {"UserExperience", 0, "Beginner", true},
+      {"IRSAlignmentTime", 61, "1m01s", true},
+      {"IRSAlignmentTime", 601, "10m01s", false},
+      {"PanelVolume", 0, "No Sound", true},
+      {"PanelVolume", 100, "Maximum", true},
+      {"Modifier", 0, "None", false},  // none comes only with a lock key
+      {"Modifier", 4, "Windows", true},
+      {"Modifier", -1, "(no listed meaning)", false},
+      {"Locker", 3, "Num Lock", true},
+      {"PushbackType", 1, "PPU", true},
+      {"AutoPause", 7, "On", false},
+      {"FsuipcUsage", 0, "Off", true},
+      {"FMGCSaveMode", 0, "Normal", false},  // carried through, never set
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.value));
+    const settings::PreferenceKey* key = settings::FindPreferenceKey(c.key);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(settings::ValueText(*key, c.value), c.text);
+    EXPECT_EQ(settings::IsSettable(*key, c.value), c.settable);
+  }
+}

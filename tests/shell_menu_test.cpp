@@ -26,21 +26,23 @@ using ui::headless::Session;
 constexpr int kMenu = IDD_MAIN_MENU;
 constexpr int kSelector = IDD_AIRCRAFT_SELECTOR;
 
+using aircraft::kA318;
+using aircraft::kA319;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
+using aircraft::kNoAircraft;
+
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::SimRoot.clear();
-    shell::PrefsPath.clear();
-    shell::AircraftType = shell::kNoAircraft;
-    shell::SavedZfwKg.fill(0);
-  }
+  void SetUp() override { state.Reset(); }
+  fleetpanel::RunState state;
+  // The application object as the program has it; its run state outlives a run.
+  shell::CConfiguratorApp app;
 };
 
 // Runs the whole program as its entry point does.
-bool RunProgram() {
-  shell::CConfiguratorApp app;
-  return app.InitInstance();
-}
+bool RunProgram(shell::CConfiguratorApp& app) { return app.InitInstance(); }
 
 std::vector<int> OpenedTemplates(const Session& s) {
   std::vector<int> ids;
@@ -120,7 +122,7 @@ TEST(ShellTemplates, SelectorIsTemplate129WithOneGroupOfPictureRadios) {
 TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram) {
   Session session;
   session.When(kMenu)
-      .Inspect([](DialogView& v) {
+      .Inspect([this](DialogView& v) {
         EXPECT_EQ(v.Caption(), "FS9 Vantor Config");
         EXPECT_EQ(v.BitmapId(1000), 132);
         EXPECT_EQ(v.BitmapId(1001), 134);
@@ -131,12 +133,13 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
         EXPECT_EQ(v.SmallIcon(), 135);
         EXPECT_EQ(v.DragIcon(), 135);
         // The simulator's folder is worked out while the menu opens.
-        EXPECT_FALSE(shell::SimRoot.empty());
-        // The tool buttons of this stage lead nowhere else.
-        for (int id : {1000, 1003}) v.Dialog()->DispatchCommand(id, ui::CommandCode::Clicked);
+        EXPECT_FALSE(app.State().SimRoot.empty());
       })
+      // The tool buttons of this stage lead nowhere else.
+      .Click(1000)
+      .Click(1003)
       .Click(2);
-  EXPECT_FALSE(RunProgram());  // false: the program ends with the menu
+  EXPECT_FALSE(RunProgram(app));  // false: the program ends with the menu
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.CommonControlsInitialised());
   EXPECT_EQ(OpenedTemplates(session), std::vector<int>{kMenu});
@@ -147,7 +150,6 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
 TEST_F(ShellTest, RegistryKeyIsTheFrameworksCustomaryOne) {
   Session session;
   session.When(kMenu).Escape();
-  shell::CConfiguratorApp app;
   app.InitInstance();
   EXPECT_EQ(app.RegistryKey(), "Local AppWizard-Generated Applications");
   EXPECT_EQ(app.m_pMainWnd, nullptr);  // the menu is gone with the program's end
@@ -165,8 +167,8 @@ TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
   session.When(kSelector).Escape();
   session.When(kSelector).Enter();
   session.When(kSelector).Click(1010).Cancel();
-  shell::ChooseAircraft();
-  EXPECT_EQ(shell::AircraftType, shell::kA320);
+  shell::ChooseAircraft(state);
+  EXPECT_EQ(state.AircraftType, kA320);
   EXPECT_EQ(OpenedTemplates(session), std::vector<int>(5, kSelector));
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
@@ -177,18 +179,18 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
     int type;
   };
   const Case cases[] = {
-      {{1008}, shell::kA318}, {{1009}, shell::kA319}, {{1010}, shell::kA320},
-      {{1011}, shell::kA321}, {{1012}, shell::kACJ},  {{1010, 1012}, shell::kACJ},
-      {{1012, 1008, 1011}, shell::kA321},
+      {{1008}, kA318}, {{1009}, kA319}, {{1010}, kA320},
+      {{1011}, kA321}, {{1012}, kACJ},  {{1010, 1012}, kACJ},
+      {{1012, 1008, 1011}, kA321},
   };
   for (const Case& c : cases) {
-    shell::AircraftType = shell::kNoAircraft;
+    state.AircraftType = kNoAircraft;
     Session session;
     auto& scene = session.When(kSelector);
     for (int id : c.clicks) scene.Click(id);
     scene.Cancel();
-    shell::ChooseAircraft();
-    EXPECT_EQ(shell::AircraftType, c.type);
+    shell::ChooseAircraft(state);
+    EXPECT_EQ(state.AircraftType, c.type);
     const DialogView v = session.Closed()[0].View();
     for (int id = 1008; id <= 1012; ++id) EXPECT_EQ(v.Checked(id), id == c.clicks.back()) << id;
     EXPECT_EQ(session.Opened().size(), 1u);
@@ -197,27 +199,27 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
 
 TEST_F(ShellTest, ChooseAircraftShowsNothingWhenAnAircraftIsAlreadyChosen) {
   Session session;
-  shell::AircraftType = shell::kA321;
-  shell::ChooseAircraft();
+  state.AircraftType = kA321;
+  shell::ChooseAircraft(state);
   EXPECT_TRUE(session.Opened().empty());
-  EXPECT_EQ(shell::AircraftType, shell::kA321);
+  EXPECT_EQ(state.AircraftType, kA321);
 }
 
 TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAircraft) {
   Session session;
   session.When(kMenu)
       .Click(1001)
-      .Inspect([](DialogView&) { EXPECT_EQ(shell::AircraftType, shell::kNoAircraft); })
+      .Inspect([this](DialogView&) { EXPECT_EQ(app.State().AircraftType, kNoAircraft); })
       .Click(1002)
       .Click(2);
   session.When(kSelector).Escape();
   session.When(kSelector).Click(1010).Click(1012).Cancel();
   session.When(kSelector).Click(1009).Close();
-  RunProgram();
+  RunProgram(app);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
   for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
-  EXPECT_EQ(shell::AircraftType, shell::kNoAircraft);
+  EXPECT_EQ(app.State().AircraftType, kNoAircraft);
   // No aircraft is installed below the working folder: the fuel planner flow
   // ends with its refusal.
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
@@ -237,10 +239,10 @@ TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {
   session.When(kSelector).Inspect(look).Click(1008).Cancel();
   session.When(kSelector).Inspect(look).Click(1009).Cancel();
   session.When(kSelector).Inspect(look).Click(1011).Cancel();
-  RunProgram();
+  RunProgram(app);
   const int menu_loads = session.BitmapLoads(132) + session.BitmapLoads(162);
   session.When(kMenu).Click(2);
-  RunProgram();  // the menu opens again in the same process
+  RunProgram(app);  // the menu opens again in the same process
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(selector_loads.size(), 4u);
   // Whatever an earlier test loaded, no opening loads them again.
@@ -278,7 +280,7 @@ TEST_F(ShellTest, MinimisedMenuDrawsItsIconCentredAndRestoredPaintsNormally) {
           EXPECT_TRUE(v.LastPaint().empty());  // the dialog's own painting
         })
         .Click(2);
-    RunProgram();
+    RunProgram(app);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   }
 }
@@ -288,13 +290,13 @@ TEST_F(ShellTest, SimRootFallsBackToTheWorkingFolderFollowedByTwoParentSteps) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fleet shell test" / "Modules";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
-  shell::ResolveSimRoot();
+  shell::ResolveSimRoot(state);
   const std::string cwd = std::filesystem::current_path().string();
   std::filesystem::current_path(old);
   // No registry here: the fallback applies, parent steps kept as text.
-  EXPECT_EQ(shell::SimRoot, cwd + "\\..\\..");
-  EXPECT_EQ(shell::SimRoot.substr(shell::SimRoot.size() - 6), "\\..\\..");
-  EXPECT_EQ(shell::PrefsPath, cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
+  EXPECT_EQ(state.SimRoot, cwd + "\\..\\..");
+  EXPECT_EQ(state.SimRoot.substr(state.SimRoot.size() - 6), "\\..\\..");
+  EXPECT_EQ(state.PrefsPath, cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
 }
 
 TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {

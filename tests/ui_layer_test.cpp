@@ -3,6 +3,7 @@
 // that the real-window test runs in Wine as well.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,7 +288,6 @@ TEST(UiEdits, SetDlgItemIntIsUnsignedByDefaultAndTextReadsHonourTheCapacity) {
         d.SetDlgItemText(10, "abcdef");
         EXPECT_EQ(d.GetDlgItemText(10, 4), "abc");
         EXPECT_EQ(d.GetDlgItemText(10), "abcdef");
-        EXPECT_EQ(d.GetDlgItemText(999), "");  // no such control
       })
       .Cancel();
   RecordingDialog dlg(PlainTemplate());
@@ -644,6 +644,55 @@ TEST(UiScript, ActionsAfterTheDialogClosedAreReported) {
   dlg.DoModal();
   ASSERT_EQ(session.Problems().size(), 1u);
   EXPECT_NE(session.Problems()[0].find("closed before"), std::string::npos);
+}
+
+// A wrong id or a control of the wrong kind gives what Windows gives (nothing
+// happens, reads are empty), and the twin reports it, whether the program or
+// the test's view addressed it.
+TEST(UiStrictness, AMissingControlOrTheWrongKindIsAProblemWithTheResultAsOnWindows) {
+  struct Case {
+    const char* what;
+    std::function<void(ui::CDialog&, DialogView&)> act;
+    const char* problem;  // part of the one problem reported
+  };
+  const Case cases[] = {
+      {"text of a missing id",
+       [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.GetDlgItemText(999), ""); }, "control 999, which"},
+      {"setting text of a missing id", [](ui::CDialog& d, DialogView&) { d.SetDlgItemText(999, "x"); },
+       "control 999, which"},
+      {"enabling a missing id", [](ui::CDialog& d, DialogView&) { d.EnableDlgItem(998, false); },
+       "control 998, which"},
+      {"trackbar position of an edit",
+       [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.TrackbarGetPos(IdDigits), 0); }, "kind edit, not a trackbar"},
+      {"checking a trackbar",
+       [](ui::CDialog& d, DialogView&) {
+         d.CheckDlgButton(IdTrackbar, 1);
+         EXPECT_EQ(d.IsDlgButtonChecked(IdAutoCheck), 0);
+       },
+       "not a button"},
+      {"adding to a list box as to a combo box",
+       [](ui::CDialog& d, DialogView& v) {
+         const std::size_t before = v.Items(IdLog).size();
+         EXPECT_EQ(d.ComboAddString(IdLog, "x"), -1);
+         EXPECT_EQ(v.Items(IdLog).size(), before);
+       },
+       "not a combo box"},
+      {"the view reads a missing id", [](ui::CDialog&, DialogView& v) { EXPECT_EQ(v.Text(4242), ""); },
+       "the test reads the text of control 4242"},
+      {"the view reads a push button as a trackbar",
+       [](ui::CDialog&, DialogView& v) { EXPECT_EQ(v.Trackbar(IdPush).pos, 0); }, "not a trackbar"},
+      {"the view reads the items of an edit", [](ui::CDialog&, DialogView& v) { EXPECT_TRUE(v.Items(IdDigits).empty()); },
+       "not a combo or list box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session;
+    session.When(kTemplateId).Inspect([&c](DialogView& v) { c.act(*v.Dialog(), v); }).Cancel();
+    RunGallery(session);
+    const std::vector<std::string> problems = session.Problems();
+    ASSERT_EQ(problems.size(), 1u) << session.LogText();
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+  }
 }
 
 TEST(UiOperations, DoNothingWhileTheWindowIsClosed) {

@@ -35,6 +35,7 @@ class CDialog;
 
 namespace detail {
 struct DialogWindow;  // the backend's open window
+class Backend;        // how the backends reach a dialog's handlers (ui/detail.h)
 }
 
 // Drawing surface of a paint handler (used while the window is minimised).
@@ -191,9 +192,17 @@ class CDialog {
   bool IsOpen() const { return window_ != nullptr; }
   // The owner in effect (the explicit one, else the open main window).
   CDialog* ResolveOwner() const;
-  detail::DialogWindow* Window() const { return window_; }
 
+  // Message map: a handler for one control's command, which takes precedence
+  // over OnClicked / OnSelChange; and one for a trackbar's custom draw.
+  void MapClicked(int id, std::function<void()> handler);
+  void MapSelChange(int id, std::function<void()> handler);
+  void MapCustomDraw(int id, std::function<void()> handler);
+
+ protected:
   // --- Handlers --------------------------------------------------------
+  // Called by the backend as the user and the system act on the window;
+  // only the user (or, in tests, the scripted user) drives them.
   // Binds controls (Attach) before initialisation; called by OnInitDialog.
   virtual void DoDataExchange() {}
   // Initialisation. The base binds the controls. Returning true lets the
@@ -220,12 +229,7 @@ class CDialog {
   // The icon shown while the minimised window is dragged.
   virtual Icon OnQueryDragIcon();
 
-  // Message map: a handler for one control's command, which takes precedence
-  // over OnClicked / OnSelChange; and one for a trackbar's custom draw.
-  void MapClicked(int id, std::function<void()> handler);
-  void MapSelChange(int id, std::function<void()> handler);
-  void MapCustomDraw(int id, std::function<void()> handler);
-
+ public:
   // --- Operations on the open window ----------------------------------
   void SetWindowText(std::string_view caption);
   std::string GetWindowText() const;
@@ -293,7 +297,12 @@ class CDialog {
 
   bool IsIconic() const;
 
-  // --- Called by the backends ------------------------------------------
+ private:
+  friend class detail::Backend;
+  friend class CControl;
+
+  // --- Called by the backends (through detail::Backend) ----------------
+  detail::DialogWindow* Window() const { return window_; }
   bool DispatchInitDialog();
   void DispatchCommand(int id, CommandCode code);
   void DispatchHScroll(int id, ScrollCode code, int pos);
@@ -307,7 +316,6 @@ class CDialog {
   void UnregisterReflector(CControl* control);
   void SetWindow(detail::DialogWindow* window) { window_ = window; }
 
- private:
   const DialogTemplate* template_;
   CDialog* owner_;
   detail::DialogWindow* window_ = nullptr;

@@ -30,11 +30,11 @@ std::optional<int> ReadBoxNumber(std::string_view text) {
   return value;
 }
 
-std::string ConvertBoxOnUnitSwitch(std::string_view text, bool toPounds) {
+std::string ConvertBoxOnUnitSwitch(std::string_view text, WeightUnit unit) {
   if (SkipBlanks(text).empty()) return std::string(text);
   const std::optional<int> value = ReadBoxNumber(text);
   if (!value) return std::string(text);
-  return std::to_string(ConvertOnUnitSwitch(*value, toPounds));
+  return std::to_string(ConvertOnUnitSwitch(*value, unit == WeightUnit::Pounds));
 }
 
 }  // namespace fuel

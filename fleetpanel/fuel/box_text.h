@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "fleetpanel/fuel/fuel_entry.h"
+
 namespace fuel {
 
 // The number in a box's text:
@@ -18,10 +20,10 @@ namespace fuel {
 // A box that reads as nothing is refused, never guessed at.
 std::optional<int> ReadBoxNumber(std::string_view text);
 
-// The text of a weight box after the unit switch: a number is replaced with
+// The text of a weight box after the switch to UNIT: a number is replaced with
 // "%d" of its conversion (ConvertOnUnitSwitch); an empty box stays empty and a
 // text that reads as no number stays as it is.
-std::string ConvertBoxOnUnitSwitch(std::string_view text, bool toPounds);
+std::string ConvertBoxOnUnitSwitch(std::string_view text, WeightUnit unit);
 
 // Shown when "Validate" finds a box that reads as no number; the box gets the
 // keyboard focus and nothing is computed.

@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/box_text.h"
+#include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
 #include "fleetpanel/res/resource.h"
+#include "fleetpanel/state/run_state.h"
 
 namespace fuel {
 
@@ -79,21 +82,15 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
 
 namespace {
 
-// Temporary until the planner's entry rules move into the model.
-constexpr const char* kMandatoryMessage = "All the mandatory fields must be filled.";
-constexpr const char* kCapacityMessage = "This aircraft can not take enough fuel for this trip !!";
-constexpr const char* kErrorCaption = "ERROR";
-
 // Longest text read from a box, terminator included: 99 characters.
 constexpr std::size_t kBoxCapacity = 100;
 
 class FuelPlanner : public ui::CDialog {
  public:
-  FuelPlanner(int aircraftType, int savedZfwKg, ui::CDialog* owner)
+  FuelPlanner(const fleetpanel::RunState& state, ui::CDialog* owner)
       : ui::CDialog(FuelPlannerTemplate(), owner),
-        aircraftType_(aircraftType),
-        savedZfwKg_(savedZfwKg),
-        hasOuterTanks_(DistributeFuel(aircraftType, 0).hasOuterTanks) {
+        state_(state),
+        hasOuterTanks_(DistributeFuel(state.AircraftType, 0).hasOuterTanks) {
     MapClicked(kValidateButton, [this] { OnValidate(); });
     MapClicked(kMetricRadio, [this] { OnMetric(); });
     MapClicked(kImperialRadio, [this] { OnImperial(); });
@@ -102,24 +99,23 @@ class FuelPlanner : public ui::CDialog {
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnValidate();
-  void OnMetric() { SwitchUnit(false); }
-  void OnImperial() { SwitchUnit(true); }
+  void OnMetric() { SwitchUnit(WeightUnit::Kilograms); }
+  void OnImperial() { SwitchUnit(WeightUnit::Pounds); }
 
  private:
-  void SwitchUnit(bool pounds);
+  void SwitchUnit(WeightUnit unit);
   void ShowTanks();
   void ShowWeight(int id, int kilograms);
   // The number of box ID; nothing when its text reads as no number.
   std::optional<int> ReadBox(int id) const { return ReadBoxNumber(GetDlgItemText(id, kBoxCapacity)); }
 
-  const int aircraftType_;
-  const int savedZfwKg_;
+  const fleetpanel::RunState& state_;
   const bool hasOuterTanks_;
 
-  float m_fUnitFactor = kKilogramUnitFactor;
+  float m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
   int m_nDistance = -1;
   int m_nAltitude = -1;
-  int m_nCostIndex = 50;
+  int m_nCostIndex = kDefaultCostIndex;
   int m_nZeroFuelWeight = -1;
   int m_nFuelOnBoard = 0;
   int m_nInnerTank = 0;
@@ -161,53 +157,55 @@ bool FuelPlanner::OnInitDialog() {
   m_FuelOnBoard.SetForegroundColor(ui::Rgb(255, 255, 255));
 
   SetDlgItemInt(kCostIndexBox, static_cast<unsigned>(m_nCostIndex));
-  m_nZeroFuelWeight = savedZfwKg_;
+  m_nZeroFuelWeight = state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)];
   if (m_nZeroFuelWeight > 0) SetDlgItemText(kZeroFuelWeightBox, std::to_string(m_nZeroFuelWeight));
   CheckRadioButton(kMetricRadio, kImperialRadio, kMetricRadio);
-  SetDlgItemText(kTaxiFuelBox, "200");
-  SetDlgItemText(kRouteReserveBox, "5");
-  SetDlgItemText(kFinalFuelBox, "1000");
+  SetDlgItemText(kTaxiFuelBox, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
+  SetDlgItemText(kRouteReserveBox, std::to_string(kDefaultRouteReservePercent));
+  SetDlgItemText(kFinalFuelBox, std::to_string(DefaultFinalFuel(WeightUnit::Kilograms)));
 
   m_nInnerTank = m_nOuterTank = m_nCenterTank = 0;
-  m_fUnitFactor = kKilogramUnitFactor;
+  m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
   return true;  // the distance box, the first tab stop, takes the focus
 }
 
 void FuelPlanner::OnValidate() {
   // Every box is read first; the first one that holds no number (pasted
   // text) is refused and nothing is computed.
-  constexpr std::array<int, 7> kEntries = {kDistanceBox, kAltitudeBox,     kCostIndexBox, kZeroFuelWeightBox,
-                                           kTaxiFuelBox, kRouteReserveBox, kFinalFuelBox};
-  std::array<int, 7> value{};
-  for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    const std::optional<int> v = ReadBox(kEntries[i]);
-    if (!v) {
-      GotoDlgCtrl(kEntries[i]);
-      MessageBox(kUnreadableNumberMessage, kErrorCaption, ui::MessageIcon::Error);
+  struct Entry {
+    int box;
+    int FuelEntries::*field;
+  };
+  constexpr std::array<Entry, 7> kEntries{{
+      {kDistanceBox, &FuelEntries::distanceNm},
+      {kAltitudeBox, &FuelEntries::cruiseAltitudeFt},
+      {kCostIndexBox, &FuelEntries::costIndex},
+      {kZeroFuelWeightBox, &FuelEntries::zeroFuelWeight},
+      {kTaxiFuelBox, &FuelEntries::taxiFuel},
+      {kRouteReserveBox, &FuelEntries::routeReservePercent},
+      {kFinalFuelBox, &FuelEntries::finalFuel},
+  }};
+  FuelEntries entries;
+  for (const Entry& e : kEntries) {
+    const std::optional<int> value = ReadBox(e.box);
+    if (!value) {
+      GotoDlgCtrl(e.box);
+      MessageBox(kUnreadableNumberMessage, kFuelMessageCaption, ui::MessageIcon::Error);
       return;
     }
-    value[i] = *v;
+    entries.*e.field = *value;
   }
 
-  m_nDistance = value[0];
-  m_nAltitude = value[1];
-  m_nCostIndex = value[2];
-  m_nZeroFuelWeight = EnteredToKilograms(value[3], m_fUnitFactor);
-  if (m_nDistance <= 0 || m_nAltitude <= 0 || m_nCostIndex <= 0 || m_nZeroFuelWeight <= 0) {
-    MessageBox(kMandatoryMessage, kErrorCaption, ui::MessageIcon::Error);
+  m_nDistance = entries.distanceNm;
+  m_nAltitude = entries.cruiseAltitudeFt;
+  m_nCostIndex = entries.costIndex;
+  m_nZeroFuelWeight = EnteredToKilograms(entries.zeroFuelWeight, m_fUnitFactor);
+  const std::optional<FuelPlanInput> input = PlanInputFromEntries(state_.AircraftType, entries, m_fUnitFactor);
+  if (!input) {
+    MessageBox(kMandatoryFieldsMessage, kFuelMessageCaption, ui::MessageIcon::Error);
     return;
   }
-
-  FuelPlanInput input;
-  input.aircraftType = aircraftType_;
-  input.distanceNm = m_nDistance;
-  input.cruiseAltitudeFt = m_nAltitude;
-  input.costIndex = m_nCostIndex;
-  input.zeroFuelWeightKg = m_nZeroFuelWeight;
-  input.taxiFuelKg = EnteredToKilograms(value[4], m_fUnitFactor);
-  input.routeReservePercent = value[5];
-  input.finalFuelKg = EnteredToKilograms(value[6], m_fUnitFactor);
-  const FuelPlan plan = PlanFuel(input);
+  const FuelPlan plan = PlanFuel(*input);
 
   ShowWeight(kTripFuelBox, plan.tripFuelKg);
   ShowWeight(kFuelOnBoardBox, plan.fuelOnBoardKg);
@@ -224,13 +222,14 @@ void FuelPlanner::OnValidate() {
     SetDlgItemText(kRightOuterTankBox, "---");
   }
 
-  if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kErrorCaption, ui::MessageIcon::Error);
+  if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
 }
 
-void FuelPlanner::SwitchUnit(bool pounds) {
-  const float factor = pounds ? kPoundUnitFactor : kKilogramUnitFactor;
-  if (factor == m_fUnitFactor) return;
+void FuelPlanner::SwitchUnit(WeightUnit unit) {
+  const float factor = UnitFactor(unit);
+  if (factor == m_fUnitFactor) return;  // the unit in force
   m_fUnitFactor = factor;
+  const bool pounds = unit == WeightUnit::Pounds;
 
   const char* weightUnit = pounds ? "lb" : "kg";
   for (int id : {kZeroFuelWeightUnit, kTaxiFuelUnit, kTripFuelUnit, kFinalFuelUnit, kFuelOnBoardUnit}) {
@@ -242,7 +241,7 @@ void FuelPlanner::SwitchUnit(bool pounds) {
   // (60000 kg reads 59999 kg again); the tanks are shown from the kept
   // kilograms instead.
   for (int id : {kZeroFuelWeightBox, kTaxiFuelBox, kTripFuelBox, kFinalFuelBox, kFuelOnBoardBox}) {
-    SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), pounds));
+    SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
   }
   ShowTanks();
 }
@@ -265,9 +264,9 @@ void FuelPlanner::ShowWeight(int id, int kilograms) {
 
 }  // namespace
 
-int RunFuelPlanner(ui::CDialog* owner, int aircraftType, int savedZfwKg) {
-  if (aircraftType < kA318 || aircraftType > kACJ) return -1;
-  FuelPlanner dialog(aircraftType, savedZfwKg, owner);
+int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state) {
+  if (!aircraft::IsAircraftType(state.AircraftType)) return -1;
+  FuelPlanner dialog(state, owner);
   return static_cast<int>(dialog.DoModal());
 }
 

@@ -7,6 +7,10 @@
 #include "ui/dialog.h"
 #include "ui/template.h"
 
+namespace fleetpanel {
+struct RunState;
+}
+
 namespace fuel {
 
 inline constexpr int kFuelPlannerTemplate = 142;
@@ -43,10 +47,11 @@ inline constexpr int kRightOuterTankBox = 1025;
 // Template 142, "Fuel Planner".
 const ui::DialogTemplate& FuelPlannerTemplate();
 
-// Runs the planner for AIRCRAFT_TYPE (1..5) modally, owned by OWNER (without
-// one, the application's main window), its zero fuel weight box filled with
-// SAVED_ZFW_KG when that is above 0. Returns the end code (the cancel result
-// when the user closes it), or -1 without opening for a type outside 1..5.
-int RunFuelPlanner(ui::CDialog* owner, int aircraftType, int savedZfwKg);
+// Runs the planner for state.AircraftType modally, owned by OWNER (without
+// one, the application's main window); its zero fuel weight box opens with
+// the type's state.SavedZfwKg when that is above 0. Nothing of STATE changes.
+// Returns the end code (the cancel result when the user closes it), or -1
+// without opening when no aircraft type is chosen.
+int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state);
 
 }  // namespace fuel

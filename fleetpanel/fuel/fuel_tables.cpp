@@ -184,7 +184,7 @@ int WeightPair(int weight) {
 
 }  // namespace
 
-bool IsFuelAircraftType(int aircraftType) { return aircraftType >= kA318 && aircraftType <= kACJ; }
+bool IsFuelAircraftType(int aircraftType) { return aircraft::IsAircraftType(aircraftType); }
 
 int OperatingEmptyWeight(int aircraftType) {
   if (!IsFuelAircraftType(aircraftType)) return 0;

@@ -15,16 +15,16 @@
 
 #include <array>
 
-#include "fleetpanel/shell/aircraft_type.h"
+#include "fleetpanel/aircraft/aircraft.h"
 
 namespace fuel {
 
 // Values of AircraftType.
-using shell::kA318;
-using shell::kA319;
-using shell::kA320;
-using shell::kA321;
-using shell::kACJ;
+using aircraft::kA318;
+using aircraft::kA319;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
 
 // True for 1 (A318) to 5 (ACJ). Lookups given any other type use an empty
 // weight of 0 and no tanks at all.

@@ -165,13 +165,6 @@ const CommandTable& DefaultCommandTable() {
   return table;
 }
 
-CommandTable& Commands() {
-  static CommandTable table = DefaultCommandTable();
-  return table;
-}
-
-void ResetCommandTable() { Commands() = DefaultCommandTable(); }
-
 int FindCommand(std::string_view name) {
   for (int slot = 0; slot < kNamedSlotCount; ++slot)
     if (kNames[slot] == name) return slot;
@@ -191,8 +184,6 @@ void LoadKeyAssignments(std::string_view path, CommandTable& table) {
   }
 }
 
-void LoadKeyAssignments(std::string_view path) { LoadKeyAssignments(path, Commands()); }
-
 bool SaveKeyAssignments(std::string_view path, const CommandTable& table) {
   std::vector<common::ProfileWrite> writes;
   writes.reserve(2 * kSlotCount);
@@ -202,8 +193,6 @@ bool SaveKeyAssignments(std::string_view path, const CommandTable& table) {
   }
   return common::WriteProfileBatch(path, writes);
 }
-
-bool SaveKeyAssignments(std::string_view path) { return SaveKeyAssignments(path, Commands()); }
 
 std::string ModifierPrefix(int modifier) {
   switch (modifier) {
@@ -219,9 +208,19 @@ std::string AssignmentText(const CommandSlot& slot, KeyboardLayout tables, Keybo
   return ModifierPrefix(slot.modifier) + KeyName(slot.key, tables, suffix);
 }
 
-std::string AssignmentText(int slot) {
+std::string AssignmentText(const CommandTable& table, int slot, LayoutChoice& layout) {
   if (slot < 0 || slot >= kSlotCount) return {};
-  return ModifierPrefix(Commands()[slot].modifier) + KeyName(Commands()[slot].key);
+  return ModifierPrefix(table[slot].modifier) + layout.KeyName(table[slot].key);
+}
+
+std::vector<int> SameBinding(const CommandTable& table, int slot) {
+  std::vector<int> others;
+  if (table[slot].key == 0) return others;
+  for (int other = 0; other < kSlotCount; ++other) {
+    if (other != slot && table[other].key == table[slot].key && table[other].modifier == table[slot].modifier)
+      others.push_back(other);
+  }
+  return others;
 }
 
 }  // namespace keys

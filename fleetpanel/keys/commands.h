@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fleetpanel/keys/keyboard.h"
 
@@ -30,12 +31,6 @@ using CommandTable = std::array<CommandSlot, kSlotCount>;
 // The names and built-in bindings.
 const CommandTable& DefaultCommandTable();
 
-// The process-wide table: starts as DefaultCommandTable() and lives until the
-// program ends. Changed by LoadKeyAssignments and by the key capture dialog.
-CommandTable& Commands();
-// Puts the process-wide table back to the built-in state (for tests).
-void ResetCommandTable();
-
 // Slot of the command named exactly NAME; -1 when no command has that name.
 int FindCommand(std::string_view name);
 
@@ -48,13 +43,11 @@ std::string KeyKeyName(int slot);
 // reads back as -9999); otherwise it keeps its binding. Names never change.
 // Values are taken as stored, without any range check. Never fails.
 void LoadKeyAssignments(std::string_view path, CommandTable& table);
-void LoadKeyAssignments(std::string_view path);  // into Commands()
 
 // Writes all 91 slots to section "Keys" of the file at PATH, slot by slot,
 // modifier then key, 182 keys in all, as one atomic replacement of the file.
 // Returns false, with the file untouched, when it cannot be written.
 bool SaveKeyAssignments(std::string_view path, const CommandTable& table);
-bool SaveKeyAssignments(std::string_view path);  // from Commands()
 
 // Text in front of the key name for MODIFIER: "", "SHIFT + ", "CTRL + ",
 // "SHIFT + CTRL + "; a value that the dialogs never produce (only a
@@ -66,8 +59,23 @@ std::string AssignmentText(const CommandSlot& slot, KeyboardLayout tables, Keybo
 inline std::string AssignmentText(const CommandSlot& slot, KeyboardLayout layout) {
   return AssignmentText(slot, layout, layout);
 }
-// Of slot SLOT of Commands(), in the process-wide layout; "" for a slot
-// outside 0 to 90.
-std::string AssignmentText(int slot);
+// Of slot SLOT of TABLE, in the run's layout choice; "" for a slot outside
+// 0 to 90.
+std::string AssignmentText(const CommandTable& table, int slot, LayoutChoice& layout);
+
+// --- Rules of the key assignment windows ------------------------------------
+
+// The refusal of a binding with Alt (caption "Error").
+inline constexpr std::string_view kAltRefusedMessage = "ALT modifier is not authorized, please use another.";
+inline constexpr std::string_view kAltRefusedCaption = "Error";
+// Flag of Alt among a hot-key control's modifier flags.
+inline constexpr int kHotKeyAltFlag = 4;
+
+// True when the hot-key FLAGS hold Alt, which no binding may use.
+constexpr bool RefusesHotKeyFlags(int flags) { return (flags & kHotKeyAltFlag) != 0; }
+
+// Slots other than SLOT bound to the same modifier and key as SLOT, in
+// increasing order; none when SLOT has no key (key 0).
+std::vector<int> SameBinding(const CommandTable& table, int slot);
 
 }  // namespace keys

@@ -126,12 +126,6 @@ std::string KeypadName(int digit, KeyboardLayout suffix) {
   return text;
 }
 
-// Process-wide layout choice.
-LanguageSource g_source = nullptr;
-std::optional<KeyboardLayout> g_table_layout;
-
-int AskLanguage() { return g_source ? g_source() : 0; }
-
 }  // namespace
 
 KeyboardLayout LayoutForLanguage(int language_id) {
@@ -205,22 +199,22 @@ std::vector<KeyEntry> AllKeys(KeyboardLayout layout) {
   return keys;
 }
 
-void SetLanguageSource(LanguageSource source) {
-  g_source = source;
-  g_table_layout.reset();
+void LayoutChoice::SetLanguageSource(LanguageSource source) {
+  source_ = source;
+  tableLayout_.reset();
 }
 
-KeyboardLayout ActiveLayout() { return LayoutForLanguage(AskLanguage()); }
+KeyboardLayout LayoutChoice::ActiveLayout() const { return LayoutForLanguage(source_ ? source_() : 0); }
 
-KeyboardLayout TableLayout() {
-  if (!g_table_layout) g_table_layout = ActiveLayout();
-  return *g_table_layout;
+KeyboardLayout LayoutChoice::TableLayout() {
+  if (!tableLayout_) tableLayout_ = ActiveLayout();
+  return *tableLayout_;
 }
 
-void ResetTableLayout() { g_table_layout.reset(); }
+int LayoutChoice::KeyCodeFromVirtualKey(int virtual_key) {
+  return keys::KeyCodeFromVirtualKey(virtual_key, TableLayout());
+}
 
-int KeyCodeFromVirtualKey(int virtual_key) { return KeyCodeFromVirtualKey(virtual_key, TableLayout()); }
-
-std::string KeyName(int key_code) { return KeyName(key_code, TableLayout(), ActiveLayout()); }
+std::string LayoutChoice::KeyName(int key_code) { return keys::KeyName(key_code, TableLayout(), ActiveLayout()); }
 
 }  // namespace keys

@@ -7,9 +7,9 @@
 // gauges use). The same code therefore has different names in the two layouts
 // ("A" on a QWERTY keyboard is "Q" on an AZERTY one).
 //
-// Every function comes in two forms: one that takes the layout explicitly
-// (pure, used by the tests and the command-line tool) and one that follows
-// the process-wide layout choice (used by the dialogs).
+// Every function takes the layout explicitly (pure, used by the tests and the
+// command-line tool); LayoutChoice follows the run's choice (used by the
+// dialogs).
 //
 // Text: every name is UTF-8, the one form kept in the tables. Three French
 // names use characters beyond ASCII ("Arrêt Défil", "ù", "²"), all single
@@ -77,30 +77,39 @@ struct KeyEntry {
 };
 std::vector<KeyEntry> AllKeys(KeyboardLayout layout);
 
-// --- Process-wide layout choice -------------------------------------------
+// --- The layout choice of a run --------------------------------------------
 
 // Where the language of the active keyboard layout comes from. The Windows
 // program installs a source that asks GetKeyboardLayout for the current
 // thread; without one the language is 0, which means the default layout.
-//   keys::SetLanguageSource([] { return static_cast<int>(LOWORD(GetKeyboardLayout(0))); });
+//   layout.SetLanguageSource([] { return static_cast<int>(LOWORD(GetKeyboardLayout(0))); });
 using LanguageSource = int (*)();
 
-// Installs SOURCE (nullptr: none) and forgets the tables chosen so far.
-void SetLanguageSource(LanguageSource source);
+// The layout choice of one run of the configurator (kept in its run state):
+// the language source, and the table layout kept since its first use.
+class LayoutChoice {
+ public:
+  // Installs SOURCE (nullptr: none) and forgets the tables chosen so far.
+  void SetLanguageSource(LanguageSource source);
 
-// The layout active now: asked of the source at every call.
-KeyboardLayout ActiveLayout();
+  // The layout active now: asked of the source at every call.
+  KeyboardLayout ActiveLayout() const;
 
-// The layout of the letter and named-key tables: asked of the source at the
-// first use in the process (or after SetLanguageSource) and kept.
-KeyboardLayout TableLayout();
+  // The layout of the letter and named-key tables: asked of the source at the
+  // first use (or after SetLanguageSource) and kept.
+  KeyboardLayout TableLayout();
 
-// Forgets the kept table layout, so that the next use asks again.
-void ResetTableLayout();
+  // Forgets the kept table layout, so that the next use asks again.
+  void ResetTableLayout() { tableLayout_.reset(); }
 
-// The forms that follow the process-wide choice: tables from TableLayout(),
-// keypad suffix from ActiveLayout().
-int KeyCodeFromVirtualKey(int virtual_key);
-std::string KeyName(int key_code);
+  // The forms the dialogs use: tables from TableLayout(), keypad suffix from
+  // ActiveLayout().
+  int KeyCodeFromVirtualKey(int virtual_key);
+  std::string KeyName(int key_code);
+
+ private:
+  LanguageSource source_ = nullptr;
+  std::optional<KeyboardLayout> tableLayout_;
+};
 
 }  // namespace keys

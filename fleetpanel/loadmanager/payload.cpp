@@ -9,8 +9,6 @@
 
 namespace loadmanager {
 
-int CurrentZfwKg = 0;
-
 namespace {
 
 // Drops the fraction, as a conversion from double to int does. Values outside
@@ -101,11 +99,11 @@ PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpe
   return w;
 }
 
-PayloadWeights RecomputePayload(PayloadState& state, const PayloadSpec& spec) {
+PayloadWeights RecomputePayload(PayloadState& state, const PayloadSpec& spec, int& currentZfwKg) {
   const PayloadWeights w = ComputePayloadWeights(state, spec);
   state.forwardCargoWeight = w.forwardCargoWeight;
   state.aftCargoWeight = w.aftCargoWeight;
-  CurrentZfwKg = w.zfwKg;
+  currentZfwKg = w.zfwKg;
   return w;
 }
 

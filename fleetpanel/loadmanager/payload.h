@@ -81,9 +81,6 @@ struct PayloadWeights {
   int zfw = 0;
 };
 
-// Zero-fuel weight in kg of the most recent RecomputePayload in this process.
-extern int CurrentZfwKg;
-
 // --- Reading one value ------------------------------------------------------
 // Each takes what the profile read returned for the key (kUndefined when the
 // key is absent) and applies the reading rules; none of them limits the result
@@ -104,8 +101,9 @@ void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& 
 PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpec& spec);
 
 // ComputePayloadWeights, then stores forwardCargoWeight and aftCargoWeight in
-// STATE and the zero-fuel weight in kg in CurrentZfwKg.
-PayloadWeights RecomputePayload(PayloadState& state, const PayloadSpec& spec);
+// STATE and the zero-fuel weight in kg in CURRENT_ZFW_KG (the run's
+// CurrentZfwKg, which the load manager passes).
+PayloadWeights RecomputePayload(PayloadState& state, const PayloadSpec& spec, int& currentZfwKg);
 
 // Whole-pound weights written into the stations (independent of weightFactor).
 struct StationPounds {

@@ -9,20 +9,14 @@ namespace loadmanager {
 
 namespace {
 
+using aircraft::AircraftOf;
+
 constexpr std::array<LoadManagerVariant, 5> kVariants{{
-    {kA318, "A318", "CA318LoadManager", 131, "A318 Load Manager", "Business Class", "Economy Class",
-     {8, 99, 86650, 1614, 2131}, "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg", "", 160, 161},
-    {kA319, "A319", "CA319LoadManager", 132, "A319 Load Manager", "Business Class", "Economy Class",
-     {8, 116, 89500, 2260, 3020}, "\\Aircraft\\Tessary Zel A319\\Aircraft.cfg",
-     "\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg", 158, 157},
-    {kA320, "A320", "CA320LoadManager", 133, "A320 Load Manager", "Business Class", "Economy Class",
-     {12, 138, 93500, 3402, 4536}, "\\Aircraft\\Tessary Zel A320\\Aircraft.cfg",
-     "\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg", 147, 146},
-    {kA321, "A321", "CA321LoadManager", 134, "A321 Load Manager", "Business Class", "Economy Class",
-     {16, 169, 106300, 5670, 5670}, "\\Aircraft\\Tessary Zel A321\\Aircraft.cfg",
-     "\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg", 148, 149},
-    {kACJ, "ACJ", "CACJLoadManager", 143, "ACJ Load Manager", "Crew", "Guests",
-     {6, 36, 89500, 2260, 3020}, "\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", "", 156, 159},
+    {AircraftOf(kA318), "Business Class", "Economy Class", {8, 99, 86650, 1614, 2131}},
+    {AircraftOf(kA319), "Business Class", "Economy Class", {8, 116, 89500, 2260, 3020}},
+    {AircraftOf(kA320), "Business Class", "Economy Class", {12, 138, 93500, 3402, 4536}},
+    {AircraftOf(kA321), "Business Class", "Economy Class", {16, 169, 106300, 5670, 5670}},
+    {AircraftOf(kACJ), "Crew", "Guests", {6, 36, 89500, 2260, 3020}},
 }};
 
 }  // namespace
@@ -42,8 +36,8 @@ const LoadManagerVariant* FindLoadManagerVariant(std::string_view name) {
 }
 
 void SetUpAircraftFiles(PayloadState& state, const LoadManagerVariant& variant, std::string_view simRoot) {
-  state.mainCfgPath = std::string(simRoot) + std::string(variant.mainCfgText);
-  state.iaeCfgPath = HasIaeVariant(variant) ? std::string(simRoot) + std::string(variant.iaeCfgText) : std::string();
+  state.mainCfgPath = std::string(simRoot) + std::string(variant.mainCfgPath);
+  state.iaeCfgPath = HasIaeVariant(variant) ? std::string(simRoot) + std::string(variant.iaeCfgPath) : std::string();
   state.isInstalled = common::FileExists(state.mainCfgPath) ||
                       (HasIaeVariant(variant) && common::FileExists(state.iaeCfgPath));
 }
@@ -55,6 +49,7 @@ void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant)
 
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant) {
   PayloadSaveResult result;
+  result.zfwKg = ComputePayloadWeights(state, variant.spec).zfwKg;
   auto saveInto = [&](const std::string& path) {
     if (path.empty() || !common::FileExists(path)) return;
     (SavePayload(state, path, variant.spec) ? result.written : result.failed).push_back(path);

@@ -9,32 +9,25 @@
 #include <string_view>
 #include <vector>
 
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/loadmanager/payload.h"
-#include "fleetpanel/shell/aircraft_type.h"
 
 namespace loadmanager {
 
 // Values of AircraftType.
-using shell::kA318;
-using shell::kA319;
-using shell::kA320;
-using shell::kA321;
-using shell::kACJ;
-using shell::kNoAircraft;
+using aircraft::kA318;
+using aircraft::kA319;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
+using aircraft::kNoAircraft;
 
-struct LoadManagerVariant {
-  int aircraftType;                  // 1..5
-  std::string_view name;             // "A318", "A319", "A320", "A321", "ACJ"
-  std::string_view className;        // "CA318LoadManager", ...
-  int dialogTemplate;                // 131, 132, 133, 134, 143
-  std::string_view caption;          // "A318 Load Manager", ...
+// One type as its load manager sees it: its row of the aircraft table
+// (name, caption, template, pictures, files) and what only the payload needs.
+struct LoadManagerVariant : aircraft::Aircraft {
   std::string_view firstZoneLabel;   // "Business Class" (ACJ: "Crew")
   std::string_view secondZoneLabel;  // "Economy Class" (ACJ: "Guests")
   PayloadSpec spec;
-  std::string_view mainCfgText;      // below SimRoot, e.g. "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg"
-  std::string_view iaeCfgText;       // the IAE-engined folder's file; empty when the type has none
-  int topViewBitmap;                 // picture of control 1024
-  int sideViewBitmap;                // picture of control 1027
 };
 
 // The five types, in AircraftType order.
@@ -46,7 +39,7 @@ const LoadManagerVariant* FindLoadManagerVariant(int aircraftType);
 // The type named NAME ("A318"... "ACJ", any case), or nullptr.
 const LoadManagerVariant* FindLoadManagerVariant(std::string_view name);
 
-inline bool HasIaeVariant(const LoadManagerVariant& variant) { return !variant.iaeCfgText.empty(); }
+inline bool HasIaeVariant(const LoadManagerVariant& variant) { return !variant.iaeCfgPath.empty(); }
 
 // Construction of a load manager: sets mainCfgPath and iaeCfgPath below
 // SIM_ROOT (iaeCfgPath stays empty for types without an IAE folder) and
@@ -62,6 +55,7 @@ void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant)
 struct PayloadSaveResult {
   std::vector<std::string> written;  // files that now hold the payload, in write order
   std::vector<std::string> failed;   // files that exist but could not be written
+  int zfwKg = 0;                     // zero-fuel weight (kg) of the payload saved: what SavedZfwKg keeps
   // True only when at least one file was written and none failed: the caller
   // may then announce that the payload has been saved.
   bool ok() const { return !written.empty() && failed.empty(); }
@@ -69,7 +63,9 @@ struct PayloadSaveResult {
 
 // The save step after OK: writes the four station lines into mainCfgPath if
 // that file exists, then (types with an IAE folder) into iaeCfgPath if that
-// file exists. A missing file is skipped, never created.
+// file exists. A missing file is skipped, never created. zfwKg is the
+// zero-fuel weight of the payload saved, formed as the last recomputation of
+// the same state formed it (in the unit in force).
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant);
 
 }  // namespace loadmanager

@@ -29,5 +29,18 @@
 #define IDB_AIRCRAFT_A321 154
 #define IDB_AIRCRAFT_ACJ 155
 
+// Load manager: the top and side views of each aircraft (pictures drawn by
+// the load manager; the aircraft table names them).
+#define IDB_A320_SIDE_VIEW 146
+#define IDB_A320_TOP_VIEW 147
+#define IDB_A321_TOP_VIEW 148
+#define IDB_A321_SIDE_VIEW 149
+#define IDB_ACJ_TOP_VIEW 156
+#define IDB_A319_SIDE_VIEW 157
+#define IDB_A319_TOP_VIEW 158
+#define IDB_ACJ_SIDE_VIEW 159
+#define IDB_A318_TOP_VIEW 160
+#define IDB_A318_SIDE_VIEW 161
+
 // Application icon.
 #define IDI_APPLICATION_ICON 135

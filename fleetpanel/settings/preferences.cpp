@@ -11,16 +11,21 @@
 namespace settings {
 
 const std::array<PreferenceKey, 10> kPreferenceKeys = {{
-    {"UnitSystem", &Preferences::UnitSystem, 0},
-    {"PushbackType", &Preferences::PushbackType, 0},
-    {"UserExperience", &Preferences::UserExperience, 1},
-    {"PanelVolume", &Preferences::PanelVolume, 100},
-    {"IRSAlignmentTime", &Preferences::IRSAlignmentTime, 60},
-    {"Modifier", &Preferences::Modifier, 0},
-    {"Locker", &Preferences::Locker, 1},
-    {"AutoPause", &Preferences::AutoPause, 0},
-    {"FsuipcUsage", &Preferences::FsuipcUsage, 0},
-    {"FMGCSaveMode", &Preferences::FMGCSaveMode, 0},
+    {"UnitSystem", &Preferences::UnitSystem, 0, ValueLabels::Listed,
+     {"Metric System (KG)", "Imperial System (Lbs)"}, {true, 0, 1}},
+    {"PushbackType", &Preferences::PushbackType, 0, ValueLabels::Listed, {"Standard", "PPU"}, {true, 0, 1}},
+    {"UserExperience", &Preferences::UserExperience, 1, ValueLabels::Listed,
+     {"Beginner", "Intermediate", "Expert"}, {true, 0, 2}},
+    {"PanelVolume", &Preferences::PanelVolume, 100, ValueLabels::VolumeLevel, {}, {true, 0, 100}},
+    {"IRSAlignmentTime", &Preferences::IRSAlignmentTime, 60, ValueLabels::IrsTime, {}, {true, 0, 600}},
+    // Modifier 0 (none) is not in the window's list: it comes only with a lock key.
+    {"Modifier", &Preferences::Modifier, 0, ValueLabels::Listed,
+     {"None", "Shift", "Control", "Control-Shift", "Windows"}, {true, 1, 4}},
+    {"Locker", &Preferences::Locker, 1, ValueLabels::Listed, {"None", "Scroll Lock", "Caps Lock", "Num Lock"},
+     {true, 0, 3}},
+    {"AutoPause", &Preferences::AutoPause, 0, ValueLabels::OnOff, {}, {true, 0, 1}},
+    {"FsuipcUsage", &Preferences::FsuipcUsage, 0, ValueLabels::OnOff, {}, {true, 0, 1}},
+    {"FMGCSaveMode", &Preferences::FMGCSaveMode, 0, ValueLabels::Listed, {"Normal"}, {}},
 }};
 
 const PreferenceKey* FindPreferenceKey(std::string_view name) {
@@ -28,6 +33,24 @@ const PreferenceKey* FindPreferenceKey(std::string_view name) {
     if (common::EqualsIgnoreCase(key.name, name)) return &key;
   }
   return nullptr;
+}
+
+std::string ValueText(const PreferenceKey& key, int value) {
+  switch (key.labelRule) {
+    case ValueLabels::OnOff: return value != 0 ? "On" : "Off";
+    case ValueLabels::IrsTime: return FormatIrsTime(value);
+    case ValueLabels::VolumeLevel: return VolumeLevelName(value);
+    case ValueLabels::Listed: break;
+  }
+  if (value >= 0 && static_cast<std::size_t>(value) < key.labels.size() &&
+      !key.labels[static_cast<std::size_t>(value)].empty()) {
+    return std::string(key.labels[static_cast<std::size_t>(value)]);
+  }
+  return "(no listed meaning)";
+}
+
+bool IsSettable(const PreferenceKey& key, int value) {
+  return key.range.settable && value >= key.range.min && value <= key.range.max;
 }
 
 namespace {

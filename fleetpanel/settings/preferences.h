@@ -37,11 +37,30 @@ inline constexpr std::string_view kColdAndDarkKey = "ColdAndDark";
 // Capacity, terminator included, of the buffer a preference is read into.
 inline constexpr std::size_t kValueBufferSize = 49;
 
-// One preference key: its name, its field and its default.
+// How the configuration window labels a preference's values.
+enum class ValueLabels {
+  Listed,       // labels[value] for a value with a label
+  OnOff,        // "Off" for 0, "On" for any other value
+  IrsTime,      // FormatIrsTime
+  VolumeLevel,  // VolumeLevelName
+};
+
+// The values the configuration window can produce for a preference.
+struct SettableRange {
+  bool settable = false;  // false: carried through unchanged, no control of its own
+  int min = 0;
+  int max = 0;
+};
+
+// One preference key: its name, its field, its default, how its values are
+// labelled and which values the configuration window can set.
 struct PreferenceKey {
   std::string_view name;
   int Preferences::*field;
   int defaultValue;
+  ValueLabels labelRule;
+  std::array<std::string_view, 5> labels;  // for Listed: the labels of 0, 1, ...; empty from the first unlisted
+  SettableRange range;
 };
 
 // The ten keys in the order they are saved (and so appear in a new file).
@@ -50,6 +69,13 @@ extern const std::array<PreferenceKey, 10> kPreferenceKeys;
 // The key named NAME (case-insensitive, as the profile file compares), or
 // nullptr.
 const PreferenceKey* FindPreferenceKey(std::string_view name);
+
+// The label of VALUE of KEY as the configuration window shows it; "(no listed
+// meaning)" for a value that the window has no label for.
+std::string ValueText(const PreferenceKey& key, int value);
+
+// True when KEY can be set and VALUE lies in its settable range.
+bool IsSettable(const PreferenceKey& key, int value);
 
 // Reads the ten keys, each independently: a key that is missing, empty, not
 // starting with a number, or -9999 yields its default. Never fails.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/loadmanager/variants.h"
 #include "fleetpanel/res/dialogs.h"
@@ -24,11 +25,11 @@ constexpr std::array<Picture, 4> kMenuPictures{{
     {IDC_MENU_KEY_CONFIG, IDB_MENU_KEY_CONFIG},
 }};
 constexpr std::array<Picture, 5> kSelectorPictures{{
-    {IDC_SELECT_A318, IDB_AIRCRAFT_A318},
-    {IDC_SELECT_A319, IDB_AIRCRAFT_A319},
-    {IDC_SELECT_A320, IDB_AIRCRAFT_A320},
-    {IDC_SELECT_A321, IDB_AIRCRAFT_A321},
-    {IDC_SELECT_ACJ, IDB_AIRCRAFT_ACJ},
+    {IDC_SELECT_A318, aircraft::AircraftOf(aircraft::kA318).selectorPicture},
+    {IDC_SELECT_A319, aircraft::AircraftOf(aircraft::kA319).selectorPicture},
+    {IDC_SELECT_A320, aircraft::AircraftOf(aircraft::kA320).selectorPicture},
+    {IDC_SELECT_A321, aircraft::AircraftOf(aircraft::kA321).selectorPicture},
+    {IDC_SELECT_ACJ, aircraft::AircraftOf(aircraft::kACJ).selectorPicture},
 }};
 
 std::array<ui::Bitmap, 4> g_menuPictures;
@@ -53,7 +54,7 @@ bool CConfiguratorApp::InitInstance() {
   // The framework's customary key; nothing is stored under it.
   SetRegistryKey("Local AppWizard-Generated Applications");
 
-  CMainMenuDlg dlg;
+  CMainMenuDlg dlg(state_);
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;
@@ -62,7 +63,7 @@ bool CConfiguratorApp::InitInstance() {
 
 // --- Main menu -------------------------------------------------------------
 
-CMainMenuDlg::CMainMenuDlg() : ui::CDialog(res::MainMenuDialog()) {
+CMainMenuDlg::CMainMenuDlg(fleetpanel::RunState& state) : ui::CDialog(res::MainMenuDialog()), state_(state) {
   m_hIcon = ui::LoadIconResource(IDI_APPLICATION_ICON);
   MapClicked(IDC_MENU_CONFIGURATION, [this] { OnAircraftConfiguration(); });
   MapClicked(IDC_MENU_LOAD_MANAGER, [this] { OnLoadManager(); });
@@ -75,7 +76,7 @@ bool CMainMenuDlg::OnInitDialog() {
   SetIcon(m_hIcon, true);
   SetIcon(m_hIcon, false);
   ShowPictures(*this, kMenuPictures, g_menuPictures);
-  ResolveSimRoot();
+  ResolveSimRoot(state_);
   return true;
 }
 
@@ -97,25 +98,25 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 }
 
 void CMainMenuDlg::OnLoadManager() {
-  ChooseAircraft();
+  ChooseAircraft(state_, this);
   // The chosen type's load manager joins here with the load manager tool.
-  AircraftType = kNoAircraft;
+  state_.AircraftType = aircraft::kNoAircraft;
 }
 
 void CMainMenuDlg::OnFuelPlanner() {
-  ChooseAircraft();
+  ChooseAircraft(state_, this);
   // The installation test of the type's load manager, without its window:
   // its files are named below SimRoot and opened for reading only.
   loadmanager::PayloadState files;
-  if (const auto* variant = loadmanager::FindLoadManagerVariant(AircraftType)) {
-    loadmanager::SetUpAircraftFiles(files, *variant, SimRoot);
+  if (const auto* variant = loadmanager::FindLoadManagerVariant(state_.AircraftType)) {
+    loadmanager::SetUpAircraftFiles(files, *variant, state_.SimRoot);
   }
   if (files.isInstalled) {
-    fuel::RunFuelPlanner(/*owner=*/nullptr, AircraftType, SavedZfwKg[static_cast<std::size_t>(AircraftType)]);
+    fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
   } else {
     MessageBox("Sorry, this aircraft is not installed on your system", "ERROR", ui::MessageIcon::Exclamation);
   }
-  AircraftType = kNoAircraft;
+  state_.AircraftType = aircraft::kNoAircraft;
 }
 
 void CMainMenuDlg::OnKeyConfig() {
@@ -124,7 +125,8 @@ void CMainMenuDlg::OnKeyConfig() {
 
 // --- Aircraft selector -----------------------------------------------------
 
-CAircraftSelector::CAircraftSelector(ui::CDialog* owner) : ui::CDialog(res::AircraftSelectorDialog(), owner) {}
+CAircraftSelector::CAircraftSelector(fleetpanel::RunState& state, ui::CDialog* owner)
+    : ui::CDialog(res::AircraftSelectorDialog(), owner), state_(state) {}
 
 bool CAircraftSelector::OnInitDialog() {
   ui::CDialog::OnInitDialog();
@@ -137,12 +139,12 @@ bool CAircraftSelector::OnInitDialog() {
 }
 
 void CAircraftSelector::OnClicked(int id) {
-  if (id >= IDC_SELECT_A318 && id <= IDC_SELECT_ACJ) AircraftType = id - IDC_SELECT_A318 + kA318;
+  if (id >= IDC_SELECT_A318 && id <= IDC_SELECT_ACJ) state_.AircraftType = id - IDC_SELECT_A318 + aircraft::kA318;
 }
 
-void ChooseAircraft() {
-  while (AircraftType == kNoAircraft) {
-    CAircraftSelector selector;
+void ChooseAircraft(fleetpanel::RunState& state, ui::CDialog* owner) {
+  while (state.AircraftType == aircraft::kNoAircraft) {
+    CAircraftSelector selector(state, owner);
     if (selector.DoModal() == -1) return;  // no window can be shown: do not spin
   }
 }

@@ -2,6 +2,7 @@
 // main menu and the aircraft selector.
 #pragma once
 
+#include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
 
 namespace shell {
@@ -10,11 +11,17 @@ class CConfiguratorApp : public ui::CWinApp {
  public:
   // Runs the main menu and returns false: the program ends with it.
   bool InitInstance() override;
+
+  // The run state of the program, which the menu hands to each tool.
+  fleetpanel::RunState& State() { return state_; }
+
+ private:
+  fleetpanel::RunState state_;
 };
 
 class CMainMenuDlg : public ui::CDialog {
  public:
-  CMainMenuDlg();
+  explicit CMainMenuDlg(fleetpanel::RunState& state);
 
   bool OnInitDialog() override;
   bool OnPaint(ui::PaintContext& dc) override;
@@ -28,15 +35,20 @@ class CMainMenuDlg : public ui::CDialog {
   const ui::Icon& ApplicationIcon() const { return m_hIcon; }
 
  private:
+  fleetpanel::RunState& state_;
   ui::Icon m_hIcon;
 };
 
+// Sets state.AircraftType to the aircraft the user clicks.
 class CAircraftSelector : public ui::CDialog {
  public:
-  explicit CAircraftSelector(ui::CDialog* owner = nullptr);
+  explicit CAircraftSelector(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 
   bool OnInitDialog() override;
   void OnClicked(int id) override;
+
+ private:
+  fleetpanel::RunState& state_;
 };
 
 }  // namespace shell

@@ -1,5 +1,5 @@
-// The configurator's frame: the process-wide state that the tools share, the
-// simulator's folder, and the choice of an aircraft.
+// The configurator's frame: the simulator's folder and the choice of an
+// aircraft, both kept in the run state that the tools share.
 #pragma once
 
 #include <array>
@@ -7,22 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "fleetpanel/shell/aircraft_type.h"
+#include "fleetpanel/state/run_state.h"
+
+namespace ui {
+class CDialog;
+}
 
 namespace shell {
-
-
-// The simulator's root folder, without a trailing separator added or
-// removed; set once by ResolveSimRoot.
-extern std::string SimRoot;
-// SimRoot followed by "\Tessary\Vantor\Prefs.cfg".
-extern std::string PrefsPath;
-// The aircraft chosen for the running flow: 0 none, 1 A318, 2 A319, 3 A320,
-// 4 A321, 5 ACJ. Set only by the aircraft selector; back to 0 when a flow ends.
-extern int AircraftType;
-// Zero-fuel weight (kg) confirmed in a load manager during this run, per
-// AircraftType 1..5 (index 0 unused); 0 until then, never stored.
-extern std::array<int, 6> SavedZfwKg;
 
 // The registry key and value of the simulator's folder.
 inline constexpr std::string_view kSimulatorKey = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
@@ -45,11 +36,12 @@ std::optional<std::string> ReadSimulatorFolderFromRegistry();
 // Platform: the current working folder.
 std::string WorkingFolder();
 
-// Sets SimRoot and PrefsPath.
-void ResolveSimRoot();
+// Sets the SimRoot and PrefsPath of STATE.
+void ResolveSimRoot(fleetpanel::RunState& state);
 
-// Shows the aircraft selector until an aircraft has been chosen (the choice
-// is in AircraftType). Stops early only if the selector cannot be shown.
-void ChooseAircraft();
+// Shows the aircraft selector, owned by OWNER, until an aircraft has been
+// chosen (the choice is in state.AircraftType). Stops early only if the
+// selector cannot be shown.
+void ChooseAircraft(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
 
 }  // namespace shell

@@ -4,11 +4,6 @@
 
 namespace shell {
 
-std::string SimRoot;
-std::string PrefsPath;
-int AircraftType = kNoAircraft;
-std::array<int, 6> SavedZfwKg{};
-
 std::string ComposeSimRoot(const std::optional<std::string>& registry_value, std::string_view working_folder) {
   if (registry_value) return *registry_value;
   // The working folder may be long: the text is kept whole rather than cut,
@@ -16,9 +11,9 @@ std::string ComposeSimRoot(const std::optional<std::string>& registry_value, std
   return std::string(working_folder) + std::string(kParentOfParent);
 }
 
-void ResolveSimRoot() {
-  SimRoot = ComposeSimRoot(ReadSimulatorFolderFromRegistry(), WorkingFolder());
-  PrefsPath = common::PrefsPathFor(SimRoot);
+void ResolveSimRoot(fleetpanel::RunState& state) {
+  state.SimRoot = ComposeSimRoot(ReadSimulatorFolderFromRegistry(), WorkingFolder());
+  state.PrefsPath = common::PrefsPathFor(state.SimRoot);
 }
 
 }  // namespace shell

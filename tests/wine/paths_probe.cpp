@@ -6,7 +6,8 @@
 #include "fleetpanel/shell/shell.h"
 
 int main() {
-  shell::ResolveSimRoot();
-  std::printf("SimRoot=%s\nPrefsPath=%s\n", shell::SimRoot.c_str(), shell::PrefsPath.c_str());
+  fleetpanel::RunState state;
+  shell::ResolveSimRoot(state);
+  std::printf("SimRoot=%s\nPrefsPath=%s\n", state.SimRoot.c_str(), state.PrefsPath.c_str());
   return 0;
 }

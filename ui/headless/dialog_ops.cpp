@@ -16,7 +16,40 @@ using headless::TrackbarState;
 
 namespace {
 
-ControlState* Control(detail::DialogWindow* w, int id) { return w ? w->state.Find(id) : nullptr; }
+// The control ID of the open window W, which the program addresses with
+// operation OP. A missing control is a problem of the program (on Windows the
+// operation would silently do nothing); the result stays as there.
+ControlState* Control(detail::DialogWindow* w, int id, const char* op) {
+  if (!w) return nullptr;
+  ControlState* c = w->state.Find(id);
+  if (!c) headless::Problem("template " + std::to_string(w->state.templateId) + ": " + op + " on control " +
+                            std::to_string(id) + ", which the dialog does not have");
+  return c;
+}
+
+// The same for an operation meant for one kind of control (WHAT, e.g. "a
+// trackbar"): a control of another kind is a problem too, and is left alone.
+template <typename Accepts>
+ControlState* ControlOfKind(detail::DialogWindow* w, int id, const char* op, Accepts accepts, const char* what) {
+  ControlState* c = Control(w, id, op);
+  if (c && !accepts(c->kind)) {
+    headless::Problem("template " + std::to_string(w->state.templateId) + ": " + op + " on control " +
+                      std::to_string(id) + ", of kind " + ToString(c->kind) + ", not " + what);
+    return nullptr;
+  }
+  return c;
+}
+
+bool TrackbarKind(ControlKind k) { return k == ControlKind::Trackbar; }
+bool ProgressKind(ControlKind k) { return k == ControlKind::Progress; }
+bool HotKeyKind(ControlKind k) { return k == ControlKind::HotKey; }
+bool ComboKind(ControlKind k) { return k == ControlKind::ComboBox; }
+bool ListKind(ControlKind k) { return k == ControlKind::ListBox; }
+bool ButtonKind(ControlKind k) { return IsButtonKind(k); }
+bool BitmapStaticKind(ControlKind k) { return k == ControlKind::Picture || k == ControlKind::Text; }
+bool IconStaticKind(ControlKind k) {
+  return k == ControlKind::IconPicture || k == ControlKind::Picture || k == ControlKind::Text;
+}
 
 void InvalidateTrackbar(ControlState* c) {
   if (c && c->kind == ControlKind::Trackbar) c->invalid = true;
@@ -80,7 +113,7 @@ void CDialog::SetWindowText(std::string_view caption) {
 std::string CDialog::GetWindowText() const { return window_ ? window_->state.caption : std::string(); }
 
 void CDialog::SetDlgItemText(int id, std::string_view text) {
-  ControlState* c = Control(window_, id);
+  ControlState* c = Control(window_, id, "SetDlgItemText");
   if (!c) return;
   if (c->kind == ControlKind::ComboBox) {
     // A drop-down list shows only its items: the text selects a matching one.
@@ -96,7 +129,7 @@ void CDialog::SetDlgItemText(int id, std::string_view text) {
 }
 
 std::string CDialog::GetDlgItemText(int id, std::size_t capacity) const {
-  const ControlState* c = Control(window_, id);
+  const ControlState* c = Control(window_, id, "GetDlgItemText");
   if (!c) return {};
   std::string text;
   if (c->kind == ControlKind::ComboBox) {
@@ -114,7 +147,7 @@ void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
 
 int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
   if (translated) *translated = false;
-  const ControlState* c = Control(window_, id);
+  const ControlState* c = Control(window_, id, "GetDlgItemInt");
   if (!c) return 0;
   return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
 }
@@ -122,13 +155,13 @@ int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
 // --- Buttons ----------------------------------------------------------------
 
 void CDialog::CheckDlgButton(int id, int state) {
-  ControlState* c = Control(window_, id);
-  if (c && IsButtonKind(c->kind)) c->check = std::clamp(state, 0, 2);
+  ControlState* c = ControlOfKind(window_, id, "CheckDlgButton", ButtonKind, "a button");
+  if (c) c->check = std::clamp(state, 0, 2);
 }
 
 int CDialog::IsDlgButtonChecked(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && IsButtonKind(c->kind) ? c->check : 0;
+  const ControlState* c = ControlOfKind(window_, id, "IsDlgButtonChecked", ButtonKind, "a button");
+  return c ? c->check : 0;
 }
 
 void CDialog::CheckRadioButton(int first_id, int last_id, int check_id) {
@@ -141,7 +174,7 @@ void CDialog::CheckRadioButton(int first_id, int last_id, int check_id) {
 // --- State, focus, fonts ----------------------------------------------------
 
 void CDialog::EnableDlgItem(int id, bool enable) {
-  ControlState* c = Control(window_, id);
+  ControlState* c = Control(window_, id, "EnableDlgItem");
   if (!c || c->enabled == enable) return;
   c->enabled = enable;
   InvalidateTrackbar(c);
@@ -150,14 +183,13 @@ void CDialog::EnableDlgItem(int id, bool enable) {
 }
 
 bool CDialog::IsDlgItemEnabled(int id) const {
-  const ControlState* c = Control(window_, id);
+  const ControlState* c = Control(window_, id, "IsDlgItemEnabled");
   return c && c->enabled;
 }
 
 void CDialog::GotoDlgCtrl(int id) {
-  if (!window_) return;
-  const int index = window_->state.IndexOf(id);
-  if (index >= 0) headless::SetFocusIndex(*window_, index);
+  if (!Control(window_, id, "GotoDlgCtrl")) return;
+  headless::SetFocusIndex(*window_, window_->state.IndexOf(id));
 }
 
 int CDialog::GetFocusId() const {
@@ -166,17 +198,17 @@ int CDialog::GetFocusId() const {
 }
 
 void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
-  ControlState* c = Control(window_, id);
+  ControlState* c = Control(window_, id, "SetDlgItemFont");
   if (c) c->font = font;
 }
 
-void CDialog::InvalidateDlgItem(int id) { InvalidateTrackbar(Control(window_, id)); }
+void CDialog::InvalidateDlgItem(int id) { InvalidateTrackbar(Control(window_, id, "InvalidateDlgItem")); }
 
 // --- Trackbar ---------------------------------------------------------------
 
 void CDialog::TrackbarSetRange(int id, int min, int max, bool redraw) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::Trackbar) return;
+  ControlState* c = ControlOfKind(window_, id, "TrackbarSetRange", TrackbarKind, "a trackbar");
+  if (!c) return;
   TrackbarState& t = c->trackbar;
   t.min = min;
   t.max = max;
@@ -187,8 +219,8 @@ void CDialog::TrackbarSetRange(int id, int min, int max, bool redraw) {
 }
 
 void CDialog::TrackbarSetPos(int id, int pos, bool redraw) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::Trackbar) return;
+  ControlState* c = ControlOfKind(window_, id, "TrackbarSetPos", TrackbarKind, "a trackbar");
+  if (!c) return;
   TrackbarState& t = c->trackbar;
   const int clamped = std::max(t.min, std::min(pos, t.max));
   if (clamped != t.pos && redraw) c->invalid = true;
@@ -196,25 +228,25 @@ void CDialog::TrackbarSetPos(int id, int pos, bool redraw) {
 }
 
 int CDialog::TrackbarGetPos(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::Trackbar ? c->trackbar.pos : 0;
+  const ControlState* c = ControlOfKind(window_, id, "TrackbarGetPos", TrackbarKind, "a trackbar");
+  return c ? c->trackbar.pos : 0;
 }
 
 int CDialog::TrackbarGetRangeMin(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::Trackbar ? c->trackbar.min : 0;
+  const ControlState* c = ControlOfKind(window_, id, "TrackbarGetRangeMin", TrackbarKind, "a trackbar");
+  return c ? c->trackbar.min : 0;
 }
 
 int CDialog::TrackbarGetRangeMax(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::Trackbar ? c->trackbar.max : 0;
+  const ControlState* c = ControlOfKind(window_, id, "TrackbarGetRangeMax", TrackbarKind, "a trackbar");
+  return c ? c->trackbar.max : 0;
 }
 
 // --- Progress bar -----------------------------------------------------------
 
 void CDialog::ProgressSetRange(int id, int lower, int upper) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::Progress) return;
+  ControlState* c = ControlOfKind(window_, id, "ProgressSetRange", ProgressKind, "a progress bar");
+  if (!c) return;
   ProgressState& p = c->progress;
   p.min = lower;
   p.max = upper;
@@ -222,8 +254,8 @@ void CDialog::ProgressSetRange(int id, int lower, int upper) {
 }
 
 int CDialog::ProgressSetPos(int id, int pos) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::Progress) return 0;
+  ControlState* c = ControlOfKind(window_, id, "ProgressSetPos", ProgressKind, "a progress bar");
+  if (!c) return 0;
   ProgressState& p = c->progress;
   const int previous = p.pos;
   p.pos = std::max(p.min, std::min(pos, p.max));
@@ -231,30 +263,30 @@ int CDialog::ProgressSetPos(int id, int pos) {
 }
 
 int CDialog::ProgressGetPos(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::Progress ? c->progress.pos : 0;
+  const ControlState* c = ControlOfKind(window_, id, "ProgressGetPos", ProgressKind, "a progress bar");
+  return c ? c->progress.pos : 0;
 }
 
 void CDialog::ProgressSetBarColor(int id, Color color) {
-  ControlState* c = Control(window_, id);
-  if (c && c->kind == ControlKind::Progress) c->progress.bar = {true, color};
+  ControlState* c = ControlOfKind(window_, id, "ProgressSetBarColor", ProgressKind, "a progress bar");
+  if (c) c->progress.bar = {true, color};
 }
 
 void CDialog::ProgressSetBkColor(int id, Color color) {
-  ControlState* c = Control(window_, id);
-  if (c && c->kind == ControlKind::Progress) c->progress.back = {true, color};
+  ControlState* c = ControlOfKind(window_, id, "ProgressSetBkColor", ProgressKind, "a progress bar");
+  if (c) c->progress.back = {true, color};
 }
 
 // --- Hot key ----------------------------------------------------------------
 
 std::uint16_t CDialog::HotKeyGet(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::HotKey ? c->hotkey : 0;
+  const ControlState* c = ControlOfKind(window_, id, "HotKeyGet", HotKeyKind, "a hot-key control");
+  return c ? c->hotkey : 0;
 }
 
 void CDialog::HotKeySet(int id, unsigned virtual_key, unsigned modifiers) {
-  ControlState* c = Control(window_, id);
-  if (c && c->kind == ControlKind::HotKey) {
+  ControlState* c = ControlOfKind(window_, id, "HotKeySet", HotKeyKind, "a hot-key control");
+  if (c) {
     c->hotkey = static_cast<std::uint16_t>((virtual_key & 0xFFu) | ((modifiers & 0xFFu) << 8));
   }
 }
@@ -262,15 +294,15 @@ void CDialog::HotKeySet(int id, unsigned virtual_key, unsigned modifiers) {
 // --- Combo box --------------------------------------------------------------
 
 int CDialog::ComboAddString(int id, std::string_view text) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ComboBox) return -1;
+  ControlState* c = ControlOfKind(window_, id, "ComboAddString", ComboKind, "a combo box");
+  if (!c) return -1;
   c->items.emplace_back(text);
   return static_cast<int>(c->items.size()) - 1;
 }
 
 int CDialog::ComboSetCurSel(int id, int index) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ComboBox) return -1;
+  ControlState* c = ControlOfKind(window_, id, "ComboSetCurSel", ComboKind, "a combo box");
+  if (!c) return -1;
   if (index < 0 || index >= static_cast<int>(c->items.size())) {
     c->curSel = -1;
     return -1;
@@ -280,18 +312,18 @@ int CDialog::ComboSetCurSel(int id, int index) {
 }
 
 int CDialog::ComboGetCurSel(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::ComboBox ? c->curSel : -1;
+  const ControlState* c = ControlOfKind(window_, id, "ComboGetCurSel", ComboKind, "a combo box");
+  return c ? c->curSel : -1;
 }
 
 int CDialog::ComboGetCount(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::ComboBox ? static_cast<int>(c->items.size()) : 0;
+  const ControlState* c = ControlOfKind(window_, id, "ComboGetCount", ComboKind, "a combo box");
+  return c ? static_cast<int>(c->items.size()) : 0;
 }
 
 std::string CDialog::ComboGetText(int id, int index) const {
-  const ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ComboBox || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+  const ControlState* c = ControlOfKind(window_, id, "ComboGetText", ComboKind, "a combo box");
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
   return c->items[static_cast<std::size_t>(index)];
 }
 
@@ -317,20 +349,20 @@ ColorState PlatformColors(const ControlState& c) {
 }  // namespace headless
 
 int CDialog::ListAddString(int id, std::string_view text) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ListBox) return -1;
+  ControlState* c = ControlOfKind(window_, id, "ListAddString", ListKind, "a list box");
+  if (!c) return -1;
   c->items.emplace_back(text);
   return static_cast<int>(c->items.size()) - 1;
 }
 
 int CDialog::ListGetCount(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::ListBox ? static_cast<int>(c->items.size()) : 0;
+  const ControlState* c = ControlOfKind(window_, id, "ListGetCount", ListKind, "a list box");
+  return c ? static_cast<int>(c->items.size()) : 0;
 }
 
 void CDialog::ListSetTopIndex(int id, int index) {
-  ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ListBox) return;
+  ControlState* c = ControlOfKind(window_, id, "ListSetTopIndex", ListKind, "a list box");
+  if (!c) return;
   // Scrolls until INDEX is at the top or the end of the list is reached.
   const int count = static_cast<int>(c->items.size());
   const int last_top = std::max(0, count - headless::VisibleRowsOf(*c));
@@ -338,33 +370,31 @@ void CDialog::ListSetTopIndex(int id, int index) {
 }
 
 int CDialog::ListGetTopIndex(int id) const {
-  const ControlState* c = Control(window_, id);
-  return c && c->kind == ControlKind::ListBox ? c->topIndex : 0;
+  const ControlState* c = ControlOfKind(window_, id, "ListGetTopIndex", ListKind, "a list box");
+  return c ? c->topIndex : 0;
 }
 
 std::string CDialog::ListGetText(int id, int index) const {
-  const ControlState* c = Control(window_, id);
-  if (!c || c->kind != ControlKind::ListBox || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+  const ControlState* c = ControlOfKind(window_, id, "ListGetText", ListKind, "a list box");
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
   return c->items[static_cast<std::size_t>(index)];
 }
 
 // --- Pictures and icons -----------------------------------------------------
 
 void CDialog::SetButtonBitmap(int id, const Bitmap& bitmap) {
-  ControlState* c = Control(window_, id);
-  if (c && IsButtonKind(c->kind)) c->bitmapId = bitmap.ResourceId();
+  ControlState* c = ControlOfKind(window_, id, "SetButtonBitmap", ButtonKind, "a button");
+  if (c) c->bitmapId = bitmap.ResourceId();
 }
 
 void CDialog::SetStaticBitmap(int id, const Bitmap& bitmap) {
-  ControlState* c = Control(window_, id);
-  if (c && (c->kind == ControlKind::Picture || c->kind == ControlKind::Text)) c->bitmapId = bitmap.ResourceId();
+  ControlState* c = ControlOfKind(window_, id, "SetStaticBitmap", BitmapStaticKind, "a static control");
+  if (c) c->bitmapId = bitmap.ResourceId();
 }
 
 void CDialog::SetStaticIcon(int id, const Icon& icon) {
-  ControlState* c = Control(window_, id);
-  if (c && (c->kind == ControlKind::IconPicture || c->kind == ControlKind::Picture || c->kind == ControlKind::Text)) {
-    c->iconId = icon.ResourceId();
-  }
+  ControlState* c = ControlOfKind(window_, id, "SetStaticIcon", IconStaticKind, "a static control");
+  if (c) c->iconId = icon.ResourceId();
 }
 
 void CDialog::SetIcon(const Icon& icon, bool big) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/detail.h"
 #include "ui/headless/state.h"
 
 namespace ui::headless {
@@ -80,7 +81,7 @@ class RecordingDC : public DrawContext {
 
 ColorState QueryColors(CDialog& dialog, const ControlState& c) {
   RecordingDC dc;
-  const SolidBrush* brush = dialog.DispatchCtlColor(c.id, dc);
+  const SolidBrush* brush = detail::Backend::CtlColor(dialog, c.id, dc);
   if (!brush) return PlatformColors(c);
   ColorState s;
   s.custom = true;
@@ -148,13 +149,13 @@ void SendCommand(detail::DialogWindow& w, int id, CommandCode code) {
   if (code != CommandCode::EditChange) {
     Log(Name(w) + ": command " + std::to_string(id) + (code == CommandCode::Clicked ? " clicked" : " selchange"));
   }
-  w.dialog->DispatchCommand(id, code);
+  detail::Backend::Command(*w.dialog, id, code);
 }
 
 void PaintWindow(detail::DialogWindow& w) {
   const Size client = w.state.iconic ? w.state.iconicClient : Size{PixelsX(w.state.cx), PixelsY(w.state.cy)};
   RecordingPaint dc(client);
-  if (w.dialog->OnPaint(dc)) {
+  if (detail::Backend::Paint(*w.dialog, dc)) {
     w.state.lastPaint = std::move(dc.ops);
   } else {
     w.state.lastPaint.clear();
@@ -184,7 +185,7 @@ void PumpPaints() {
         any = true;
         ++c.customDraws;
         const int id = c.id;
-        w->dialog->DispatchTrackbarCustomDraw(id);
+        detail::Backend::TrackbarCustomDraw(*w->dialog, id);
         if (!FindWindowBySerial(w->serial)) break;
       }
     }
@@ -211,7 +212,7 @@ void AdvanceClock(unsigned milliseconds) {
     detail::DialogWindow* w = FindWindowBySerial(serial);
     if (!w) continue;
     Log(Name(*w) + ": timer " + std::to_string(id) + " at " + std::to_string(env.now));
-    w->dialog->DispatchTimer(id);
+    detail::Backend::Timer(*w->dialog, id);
     PumpPaints();
   }
   env.now = std::max(env.now, target);
@@ -323,11 +324,11 @@ class Driver {
     c->invalid = true;
     const int at = t.pos;
     Log(Name(*w_) + ": hscroll " + std::to_string(id) + " to " + std::to_string(at));
-    w_->dialog->DispatchHScroll(id, ScrollCode::ThumbTrack, at);
+    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::ThumbTrack, at);
     if (w_->ended) return;
-    w_->dialog->DispatchHScroll(id, ScrollCode::ThumbPosition, at);
+    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::ThumbPosition, at);
     if (w_->ended) return;
-    w_->dialog->DispatchHScroll(id, ScrollCode::EndTrack, TrackbarPos(id));
+    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::EndTrack, TrackbarPos(id));
   }
 
   void HotKey(int id, unsigned virtual_key, unsigned modifiers) {
@@ -557,9 +558,9 @@ class Driver {
     const int id = c.id;
     const int at = t.pos;
     Log(Name(*w_) + ": hscroll " + std::to_string(id) + " to " + std::to_string(at));
-    w_->dialog->DispatchHScroll(id, code, at);
+    detail::Backend::HScroll(*w_->dialog, id, code, at);
     if (w_->ended) return;
-    w_->dialog->DispatchHScroll(id, ScrollCode::EndTrack, TrackbarPos(id));
+    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::EndTrack, TrackbarPos(id));
   }
 
   detail::DialogWindow* w_;
@@ -687,34 +688,84 @@ void Session::SetCommandLine(std::vector<std::string> args) { Env().commandLine 
 int DialogView::TemplateId() const { return state_ ? state_->templateId : 0; }
 std::string DialogView::Caption() const { return state_ ? state_->caption : std::string(); }
 bool DialogView::Has(int id) const { return state_ && state_->Find(id); }
+
+namespace {
+
+// The control ID that a test view reads with READ. A missing control, or one
+// of a kind the read does not apply to, is a problem of the test (the read
+// then returns what it returns for no control).
+template <typename Accepts>
+const ControlState* ViewedControl(const WindowState* state, int id, const char* read, Accepts accepts,
+                                  const char* what) {
+  if (!state) return nullptr;
+  const ControlState* c = state->Find(id);
+  const std::string where = "template " + std::to_string(state->templateId) + ": the test reads " + read +
+                            " of control " + std::to_string(id);
+  if (!c) {
+    Problem(where + ", which the dialog does not have");
+  } else if (!accepts(c->kind)) {
+    Problem(where + ", of kind " + ToString(c->kind) + ", not " + what);
+    return nullptr;
+  }
+  return c;
+}
+
+bool AnyKind(ControlKind) { return true; }
+bool ButtonView(ControlKind k) { return IsButtonKind(k); }
+bool TrackbarView(ControlKind k) { return k == ControlKind::Trackbar; }
+bool ProgressView(ControlKind k) { return k == ControlKind::Progress; }
+bool ItemsView(ControlKind k) { return k == ControlKind::ComboBox || k == ControlKind::ListBox; }
+bool ListView(ControlKind k) { return k == ControlKind::ListBox; }
+bool HotKeyView(ControlKind k) { return k == ControlKind::HotKey; }
+bool BitmapView(ControlKind k) { return IsButtonKind(k) || k == ControlKind::Picture || k == ControlKind::Text; }
+bool IconView(ControlKind k) {
+  return k == ControlKind::IconPicture || k == ControlKind::Picture || k == ControlKind::Text;
+}
+
+}  // namespace
+
 ControlKind DialogView::Kind(int id) const {
-  const ControlState* c = state_ ? state_->Find(id) : nullptr;
+  const ControlState* c = ViewedControl(state_, id, "the kind", AnyKind, "");
   return c ? c->kind : ControlKind::Text;
 }
 
-#define UI_VIEW_READ(expr, fallback)                          \
-  const ControlState* c = state_ ? state_->Find(id) : nullptr; \
-  if (!c) return fallback;                                    \
+#define UI_VIEW_READ(read, accepts, what, expr, fallback)                   \
+  const ControlState* c = ViewedControl(state_, id, read, accepts, what); \
+  if (!c) return fallback;                                               \
   return expr
 
-std::string DialogView::Text(int id) const { UI_VIEW_READ(c->text, std::string()); }
-int DialogView::CheckState(int id) const { UI_VIEW_READ(c->check, 0); }
-bool DialogView::Enabled(int id) const { UI_VIEW_READ(c->enabled, false); }
-bool DialogView::Visible(int id) const { UI_VIEW_READ(c->visible, false); }
-TrackbarState DialogView::Trackbar(int id) const { UI_VIEW_READ(c->trackbar, TrackbarState{}); }
-int DialogView::CustomDraws(int id) const { UI_VIEW_READ(c->customDraws, 0); }
-ProgressState DialogView::Progress(int id) const { UI_VIEW_READ(c->progress, ProgressState{}); }
-std::vector<std::string> DialogView::Items(int id) const { UI_VIEW_READ(c->items, std::vector<std::string>{}); }
-int DialogView::CurSel(int id) const { UI_VIEW_READ(c->curSel, -1); }
-int DialogView::TopIndex(int id) const { UI_VIEW_READ(c->topIndex, 0); }
-int DialogView::VisibleRows(int id) const { UI_VIEW_READ(VisibleRowsOf(*c), 0); }
-std::uint16_t DialogView::HotKey(int id) const { UI_VIEW_READ(c->hotkey, std::uint16_t{0}); }
-std::optional<FontSpec> DialogView::Font(int id) const { UI_VIEW_READ(c->font, std::nullopt); }
-int DialogView::BitmapId(int id) const { UI_VIEW_READ(c->bitmapId, 0); }
-int DialogView::IconId(int id) const { UI_VIEW_READ(c->iconId, 0); }
+std::string DialogView::Text(int id) const { UI_VIEW_READ("the text", AnyKind, "", c->text, std::string()); }
+int DialogView::CheckState(int id) const { UI_VIEW_READ("the check", ButtonView, "a button", c->check, 0); }
+bool DialogView::Enabled(int id) const { UI_VIEW_READ("the enabled state", AnyKind, "", c->enabled, false); }
+bool DialogView::Visible(int id) const { UI_VIEW_READ("the visibility", AnyKind, "", c->visible, false); }
+TrackbarState DialogView::Trackbar(int id) const {
+  UI_VIEW_READ("the trackbar", TrackbarView, "a trackbar", c->trackbar, TrackbarState{});
+}
+int DialogView::CustomDraws(int id) const {
+  UI_VIEW_READ("the custom draws", TrackbarView, "a trackbar", c->customDraws, 0);
+}
+ProgressState DialogView::Progress(int id) const {
+  UI_VIEW_READ("the progress", ProgressView, "a progress bar", c->progress, ProgressState{});
+}
+std::vector<std::string> DialogView::Items(int id) const {
+  UI_VIEW_READ("the items", ItemsView, "a combo or list box", c->items, std::vector<std::string>{});
+}
+int DialogView::CurSel(int id) const { UI_VIEW_READ("the selection", ItemsView, "a combo or list box", c->curSel, -1); }
+int DialogView::TopIndex(int id) const { UI_VIEW_READ("the top index", ListView, "a list box", c->topIndex, 0); }
+int DialogView::VisibleRows(int id) const {
+  UI_VIEW_READ("the visible rows", ListView, "a list box", VisibleRowsOf(*c), 0);
+}
+std::uint16_t DialogView::HotKey(int id) const {
+  UI_VIEW_READ("the hot key", HotKeyView, "a hot-key control", c->hotkey, std::uint16_t{0});
+}
+std::optional<FontSpec> DialogView::Font(int id) const { UI_VIEW_READ("the font", AnyKind, "", c->font, std::nullopt); }
+int DialogView::BitmapId(int id) const {
+  UI_VIEW_READ("the picture", BitmapView, "a button or static control", c->bitmapId, 0);
+}
+int DialogView::IconId(int id) const { UI_VIEW_READ("the icon", IconView, "a static control", c->iconId, 0); }
 
 ColorState DialogView::Colors(int id) const {
-  const ControlState* c = state_ ? state_->Find(id) : nullptr;
+  const ControlState* c = ViewedControl(state_, id, "the colours", AnyKind, "");
   if (!c) return {};
   return live_ ? QueryColors(*live_, *c) : c->colors;
 }
@@ -731,16 +782,16 @@ int DialogView::SmallIcon() const { return state_ ? state_->smallIcon : 0; }
 bool DialogView::Iconic() const { return state_ && state_->iconic; }
 std::vector<PaintOp> DialogView::LastPaint() const { return state_ ? state_->lastPaint : std::vector<PaintOp>{}; }
 int DialogView::DragIcon() const {
-  if (live_) return live_->OnQueryDragIcon().ResourceId();
+  if (live_) return detail::Backend::QueryDragIcon(*live_).ResourceId();
   return state_ ? state_->dragIcon : 0;
 }
 
 std::vector<std::pair<std::uintptr_t, unsigned>> DialogView::Timers() const {
   if (!state_) return {};
-  if (!live_ || !live_->Window()) return state_->timers;
+  if (!live_ || !detail::Backend::Window(*live_)) return state_->timers;
   std::vector<std::pair<std::uintptr_t, unsigned>> out;
   for (const Timer& t : Env().timers) {
-    if (t.window == live_->Window()->serial) out.emplace_back(t.id, t.interval);
+    if (t.window == detail::Backend::Window(*live_)->serial) out.emplace_back(t.id, t.interval);
   }
   return out;
 }
@@ -828,7 +879,7 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
   env.boxes.push_back({owner_id, std::string(text), std::string(caption), icon});
   headless::Log("message box " + headless::Quote(caption) + ": " + headless::Quote(text));
   if (headless::Scene* scene = headless::TakeMessageBoxScene(caption)) {
-    detail::DialogWindow* w = owner && owner->IsOpen() ? owner->Window() : nullptr;
+    detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;
     for (const auto& action : scene->Actions()) {
       headless::Log("message box: " + action.description);
       headless::Driver driver(w, true);

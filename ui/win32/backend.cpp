@@ -2,8 +2,8 @@
 // controls, and the handlers reached through one dialog procedure.
 #include <algorithm>
 
-#include "ui/detail.h"
 #include "ui/win32/win.h"
+#include "ui/detail.h"
 
 namespace ui {
 
@@ -127,53 +127,53 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     w = reinterpret_cast<detail::DialogWindow*>(lp);
     SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(w));
     w->hwnd = hwnd;
-    w->dialog->SetWindow(w);
+    detail::Backend::SetWindow(*w->dialog, w);
     const DialogTemplate& t = w->dialog->GetTemplate();
     PrepareControls(*w, t);
     if (t.x == 0 && t.y == 0 && !t.Has(kDlgCentre)) CentreWindow(hwnd);
-    return w->dialog->DispatchInitDialog() ? TRUE : FALSE;
+    return detail::Backend::InitDialog(*w->dialog) ? TRUE : FALSE;
   }
   w = reinterpret_cast<detail::DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   if (!w || !w->dialog) return FALSE;
   CDialog& d = *w->dialog;
   switch (msg) {
     case WM_COMMAND:
-      d.DispatchCommand(LOWORD(wp), static_cast<CommandCode>(HIWORD(wp)));
+      detail::Backend::Command(d, LOWORD(wp), static_cast<CommandCode>(HIWORD(wp)));
       return TRUE;
     case WM_HSCROLL: {
       HWND ctl = reinterpret_cast<HWND>(lp);
       if (!ctl) return FALSE;
       const int pos = static_cast<int>(SendMessageW(ctl, TBM_GETPOS, 0, 0));
-      d.DispatchHScroll(GetDlgCtrlID(ctl), static_cast<ScrollCode>(LOWORD(wp)), pos);
+      detail::Backend::HScroll(d, GetDlgCtrlID(ctl), static_cast<ScrollCode>(LOWORD(wp)), pos);
       return TRUE;
     }
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
       if (hdr->code == static_cast<UINT>(NM_CUSTOMDRAW) && IsClass(hdr->hwndFrom, TRACKBAR_CLASSW)) {
         const auto* cd = reinterpret_cast<const NMCUSTOMDRAW*>(lp);
-        if (cd->dwDrawStage == CDDS_PREPAINT) d.DispatchTrackbarCustomDraw(static_cast<int>(hdr->idFrom));
+        if (cd->dwDrawStage == CDDS_PREPAINT) detail::Backend::TrackbarCustomDraw(d, static_cast<int>(hdr->idFrom));
         SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, CDRF_DODEFAULT);
         return TRUE;
       }
       return FALSE;
     }
     case WM_TIMER:
-      d.DispatchTimer(static_cast<std::uintptr_t>(wp));
+      detail::Backend::Timer(d, static_cast<std::uintptr_t>(wp));
       return TRUE;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
-      if (!d.HasColorReflector(id)) return FALSE;
+      if (!detail::Backend::HasColorReflector(d, id)) return FALSE;
       HdcDrawContext dc(reinterpret_cast<HDC>(wp));
-      const SolidBrush* brush = d.DispatchCtlColor(id, dc);
+      const SolidBrush* brush = detail::Backend::CtlColor(d, id, dc);
       if (brush && brush->Data()) return reinterpret_cast<INT_PTR>(brush->Data()->handle);
       return FALSE;
     }
     case WM_PAINT: {
       WindowPaint paint(hwnd);
-      d.OnPaint(paint);
+      detail::Backend::Paint(d, paint);
       if (paint.Began()) {
         paint.End();
         return TRUE;
@@ -181,7 +181,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return FALSE;
     }
     case WM_QUERYDRAGICON: {
-      const Icon icon = d.OnQueryDragIcon();
+      const Icon icon = detail::Backend::QueryDragIcon(d);
       if (icon.Data() && icon.Data()->big) return reinterpret_cast<INT_PTR>(icon.Data()->big);
       return FALSE;
     }
@@ -214,7 +214,7 @@ std::intptr_t CDialog::DoModal() {
   if (window_) return -1;
   const std::vector<DWORD> bytes = win32::BuildDialogTemplate(*template_);
   CDialog* owner = ResolveOwner();
-  HWND owner_hwnd = owner && owner->Window() ? owner->Window()->hwnd : nullptr;
+  HWND owner_hwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
   detail::DialogWindow w;
   w.dialog = this;
   const INT_PTR result = DialogBoxIndirectParamW(win32::Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
@@ -450,7 +450,7 @@ int CDialog::MessageBox(std::string_view text, std::string_view caption, Message
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
 
 int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
-  HWND owner_hwnd = owner && owner->Window() ? owner->Window()->hwnd : nullptr;
+  HWND owner_hwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
   return ::MessageBoxW(owner_hwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | static_cast<UINT>(icon));
 }
 
