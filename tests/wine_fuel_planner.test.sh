@@ -2,8 +2,9 @@
 # The fuel planner in real windows under Wine, on the demo folder: opened from
 # the main menu for the A320, the worked example typed on the keyboard with
 # Enter pressing "Validate", the switch to pounds and back with mouse clicks,
-# the mandatory-fields and capacity messages read from their boxes, and an
-# aircraft that is not installed. Keys and clicks go through the X server as a
+# the mandatory-fields and capacity messages read from their boxes, an
+# aircraft that is not installed, and the other types giving the numbers of
+# fleetcli fuel. Keys and clicks go through the X server as a
 # user's would. Screenshots go to $FLEET_BINARY_DIR/wine-screenshots/. Skips
 # without a Windows build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -17,8 +18,8 @@ PLANNER="Fuel Planner"
 
 demo="$WINE_WORK/demo sim"
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
-# The A321 is taken away to see the refusal.
-rm -rf "$demo/Aircraft/Tessary Zel A321" "$demo/Aircraft/Tessary Zel A321IAE"
+# The corporate jet is taken away to see the refusal.
+rm -rf "$demo/Aircraft/Tessary Zel A319CJ"
 export WINE_CWD="$WINE_WORK/root/Modules/Vantor"
 mkdir -p "$WINE_CWD"
 wine_set_sim_root "$(wine_path "$demo")"
@@ -66,8 +67,8 @@ wine_start fleetpanel.exe
 expect_true "main menu opens" wine_wait_window "$MENU" 90
 
 # --- An aircraft that is not installed ------------------------------------------
-open_planner 1011
-expect_true "A321 not installed: the error box" wine_wait_window "ERROR" 20
+open_planner 1012
+expect_true "ACJ not installed: the error box" wine_wait_window "ERROR" 20
 expect_eq "its message" "Sorry, this aircraft is not installed on your system" "$(message_text ERROR)"
 expect_eq "no planner behind it" "" "$(wine_window_handle "$PLANNER" 2>/dev/null)"
 wine_mouse_click ERROR 1
@@ -150,6 +151,41 @@ expect_eq "the planner stays open" "1028=6476 (100.0%)" "$(boxes 1028)"
 wine_mouse_click "$PLANNER" 2
 expect_true "Close ends the planner" wine_wait_gone "$PLANNER" 10
 expect_true "back at the menu" wine_wait_window "$MENU" 5
+
+# --- The other types: the numbers of fleetcli fuel ----------------------------------
+# What fleetcli prints for one flight, in the planner's box order:
+# trip, fuel on board, left outer, left inner, center, right inner, right outer.
+cli_boxes() {
+  "$FLEETCLI" fuel "$@" | awk '
+    /^  Trip Fuel/ {trip = $3} /^  FOB/ {fob = $2}
+    /^  (LEFT|RIGHT) (outer|inner)|^  CENTER/ {sub(/^  (LEFT outer|LEFT inner|CENTER|RIGHT inner|RIGHT outer) +/, ""); tank[n++] = $0}
+    END {printf "1014=%s 1032=%s 1023=%s 1026=%s 1028=%s 1027=%s 1025=%s", trip, fob, tank[0], tank[1], tank[2], tank[3], tank[4]}'
+}
+
+while read -r name button distance altitude zfw; do
+  open_planner "$button"
+  expect_true "$name: the planner opens" wine_wait_window "$PLANNER" 20
+  wine_wait_value 1009 10 focus "$PLANNER" >/dev/null
+  type_keys "$distance"
+  press Tab
+  type_keys "$altitude"
+  press Tab Tab
+  type_keys "$zfw"
+  wine_wait_value "$zfw" 10 text "$PLANNER" 1012
+  press Return
+  expected=$(cli_boxes --aircraft "$name" --distance "$distance" --altitude "$altitude" --zfw "$zfw")
+  expect_true "$name: fleetcli planned the flight" grep -q '^1014=[0-9]' <<<"$expected"
+  wine_wait_value "$(sed 's/^1014=\([0-9]*\).*/\1/' <<<"$expected")" 10 text "$PLANNER" 1014
+  expect_eq "$name, $distance NM at $altitude ft, $zfw kg: as fleetcli fuel" "$expected" \
+    "$(boxes 1014 1032 1023 1026 1028 1027 1025)"
+  [ "$name" = A321 ] && wine_screenshot "$PLANNER" fuel-planner-a321.png >/dev/null
+  wine_mouse_click "$PLANNER" 2
+  expect_true "$name: Close ends the planner" wine_wait_gone "$PLANNER" 10
+done <<'FLIGHTS'
+A318 1008 800 33000 52000
+A319 1009 1200 37000 56000
+A321 1011 1500 35000 70000
+FLIGHTS
 
 wine_click "$MENU" 2
 expect_true "Exit closes the main menu" wine_wait_gone "$MENU" 20
