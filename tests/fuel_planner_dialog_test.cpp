@@ -13,6 +13,7 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
@@ -607,11 +608,12 @@ class FuelPlannerFlow : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   // An aircraft.cfg below the simulator folder (FOLDER below "Aircraft").
-  std::filesystem::path Install(const std::string& folder) {
+  std::filesystem::path Install(const std::string& folder,
+                                const std::string& text = "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n") {
     const std::filesystem::path dir = root_ / "Aircraft" / folder;
     std::filesystem::create_directories(dir);
     const std::filesystem::path cfg = dir / "Aircraft.cfg";
-    std::ofstream(cfg, std::ios::binary) << "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n";
+    std::ofstream(cfg, std::ios::binary) << text;
     return cfg;
   }
 
@@ -692,30 +694,43 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
   }
 }
 
-TEST_F(FuelPlannerFlow, ThePlannerOfATypeWithASavedPayloadOpensWithItsZeroFuelWeight) {
-  Install("Tessary Zel A320");
+TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWeight) {
+  // 115741 lb empty is 52500 kg; 100 passengers of 75 kg make 60000 kg.
+  Install("Tessary Zel A320",
+          "[WEIGHT_AND_BALANCE]\r\nempty_weight=115741.0\r\n"
+          "station_load.4=\"0,   26.0, 0.0, 0.0, First\"\r\nstation_load.5=\"0,  0.0, 0.0, 0.0, Coach\"\r\n"
+          "station_load.2=\"0,   16.0, 0.0, 0.0, Baggage\"\r\nstation_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r\n");
   Install("Tessary Zel A318");
-  // A load manager OK for the A320 earlier in this run.
-  app_.State().SavedZfwKg[kA320] = 60000;
   Session session;
-  session.When(kPlanner).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000");
-  }).Type(fuel::kDistanceBox, "500").Type(fuel::kAltitudeBox, "35000").Enter().Inspect([](DialogView& v) {
-    ExpectResults(v, kWorkedExample);
-  }).Cancel();
-  // The A318 has no saved payload.
-  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
   Scene& menu = session.When(IDD_MAIN_MENU);
   menu.Inspect([this](DialogView&) { app_.State().SimRoot = Windows(root_); })
+      .Click(IDC_MENU_FUEL_PLANNER)  // before any payload is saved
+      .Click(IDC_MENU_LOAD_MANAGER)
       .Click(IDC_MENU_FUEL_PLANNER)
-      .Click(IDC_MENU_FUEL_PLANNER)
+      .Click(IDC_MENU_FUEL_PLANNER)  // another type
       .Click(ui::kIdCancel);
-  session.When(IDD_AIRCRAFT_SELECTOR).Click(IDC_SELECT_A320).Cancel();
-  session.When(IDD_AIRCRAFT_SELECTOR).Click(IDC_SELECT_A318).Cancel();
+  for (int button : {IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A318}) {
+    session.When(IDD_AIRCRAFT_SELECTOR).Click(button).Cancel();
+  }
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
+  session.When(loadmanager::IDD_A320_LOAD_MANAGER)
+      .Scroll(loadmanager::IDC_ECONOMY_TRACKBAR, 100)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(loadmanager::IDC_ZFW), "60000"); })
+      .Ok();
+  session.When(kPlanner)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000"); })
+      .Type(fuel::kDistanceBox, "500")
+      .Type(fuel::kAltitudeBox, "35000")
+      .Enter()
+      .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
+      .Cancel();
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
   app_.InitInstance();
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);  // the planner only reads it
-  EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
+  EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);
+  // The load manager's notice is the only box.
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].caption, "WARNING");
 }
 
 }  // namespace

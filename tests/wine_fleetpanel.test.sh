@@ -94,6 +94,10 @@ wine_click "$SELECTOR" 2
 expect_true "an aircraft was chosen: the selector stays closed" wine_wait_gone "$SELECTOR" 10
 sleep 1
 expect_eq "no selector after the choice" "" "$(wine_window_handle "$SELECTOR" 2>/dev/null)"
+# The demo folder has an ACJ: its load manager opens; Cancel ends the flow.
+expect_true "the ACJ load manager opens" wine_wait_window "ACJ Load Manager" 20
+wine_click "ACJ Load Manager" 2
+expect_true "Cancel closes it" wine_wait_gone "ACJ Load Manager" 10
 expect_true "back at the main menu" wine_wait_window "$MENU" 5
 
 wine_click "$MENU" 2

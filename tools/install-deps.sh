@@ -8,6 +8,7 @@ packages=(
   cmake make g++ googletest libgtest-dev libcli11-dev nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xdotool x11-utils imagemagick jq
+  fonts-wine  # Wine's Tahoma: dialogs get the dialog units they have on Windows
 )
 
 missing=()

@@ -61,6 +61,12 @@ enum ControlStyle : std::uint32_t {
   kNotify = 1u << 20,       // notifies its parent (LBS_NOTIFY, SS_NOTIFY, BS_NOTIFY)
   kNoSelection = 1u << 21,  // list box items cannot be selected (LBS_NOSEL)
   kCentreImage = 1u << 22,  // picture centred in the control (SS_CENTERIMAGE)
+  kClipSiblings = 1u << 23, // never paints over the controls that lie above it (WS_CLIPSIBLINGS)
+  // A picture drawn for the standard dialog font (dialog base units of 6 x 13
+  // pixels at 96 dots per inch), scaled when the dialog's font has other
+  // units, so that it keeps its size and place in dialog units: controls laid
+  // over it stay over the same part of the picture.
+  kKeepDialogUnits = 1u << 24,
 };
 
 // Dialog styles.

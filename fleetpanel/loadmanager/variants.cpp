@@ -59,4 +59,27 @@ PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManag
   return result;
 }
 
+bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
+  const LoadManagerVariant* variant = FindLoadManagerVariant(aircraftType);
+  if (!variant) return false;
+  PayloadState state;
+  SetUpAircraftFiles(state, *variant, simRoot);
+  return state.isInstalled;
+}
+
+std::string PayloadNotSavedMessage(const PayloadSaveResult& result) {
+  if (result.failed.empty() && result.written.empty())
+    return "The new payload was not saved: the aircraft file (aircraft.cfg) is no longer there.";
+  std::string text = result.failed.size() == 1 ? "The new payload could not be written to this aircraft file:\n"
+                                                : "The new payload could not be written to these aircraft files:\n";
+  for (const std::string& path : result.failed) text += path + "\n";
+  text += result.failed.size() == 1 ? "The payload was not saved there; the file was left as it was."
+                                    : "The payload was not saved there; the files were left as they were.";
+  if (!result.written.empty()) {
+    text += "\n\nIt was saved in:\n";
+    for (std::size_t i = 0; i < result.written.size(); ++i) text += (i ? "\n" : "") + result.written[i];
+  }
+  return text;
+}
+
 }  // namespace loadmanager

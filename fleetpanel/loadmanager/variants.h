@@ -68,4 +68,24 @@ struct PayloadSaveResult {
 // the same state formed it (in the unit in force).
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant);
 
+// The installation test of the menu's flows: construction of the type's load
+// manager finds a readable aircraft.cfg (the main file, or else the IAE file)
+// below SIM_ROOT. False for no type.
+bool IsAircraftInstalled(int aircraftType, std::string_view simRoot);
+
+// --- What the load manager flow tells the user ------------------------------
+inline constexpr std::string_view kErrorCaption = "ERROR";
+inline constexpr std::string_view kWarningCaption = "WARNING";
+// The chosen type has no readable aircraft.cfg (caption "ERROR", exclamation).
+inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
+// Every existing file of the type holds the new payload (caption "WARNING",
+// information).
+inline constexpr std::string_view kPayloadSavedMessage =
+    "The new payload has been saved in the aircraft file (aircraft.cfg).\n"
+    "It will be taken into account next time the aircraft is loaded in FS.";
+// A file could not be written (caption "ERROR", error icon): names each file
+// that was left as it was and, when one was, the file that holds the payload;
+// also when no file was there any more to be written.
+std::string PayloadNotSavedMessage(const PayloadSaveResult& result);
+
 }  // namespace loadmanager

@@ -29,8 +29,9 @@
 #define IDB_AIRCRAFT_A321 154
 #define IDB_AIRCRAFT_ACJ 155
 
-// Load manager: the top and side views of each aircraft (pictures drawn by
-// the load manager; the aircraft table names them).
+// Load manager: the header banner, and the top and side views of each
+// aircraft (the aircraft table names them).
+#define IDB_LOAD_MANAGER_HEADER 145
 #define IDB_A320_SIDE_VIEW 146
 #define IDB_A320_TOP_VIEW 147
 #define IDB_A321_TOP_VIEW 148

@@ -4,7 +4,7 @@
 
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/shell.h"
@@ -99,22 +99,33 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(state_, this);
-  // The chosen type's load manager joins here with the load manager tool.
+  if (!loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
+    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+  } else {
+    loadmanager::PayloadSaveResult saved;
+    if (loadmanager::RunLoadManager(this, state_, &saved) == ui::kIdOk) {
+      if (saved.ok()) {
+        state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
+        MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
+      } else {
+        // The saved notice would report a failure as success: the user learns
+        // which file kept its old payload, and the fuel planner keeps the
+        // weight last saved.
+        MessageBox(loadmanager::PayloadNotSavedMessage(saved), loadmanager::kErrorCaption, ui::MessageIcon::Error);
+      }
+    }
+  }
   state_.AircraftType = aircraft::kNoAircraft;
 }
 
 void CMainMenuDlg::OnFuelPlanner() {
   ChooseAircraft(state_, this);
-  // The installation test of the type's load manager, without its window:
-  // its files are named below SimRoot and opened for reading only.
-  loadmanager::PayloadState files;
-  if (const auto* variant = loadmanager::FindLoadManagerVariant(state_.AircraftType)) {
-    loadmanager::SetUpAircraftFiles(files, *variant, state_.SimRoot);
-  }
-  if (files.isInstalled) {
+  // The load manager's installation test, without its window: the type's
+  // files are opened for reading only.
+  if (loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
     fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
   } else {
-    MessageBox("Sorry, this aircraft is not installed on your system", "ERROR", ui::MessageIcon::Exclamation);
+    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
   }
   state_.AircraftType = aircraft::kNoAircraft;
 }

@@ -47,6 +47,14 @@ bitmap aircraft-a319 aircraft-a319.bmp
 bitmap aircraft-a320 aircraft-a320.bmp
 bitmap aircraft-a321 aircraft-a321.bmp
 bitmap aircraft-acj aircraft-acj.bmp
+# Load manager: header banner 145 and each type's top and side views
+# (146-149, 156-161), drawn so that the cabin zones and holds lie under the
+# dialog's gauges.
+bitmap loadmanager-header loadmanager-header.bmp
+for type in a318 a319 a320 a321 acj; do
+  bitmap "loadmanager-$type-top" "loadmanager-$type-top.bmp"
+  bitmap "loadmanager-$type-side" "loadmanager-$type-side.bmp"
+done
 
 # Application icon 135, in the sizes Windows asks for.
 sizes=(16 24 32 48 256)

@@ -66,6 +66,47 @@ std::vector<HWND> ChildrenInOrder(HWND dialog) {
   return out;
 }
 
+// A picture drawn for dialog base units of 6 x 13 pixels (at 96 dots per
+// inch, as pictures are enlarged for the screen on loading) stretched to the
+// dialog's own units; the source when they are the standard ones.
+Bitmap InDialogUnits(HWND dialog, Bitmap picture) {
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(dialog, &units);
+  HDC screen = GetDC(nullptr);
+  const int dpi = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
+  BITMAP info{};
+  if (!GetObjectW(picture.Data()->handle, sizeof info, &info)) {
+    ReleaseDC(nullptr, screen);
+    return picture;
+  }
+  const int cx = MulDiv(info.bmWidth, units.right * 96, 6 * dpi);
+  const int cy = MulDiv(info.bmHeight, units.bottom * 96, 13 * dpi);
+  if (cx <= 0 || cy <= 0 || (cx == info.bmWidth && cy == info.bmHeight)) {
+    ReleaseDC(nullptr, screen);
+    return picture;
+  }
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP scaled = CreateCompatibleBitmap(screen, cx, cy);
+  if (scaled) {
+    HGDIOBJ old_from = SelectObject(from, picture.Data()->handle);
+    HGDIOBJ old_to = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, old_from);
+    SelectObject(to, old_to);
+  }
+  DeleteDC(from);
+  DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+  if (!scaled) return picture;
+  auto data = std::make_shared<detail::BitmapData>();
+  data->id = picture.ResourceId();
+  data->handle = scaled;
+  return Bitmap(std::move(data));
+}
+
 void PrepareControls(detail::DialogWindow& w, const DialogTemplate& t) {
   const std::vector<HWND> children = ChildrenInOrder(w.hwnd);
   for (std::size_t i = 0; i < t.controls.size(); ++i) {
@@ -78,6 +119,7 @@ void PrepareControls(detail::DialogWindow& w, const DialogTemplate& t) {
       }
     } else if (c.kind == ControlKind::Picture && c.image > 0) {
       Bitmap b = LoadBitmapResource(c.image);
+      if (b.IsLoaded() && c.Has(kKeepDialogUnits)) b = InDialogUnits(w.hwnd, std::move(b));
       if (b.IsLoaded()) {
         SendMessageW(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(b.Data()->handle));
         w.pictures.push_back(std::move(b));

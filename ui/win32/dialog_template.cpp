@@ -53,6 +53,7 @@ ItemStyles StylesOf(const ControlTemplate& c) {
   if (c.Has(kTabStop)) s.style |= WS_TABSTOP;
   if (c.Has(kBorder)) s.style |= WS_BORDER;
   if (c.Has(kVScroll)) s.style |= WS_VSCROLL;
+  if (c.Has(kClipSiblings)) s.style |= WS_CLIPSIBLINGS;
   if (c.Has(kSunken)) s.ex |= WS_EX_STATICEDGE;
   if (c.Has(kClientEdge)) s.ex |= WS_EX_CLIENTEDGE;
   if (c.Has(kDoubleBorder)) s.ex |= WS_EX_DLGMODALFRAME;

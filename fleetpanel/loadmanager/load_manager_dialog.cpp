@@ -1,0 +1,174 @@
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
+
+namespace loadmanager {
+
+namespace {
+
+// The rows in refresh order: trackbar, its count or percent box, its gauge.
+struct Row {
+  int trackbar;
+  int box;
+  int gauge;
+};
+constexpr std::array<Row, 4> kRows{{
+    {IDC_BUSINESS_TRACKBAR, IDC_BUSINESS_COUNT, IDC_FORWARD_CABIN_GAUGE},
+    {IDC_ECONOMY_TRACKBAR, IDC_ECONOMY_COUNT, IDC_REAR_CABIN_GAUGE},
+    {IDC_FORWARD_TRACKBAR, IDC_FORWARD_PERCENT, IDC_FORWARD_HOLD_GAUGE},
+    {IDC_AFT_TRACKBAR, IDC_AFT_PERCENT, IDC_AFT_HOLD_GAUGE},
+}};
+
+// The coloured boxes and the gauges, in the order they are bound.
+constexpr std::array<int, 11> kBoxIds{IDC_BUSINESS_COUNT, IDC_ZFW,          IDC_ECONOMY_COUNT, IDC_BUSINESS_WEIGHT,
+                                      IDC_ECONOMY_WEIGHT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT, IDC_FORWARD_WEIGHT,
+                                      IDC_AFT_WEIGHT,     IDC_PAX_WEIGHT,   IDC_CARGO_WEIGHT};
+constexpr std::array<int, 4> kGaugeIds{IDC_REAR_CABIN_GAUGE, IDC_FORWARD_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE,
+                                       IDC_AFT_HOLD_GAUGE};
+
+template <std::size_t N>
+std::size_t IndexOf(const std::array<int, N>& ids, int id) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (ids[i] == id) return i;
+  return 0;
+}
+
+const LoadManagerVariant& VariantOf(int aircraftType) { return *FindLoadManagerVariant(aircraftType); }
+
+unsigned Shown(int value) { return static_cast<unsigned>(value); }
+
+}  // namespace
+
+CLoadManager::CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner)
+    : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
+  SetUpAircraftFiles(m_payload, variant, state.SimRoot);
+  for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR}) {
+    MapCustomDraw(id, [this] { SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg); });
+  }
+  MapClicked(IDC_METRIC, [this] { OnMetric(); });
+  MapClicked(IDC_IMPERIAL, [this] { OnImperial(); });
+}
+
+void CLoadManager::DoDataExchange() {
+  for (std::size_t i = 0; i < kBoxIds.size(); ++i) m_boxes[i].Attach(*this, kBoxIds[i]);
+  for (std::size_t i = 0; i < kGaugeIds.size(); ++i) m_gauges[i].Attach(*this, kGaugeIds[i]);
+}
+
+bool CLoadManager::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+  InitLoadManagerControls(m_variant.spec.maxBusinessPax, m_variant.spec.maxEconomyPax);
+  LoadAircraftPayload(m_payload, m_variant);
+  // Each load becomes its trackbar's position, which limits it to the range.
+  TrackbarSetPos(IDC_BUSINESS_TRACKBAR, m_payload.businessPax, true);
+  TrackbarSetPos(IDC_ECONOMY_TRACKBAR, m_payload.economyPax, true);
+  TrackbarSetPos(IDC_FORWARD_TRACKBAR, m_payload.forwardCargoPct, true);
+  TrackbarSetPos(IDC_AFT_TRACKBAR, m_payload.aftCargoPct, true);
+  SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+  return true;
+}
+
+void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax) {
+  auto gauge = [this](int id) -> ui::CProgressCtrl& { return m_gauges[IndexOf(kGaugeIds, id)]; };
+  auto box = [this](int id) -> ui::CColorEdit& { return m_boxes[IndexOf(kBoxIds, id)]; };
+
+  TrackbarSetRange(IDC_BUSINESS_TRACKBAR, 0, maxBusinessPax, true);
+  gauge(IDC_FORWARD_CABIN_GAUGE).SetRange(0, maxBusinessPax);
+  gauge(IDC_FORWARD_CABIN_GAUGE).SetBarColor(kLightOrange);
+  TrackbarSetRange(IDC_ECONOMY_TRACKBAR, 0, maxEconomyPax, true);
+  gauge(IDC_REAR_CABIN_GAUGE).SetRange(0, maxEconomyPax);
+  gauge(IDC_REAR_CABIN_GAUGE).SetBarColor(kLightOrange);
+  for (int id : {IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE}) {
+    gauge(id).SetRange(0, 100);
+    gauge(id).SetBarColor(kLightGreen);
+  }
+
+  // A load manager always opens in kilograms.
+  CheckRadioButton(IDC_METRIC, IDC_IMPERIAL, IDC_METRIC);
+  m_payload.weightFactor = kKilogramDisplayFactor;
+
+  for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
+  for (int id : {IDC_BUSINESS_WEIGHT, IDC_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
+  for (int id : {IDC_FORWARD_PERCENT, IDC_AFT_PERCENT}) box(id).SetBackgroundColor(kPaleGreen);
+  for (int id : {IDC_FORWARD_WEIGHT, IDC_AFT_WEIGHT}) box(id).SetBackgroundColor(kLightGreen);
+  box(IDC_PAX_WEIGHT).SetBackgroundColor(kLightOrange);
+  box(IDC_CARGO_WEIGHT).SetBackgroundColor(kLightGreen);
+  box(IDC_ZFW).SetBackgroundColor(kDarkBlue);
+  box(IDC_ZFW).SetForegroundColor(kWhite);
+  box(IDC_ZFW).SetFont(kZfwFont);
+
+  for (int id : kGaugeIds) gauge(id).SetBkColor(kWhite);
+}
+
+void CLoadManager::SyncPayload(int forwardHoldKg, int aftHoldKg) {
+  for (const Row& row : kRows) {
+    const int pos = TrackbarGetPos(row.trackbar);
+    SetDlgItemInt(row.box, Shown(pos));
+    ProgressSetPos(row.gauge, pos);
+  }
+  RecomputeAndShow(forwardHoldKg, aftHoldKg);
+}
+
+void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
+  m_payload.businessPax = TrackbarGetPos(IDC_BUSINESS_TRACKBAR);
+  m_payload.economyPax = TrackbarGetPos(IDC_ECONOMY_TRACKBAR);
+  m_payload.forwardCargoPct = TrackbarGetPos(IDC_FORWARD_TRACKBAR);
+  m_payload.aftCargoPct = TrackbarGetPos(IDC_AFT_TRACKBAR);
+  PayloadSpec spec = m_variant.spec;
+  spec.forwardHoldKg = forwardHoldKg;
+  spec.aftHoldKg = aftHoldKg;
+  const PayloadWeights w = RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
+  SetDlgItemInt(IDC_BUSINESS_WEIGHT, Shown(w.businessWeight));
+  SetDlgItemInt(IDC_ECONOMY_WEIGHT, Shown(w.economyWeight));
+  SetDlgItemInt(IDC_PAX_WEIGHT, Shown(w.paxWeight));
+  SetDlgItemInt(IDC_FORWARD_WEIGHT, Shown(w.forwardCargoWeight));
+  SetDlgItemInt(IDC_AFT_WEIGHT, Shown(w.aftCargoWeight));
+  SetDlgItemInt(IDC_CARGO_WEIGHT, Shown(w.cargoWeight));
+  SetDlgItemInt(IDC_AIRCRAFT_WEIGHT, Shown(w.aircraftWeight));
+  SetDlgItemInt(IDC_ZFW, Shown(w.zfw));
+}
+
+void CLoadManager::OnMetric() {
+  m_payload.weightFactor = kKilogramDisplayFactor;
+  RecomputeAndShow(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+}
+
+void CLoadManager::OnImperial() {
+  m_payload.weightFactor = kPoundDisplayFactor;
+  RecomputeAndShow(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+}
+
+PayloadSaveResult CLoadManager::SavePayload() const { return SaveAircraftPayload(m_payload, m_variant); }
+
+CA318LoadManager::CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA318), state, owner) {}
+CA319LoadManager::CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA319), state, owner) {}
+CA320LoadManager::CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA320), state, owner) {}
+CA321LoadManager::CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kA321), state, owner) {}
+CACJLoadManager::CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
+    : CLoadManager(VariantOf(kACJ), state, owner) {}
+
+std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner) {
+  switch (state.AircraftType) {
+    case kA318: return std::make_unique<CA318LoadManager>(state, owner);
+    case kA319: return std::make_unique<CA319LoadManager>(state, owner);
+    case kA320: return std::make_unique<CA320LoadManager>(state, owner);
+    case kA321: return std::make_unique<CA321LoadManager>(state, owner);
+    case kACJ: return std::make_unique<CACJLoadManager>(state, owner);
+    default: return nullptr;
+  }
+}
+
+int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved) {
+  std::unique_ptr<CLoadManager> dialog = MakeLoadManager(state, owner);
+  if (!dialog || !dialog->isInstalled()) return 0;
+  const int result = static_cast<int>(dialog->DoModal());
+  // Saved while the window's object still holds the payload.
+  if (result == ui::kIdOk) {
+    PayloadSaveResult written = dialog->SavePayload();
+    if (saved) *saved = std::move(written);
+  }
+  return result;
+}
+
+}  // namespace loadmanager

@@ -1,0 +1,162 @@
+// The load manager window: one dialog class, CLoadManager, for the five
+// aircraft types. Four trackbars set the two cabin zones and the two holds;
+// the boxes show counts, percentages and weights in kilograms or pounds, and
+// four gauges over the aircraft's top and side views show the cabins and the
+// holds filling up. The dialog only edits the payload; the menu's flow saves
+// it after OK (SaveAircraftPayload).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/state/run_state.h"
+#include "ui/dialog.h"
+
+namespace loadmanager {
+
+// Dialog templates, one per type (the same controls, each with its own size
+// and gauge places); the aircraft table names them.
+using aircraft::IDD_A318_LOAD_MANAGER;
+using aircraft::IDD_A319_LOAD_MANAGER;
+using aircraft::IDD_A320_LOAD_MANAGER;
+using aircraft::IDD_A321_LOAD_MANAGER;
+using aircraft::IDD_ACJ_LOAD_MANAGER;
+
+// Controls, the same ids in all five templates.
+inline constexpr int IDC_BUSINESS_TRACKBAR = 1018;  // row 1: first cabin zone
+inline constexpr int IDC_ECONOMY_TRACKBAR = 1010;   // row 2: second cabin zone
+inline constexpr int IDC_FORWARD_TRACKBAR = 1013;   // row 3: forward hold, percent
+inline constexpr int IDC_AFT_TRACKBAR = 1014;       // row 4: aft hold, percent
+inline constexpr int IDC_BUSINESS_COUNT = 1012;
+inline constexpr int IDC_ECONOMY_COUNT = 1015;
+inline constexpr int IDC_FORWARD_PERCENT = 1016;
+inline constexpr int IDC_AFT_PERCENT = 1017;
+inline constexpr int IDC_BUSINESS_WEIGHT = 1019;
+inline constexpr int IDC_ECONOMY_WEIGHT = 1020;
+inline constexpr int IDC_FORWARD_WEIGHT = 1021;
+inline constexpr int IDC_AFT_WEIGHT = 1022;
+inline constexpr int IDC_PAX_WEIGHT = 1028;
+inline constexpr int IDC_CARGO_WEIGHT = 1029;
+inline constexpr int IDC_AIRCRAFT_WEIGHT = 1035;
+inline constexpr int IDC_ZFW = 1030;
+inline constexpr int IDC_FORWARD_CABIN_GAUGE = 1025;  // over the top view
+inline constexpr int IDC_REAR_CABIN_GAUGE = 1026;
+inline constexpr int IDC_FORWARD_HOLD_GAUGE = 1033;   // over the side view
+inline constexpr int IDC_AFT_HOLD_GAUGE = 1034;
+inline constexpr int IDC_TOP_VIEW = 1024;
+inline constexpr int IDC_SIDE_VIEW = 1027;
+inline constexpr int IDC_METRIC = 1031;
+inline constexpr int IDC_IMPERIAL = 1032;
+
+// Colours of the boxes and gauges.
+inline constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 128);
+inline constexpr ui::Color kLightOrange = ui::Rgb(255, 200, 130);
+inline constexpr ui::Color kPaleGreen = ui::Rgb(192, 255, 192);
+inline constexpr ui::Color kLightGreen = ui::Rgb(128, 255, 128);
+inline constexpr ui::Color kDarkBlue = ui::Rgb(0, 0, 150);
+inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+
+// The font of the zero-fuel-weight box.
+inline const ui::FontSpec kZfwFont{"Tahoma", 9, 700};
+
+// A rectangle in dialog units.
+struct DluRect {
+  int x, y, cx, cy;
+};
+
+// What differs between the five templates.
+struct LoadManagerLayout {
+  int templateId;
+  int cx, cy;  // dialog size
+  // Template 131 shows the pax-weight and ZFW totals in read-only boxes
+  // rather than in bordered texts.
+  bool totalsInBoxes;
+  DluRect forwardCabinGauge;  // 1025
+  DluRect rearCabinGauge;     // 1026
+  DluRect forwardHoldGauge;   // 1033
+  DluRect aftHoldGauge;       // 1034
+};
+
+// The layout of VARIANT's template.
+const LoadManagerLayout& LayoutFor(const LoadManagerVariant& variant);
+
+// The template of VARIANT (131, 132, 133, 134 or 143), built once from the
+// shared control set and its layout record.
+const ui::DialogTemplate& LoadManagerTemplate(const LoadManagerVariant& variant);
+
+// The load manager dialog shared by the five types: the payload of one
+// aircraft, its controls, and the refresh after every trackbar movement and
+// unit click.
+class CLoadManager : public ui::CDialog {
+ public:
+  // Builds the aircraft.cfg paths below state.SimRoot and the installation
+  // test; reads nothing else. Each recomputation sets state.CurrentZfwKg.
+  CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+
+  bool isInstalled() const { return m_payload.isInstalled; }
+
+  // The save step after OK: the payload into each of the type's files that
+  // exists.
+  PayloadSaveResult SavePayload() const;
+
+ protected:
+  void DoDataExchange() override;
+  // Opening: the shared set-up, the loads of the main aircraft.cfg as the
+  // trackbars' positions, and the first refresh.
+  bool OnInitDialog() override;
+  // The shared control set-up: ranges, the kilogram unit, colours and font.
+  void InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax);
+  // Boxes and gauges from the trackbar positions, then the weights.
+  void SyncPayload(int forwardHoldKg, int aftHoldKg);
+  // The weights of the current loads in the current unit.
+  void RecomputeAndShow(int forwardHoldKg, int aftHoldKg);
+  void OnMetric();
+  void OnImperial();
+
+ private:
+  const LoadManagerVariant& m_variant;
+  fleetpanel::RunState& m_state;
+  // Bound in this order: the eleven coloured boxes, then the four gauges.
+  std::array<ui::CColorEdit, 11> m_boxes;
+  std::array<ui::CProgressCtrl, 4> m_gauges;
+  PayloadState m_payload;
+};
+
+// The five type classes: each passes its own row of the aircraft table (its
+// template, labels, limits, hold capacities, pictures and files).
+class CA318LoadManager : public CLoadManager {
+ public:
+  explicit CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+};
+class CA319LoadManager : public CLoadManager {
+ public:
+  explicit CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+};
+class CA320LoadManager : public CLoadManager {
+ public:
+  explicit CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+};
+class CA321LoadManager : public CLoadManager {
+ public:
+  explicit CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+};
+class CACJLoadManager : public CLoadManager {
+ public:
+  explicit CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+};
+
+// The window of state.AircraftType, constructed without opening it: its
+// files are set up and its installation test done. nullptr for no type.
+std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner);
+
+// The load manager of state.AircraftType, run modally and owned by OWNER;
+// after OK, the save step: the payload goes into each of the type's files
+// that exists, and SAVED (when given) tells which files were written, which
+// failed and the zero-fuel weight saved. Returns the end code (1 OK, 2
+// Cancel), 0 without a window (no type chosen, or not installed: the menu's
+// flow tests that first with IsAircraftInstalled).
+int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved = nullptr);
+
+}  // namespace loadmanager

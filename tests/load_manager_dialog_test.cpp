@@ -1,0 +1,598 @@
+// The load manager window and its flow from the main menu, played by the
+// scripted user on the headless dialog layer: what the boxes, gauges and
+// buttons show, which files are written after OK, and which message follows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
+#include "fleetpanel/res/resource.h"
+#include "fleetpanel/shell/app.h"
+#include "fleetpanel/shell/shell.h"
+#include "fleetpanel/state/run_state.h"
+#include "ui/headless/headless.h"
+
+namespace fs = std::filesystem;
+using namespace loadmanager;
+using ui::headless::DialogView;
+using ui::headless::Key;
+using ui::headless::Scene;
+using ui::headless::Session;
+
+namespace {
+
+constexpr int kMenu = IDD_MAIN_MENU;
+constexpr int kSelector = IDD_AIRCRAFT_SELECTOR;
+
+// Selector button and template of each type.
+struct TypeIds {
+  int button;
+  int dialog;
+};
+TypeIds IdsOf(int type) {
+  const TypeIds ids[] = {{0, 0},
+                         {IDC_SELECT_A318, IDD_A318_LOAD_MANAGER},
+                         {IDC_SELECT_A319, IDD_A319_LOAD_MANAGER},
+                         {IDC_SELECT_A320, IDD_A320_LOAD_MANAGER},
+                         {IDC_SELECT_A321, IDD_A321_LOAD_MANAGER},
+                         {IDC_SELECT_ACJ, IDD_ACJ_LOAD_MANAGER}};
+  return ids[type];
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return "<no file>";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char* const kA318 = "Aircraft/Tessary Zel A318/Aircraft.cfg";
+const char* const kA319 = "Aircraft/Tessary Zel A319/Aircraft.cfg";
+const char* const kA319Iae = "Aircraft/Tessary Zel A319IAE/Aircraft.cfg";
+const char* const kA320 = "Aircraft/Tessary Zel A320/Aircraft.cfg";
+const char* const kA320Iae = "Aircraft/Tessary Zel A320IAE/Aircraft.cfg";
+const char* const kA321 = "Aircraft/Tessary Zel A321/Aircraft.cfg";
+const char* const kA321Iae = "Aircraft/Tessary Zel A321IAE/Aircraft.cfg";
+const char* const kAcj = "Aircraft/Tessary Zel A319CJ/Aircraft.cfg";
+
+// A simulator folder in the temporary directory with the aircraft files a
+// test asks for.
+class SimFolder {
+ public:
+  SimFolder() {
+    root_ = fs::temp_directory_path() / ("loadmanager_dialog_" + std::to_string(std::random_device{}()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Aircraft");
+  }
+  ~SimFolder() {
+    for (auto& e : fs::recursive_directory_iterator(root_))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  std::string SimRoot() const { return root_.string(); }
+  fs::path At(const std::string& relative) const { return root_ / relative; }
+  // The folder the program runs in: two levels below the simulator's, as its
+  // Modules folder, so that the working-folder fallback finds the simulator.
+  fs::path RunFolder() const {
+    fs::create_directories(root_ / "Modules" / "Vantor");
+    return root_ / "Modules" / "Vantor";
+  }
+  void Put(const std::string& relative, const std::string& content) const {
+    fs::create_directories(At(relative).parent_path());
+    std::ofstream(At(relative), std::ios::binary) << content;
+  }
+  void ReadOnly(const std::string& relative) const {
+    fs::permissions(At(relative), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+
+ private:
+  fs::path root_;
+};
+
+std::string Cfg(const std::string& weightLines) {
+  return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + weightLines + "\r\n[Radios]\r\nAdf.1=1\r\n";
+}
+// A file with an empty weight and the four stations (pounds).
+std::string Cfg(int emptyLb, int s4, int s5, int s2, int s3) {
+  return Cfg("empty_weight=" + std::to_string(emptyLb) + ".0\r\nstation_load.4=\"" + std::to_string(s4) +
+             ",   26.0, 0.0, 0.0, First\"\r\nstation_load.5=\"" + std::to_string(s5) +
+             ",  0.0, 0.0, 0.0, Coach\"\r\nstation_load.2=\"" + std::to_string(s2) +
+             ",   16.0, 0.0, 0.0, Baggage\"\r\nstation_load.3=\"" + std::to_string(s3) +
+             ",   0.0, 0.0, 0.0, Cargo\"\r\n");
+}
+
+// The value of KEY in the text of an aircraft.cfg, or "" without it.
+std::string Value(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size() + 2;
+  return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
+// Every box of the window (ids and texts), to compare two moments.
+std::map<int, std::string> Boxes(const DialogView& v) {
+  std::map<int, std::string> out;
+  for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT, IDC_BUSINESS_WEIGHT,
+                 IDC_ECONOMY_WEIGHT, IDC_FORWARD_WEIGHT, IDC_AFT_WEIGHT, IDC_PAX_WEIGHT, IDC_CARGO_WEIGHT,
+                 IDC_AIRCRAFT_WEIGHT, IDC_ZFW})
+    out[id] = v.Text(id);
+  for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+    out[id] = std::to_string(v.Progress(id).pos);
+  return out;
+}
+
+// Runs the main menu in SIM's run folder; the menu's scene, then the
+// selector's, then the test's own scenes act.
+void RunMenu(Session& session, const SimFolder& sim, fleetpanel::RunState& state, int type) {
+  session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Cancel();
+  session.When(kSelector).Click(IdsOf(type).button).Cancel();
+  const fs::path old = fs::current_path();
+  fs::current_path(sim.RunFolder());
+  shell::CMainMenuDlg menu(state);
+  menu.DoModal();
+  fs::current_path(old);
+}
+
+class LoadManagerTest : public ::testing::Test {
+ protected:
+  // The main menu's Load Manager flow: the selector chooses TYPE, then the
+  // test's scenes act.
+  void RunFlow(Session& session, int type) { RunMenu(session, sim_, state_, type); }
+  SimFolder sim_;
+  fleetpanel::RunState state_;
+};
+
+// --- What the window shows -----------------------------------------------
+
+TEST_F(LoadManagerTest, TheWindowShowsEveryMoveOfTheTrackbarsInBoxesAndGauges) {
+  struct Step {
+    const char* why;
+    int type;
+    std::function<void(Scene&)> act;
+    std::map<int, std::string> shown;  // box or gauge id -> text or position
+  };
+  const Step steps[] = {
+      {"A320 economy at its end: a full rear cabin", aircraft::kA320,
+       [](Scene& s) { s.Scroll(IDC_ECONOMY_TRACKBAR, 138); },
+       {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "10350"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
+      {"A320 economy in pounds", aircraft::kA320,
+       [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Click(IDC_IMPERIAL); },
+       {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "22817"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
+      {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100", aircraft::kA318,
+       [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Scroll(IDC_AFT_TRACKBAR, 37); },
+       {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "597"}, {IDC_AFT_WEIGHT, "788"},
+        {IDC_CARGO_WEIGHT, "1385"}, {IDC_FORWARD_HOLD_GAUGE, "37"}, {IDC_AFT_HOLD_GAUGE, "37"}}},
+      {"A318 forward hold at 37 % in pounds", aircraft::kA318,
+       [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Click(IDC_IMPERIAL); },
+       {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "1316"}}},
+      {"full A318 without an empty weight: ZFW 51074 kg", aircraft::kA318,
+       [](Scene& s) {
+         s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
+         s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End);
+       },
+       {{IDC_PAX_WEIGHT, "8025"}, {IDC_CARGO_WEIGHT, "3745"}, {IDC_AIRCRAFT_WEIGHT, "39304"}, {IDC_ZFW, "51074"},
+        {IDC_FORWARD_CABIN_GAUGE, "8"}}},
+      {"the same in pounds", aircraft::kA318,
+       [](Scene& s) {
+         s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
+         s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End).Click(IDC_IMPERIAL);
+       },
+       {{IDC_BUSINESS_WEIGHT, "1323"}, {IDC_PAX_WEIGHT, "17691"}, {IDC_CARGO_WEIGHT, "8256"},
+        {IDC_AIRCRAFT_WEIGHT, "86649"}, {IDC_ZFW, "112595"}}},
+      {"all at 0: no load, ZFW is the aircraft weight", aircraft::kA320,
+       [](Scene& s) {
+         for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR})
+           s.Press(id, Key::Home);
+       },
+       {{IDC_BUSINESS_COUNT, "0"}, {IDC_PAX_WEIGHT, "0"}, {IDC_CARGO_WEIGHT, "0"}, {IDC_AIRCRAFT_WEIGHT, "42230"},
+        {IDC_ZFW, "42230"}, {IDC_REAR_CABIN_GAUGE, "0"}}},
+      {"arrow keys step by one", aircraft::kA321,
+       [](Scene& s) { s.Press(IDC_BUSINESS_TRACKBAR, Key::Home).Press(Key::Right).Press(Key::Right); },
+       {{IDC_BUSINESS_COUNT, "2"}, {IDC_BUSINESS_WEIGHT, "150"}, {IDC_FORWARD_CABIN_GAUGE, "2"}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    // Every file has an empty weight of 93100 lb (42230 kg) and a payload.
+    sim_.Put(kA318, Cfg(""));
+    sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
+    sim_.Put(kA321, Cfg(93100, 1984, 19183, 3300, 4200));
+    Session session;
+    Scene& scene = session.When(IdsOf(step.type).dialog);
+    step.act(scene);
+    scene.Inspect([&step](DialogView& v) {
+      for (const auto& [id, text] : step.shown) EXPECT_EQ(Boxes(v)[id], text) << "control " << id;
+    });
+    scene.Cancel();
+    RunFlow(session, step.type);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  }
+}
+
+TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEveryBox) {
+  sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
+  Session session;
+  std::map<int, std::string> inKilograms;
+  session.When(IDD_A320_LOAD_MANAGER)
+      .Inspect([&](DialogView& v) {
+        EXPECT_EQ(v.Caption(), "A320 Load Manager");
+        EXPECT_TRUE(v.Checked(IDC_METRIC));
+        EXPECT_FALSE(v.Checked(IDC_IMPERIAL));
+        EXPECT_EQ(v.DefaultButton(), ui::kIdOk);
+        EXPECT_EQ(v.BitmapId(IDC_TOP_VIEW), IDB_A320_TOP_VIEW);
+        EXPECT_EQ(v.BitmapId(IDC_SIDE_VIEW), IDB_A320_SIDE_VIEW);
+        // The file's loads: 1984 lb = 12 people, 19183 lb = 116, 3300 lb = 44 %, 4200 lb = 42 %.
+        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).min, 0);
+        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).max, 12);
+        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).pos, 12);
+        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).max, 138);
+        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).pos, 116);
+        EXPECT_EQ(v.Trackbar(IDC_FORWARD_TRACKBAR).pos, 44);
+        EXPECT_EQ(v.Trackbar(IDC_AFT_TRACKBAR).pos, 42);
+        EXPECT_EQ(v.Progress(IDC_REAR_CABIN_GAUGE).max, 138);
+        EXPECT_EQ(v.Progress(IDC_FORWARD_CABIN_GAUGE).max, 12);
+        EXPECT_EQ(v.Progress(IDC_AFT_HOLD_GAUGE).max, 100);
+        struct Colour {
+          int id;
+          ui::Color back;
+        };
+        for (const Colour& c : {Colour{IDC_BUSINESS_COUNT, kLightYellow}, {IDC_ECONOMY_COUNT, kLightYellow},
+                                {IDC_FORWARD_PERCENT, kPaleGreen}, {IDC_AFT_PERCENT, kPaleGreen},
+                                {IDC_BUSINESS_WEIGHT, kLightOrange}, {IDC_ECONOMY_WEIGHT, kLightOrange},
+                                {IDC_FORWARD_WEIGHT, kLightGreen}, {IDC_AFT_WEIGHT, kLightGreen},
+                                {IDC_PAX_WEIGHT, kLightOrange}, {IDC_CARGO_WEIGHT, kLightGreen},
+                                {IDC_ZFW, kDarkBlue}}) {
+          EXPECT_TRUE(v.Colors(c.id).custom) << c.id;
+          EXPECT_EQ(v.Colors(c.id).back, c.back) << c.id;
+        }
+        EXPECT_FALSE(v.Colors(IDC_AIRCRAFT_WEIGHT).custom);  // no colour of its own
+        EXPECT_EQ(v.Colors(IDC_ZFW).text, kWhite);
+        EXPECT_EQ(v.Font(IDC_ZFW), kZfwFont);
+        for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE})
+          EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightOrange})) << id;
+        for (int id : {IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+          EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightGreen})) << id;
+        for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+          EXPECT_EQ(v.Progress(id).back, (ui::OptionalColor{true, kWhite})) << id;
+        inKilograms = Boxes(v);
+        EXPECT_EQ(inKilograms[IDC_ECONOMY_WEIGHT], "8700");
+      })
+      .Click(IDC_IMPERIAL)
+      .Inspect([&](DialogView& v) {
+        const std::map<int, std::string> inPounds = Boxes(v);
+        for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT,
+                       IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+          EXPECT_EQ(inPounds.at(id), inKilograms.at(id)) << id;  // counts and gauges do not change
+        EXPECT_EQ(inPounds.at(IDC_ECONOMY_WEIGHT), "19180");
+      })
+      .Click(IDC_METRIC)
+      .Inspect([&](DialogView& v) { EXPECT_EQ(Boxes(v), inKilograms); })
+      .Click(IDC_IMPERIAL)
+      .Cancel();
+  // Closed in pounds: the next opening is in kilograms again.
+  session.When(IDD_A320_LOAD_MANAGER)
+      .Inspect([&](DialogView& v) {
+        EXPECT_TRUE(v.Checked(IDC_METRIC));
+        EXPECT_FALSE(v.Checked(IDC_IMPERIAL));
+        EXPECT_EQ(Boxes(v), inKilograms);
+      })
+      .Cancel();
+  RunFlow(session, aircraft::kA320);
+  RunFlow(session, aircraft::kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures) {
+  struct Case {
+    int type;
+    int id;
+    const char* caption;
+    const char* first;
+    const char* second;
+    int cx, cy;
+    int top, side;
+  };
+  const Case cases[] = {
+      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 411, 422, 160, 161},
+      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 410, 435, 158, 157},
+      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 410, 436, 147, 146},
+      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 410, 437, 148, 149},
+      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 410, 437, 156, 159},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const ui::DialogTemplate& t = LoadManagerTemplate(*FindLoadManagerVariant(c.type));
+    EXPECT_EQ(t.id, c.id);
+    EXPECT_EQ(t.caption, c.caption);
+    EXPECT_EQ(t.cx, c.cx);
+    EXPECT_EQ(t.cy, c.cy);
+    std::vector<std::string> texts;
+    for (const ui::ControlTemplate& ct : t.controls) texts.push_back(ct.text);
+    for (const char* label : {c.first, c.second, "Forward Cargo", "Aft Cargo", "Pax Weight", "Cargo Weight",
+                              "Aircraft Weight", "ZFW", "Payload", "Total Weight", "Weight Unit"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    EXPECT_EQ(t.Find(IDC_TOP_VIEW)->image, c.top);
+    EXPECT_EQ(t.Find(IDC_SIDE_VIEW)->image, c.side);
+    EXPECT_EQ(t.controls.front().image, IDB_LOAD_MANAGER_HEADER);
+    EXPECT_EQ(t.Find(ui::kIdOk)->kind, ui::ControlKind::DefPushButton);
+    // The first template shows pax weight and ZFW in read-only boxes.
+    EXPECT_EQ(t.Find(IDC_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
+    EXPECT_EQ(t.Find(IDC_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
+    EXPECT_EQ(t.Find(IDC_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
+    // Every control lies inside the dialog, and every gauge inside its picture.
+    for (const ui::ControlTemplate& ct : t.controls) {
+      EXPECT_LE(ct.x + ct.cx, t.cx) << ct.id << " " << ct.text;
+      EXPECT_LE(ct.y + ct.cy, t.cy) << ct.id << " " << ct.text;
+    }
+    for (auto [gauge, picture] : {std::pair{IDC_FORWARD_CABIN_GAUGE, IDC_TOP_VIEW}, {IDC_REAR_CABIN_GAUGE, IDC_TOP_VIEW},
+                                  {IDC_FORWARD_HOLD_GAUGE, IDC_SIDE_VIEW}, {IDC_AFT_HOLD_GAUGE, IDC_SIDE_VIEW}}) {
+      const ui::ControlTemplate* g = t.Find(gauge);
+      const ui::ControlTemplate* p = t.Find(picture);
+      EXPECT_TRUE(g->x > p->x && g->y > p->y && g->x + g->cx < p->x + p->cx && g->y + g->cy < p->y + p->cy) << gauge;
+    }
+  }
+}
+
+TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
+  sim_.Put(kAcj, Cfg(91300, 661, 3307, 1100, 900));
+  Session session;
+  session.When(IDD_ACJ_LOAD_MANAGER)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Caption(), "ACJ Load Manager");
+        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).max, 6);
+        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).max, 36);
+        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "4");   // 661 lb
+        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "20");   // 3307 lb
+      })
+      .Scroll(IDC_BUSINESS_TRACKBAR, 9)
+      .Scroll(IDC_ECONOMY_TRACKBAR, 40)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "6");
+        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "36");
+        EXPECT_EQ(v.Text(IDC_PAX_WEIGHT), "3150");  // 42 people at 75 kg
+      })
+      .Ok();
+  RunFlow(session, aircraft::kACJ);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  const std::string saved = Slurp(sim_.At(kAcj));
+  EXPECT_EQ(Value(saved, "station_load.4"), "\"992,   26.0, 0.0, 0.0, First\"");
+  EXPECT_EQ(Value(saved, "station_load.5"), "\"5952,  0.0, 0.0, 0.0, Coach\"");
+}
+
+// --- The flow from the menu --------------------------------------------------
+
+TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
+  const std::string a320 = Cfg(93100, 1984, 19183, 3300, 4200);
+  struct Case {
+    const char* why;
+    int type;
+    std::vector<std::string> files;     // created before the flow
+    std::vector<std::string> readOnly;  // of those, the ones that cannot be written
+    std::function<void(Scene&)> act;    // in the window; nullptr: no window may open
+    std::vector<std::string> written;   // files holding the new payload afterwards
+    const char* caption;                // message box, "" for none
+    ui::MessageIcon icon;
+    std::vector<std::string> named;     // texts the message must contain
+    bool savesZfw;
+  };
+  const auto toTheTop = [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Press(Key::Enter); };
+  const Case cases[] = {
+      {"A320 with both folders: Enter is OK, both files written", aircraft::kA320, {kA320, kA320Iae}, {}, toTheTop,
+       {kA320, kA320Iae}, "WARNING", ui::MessageIcon::Information,
+       {"The new payload has been saved in the aircraft file (aircraft.cfg).\nIt will be taken into account next "
+        "time the aircraft is loaded in FS."},
+       true},
+      {"OK button", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Ok(); }, {kA320},
+       "WARNING", ui::MessageIcon::Information, {}, true},
+      {"Cancel: nothing written, no message", aircraft::kA320, {kA320, kA320Iae}, {},
+       [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Cancel(); }, {}, "", ui::MessageIcon::None, {}, false},
+      {"Escape is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Escape(); }, {},
+       "", ui::MessageIcon::None, {}, false},
+      {"the close box is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 9).Close(); },
+       {}, "", ui::MessageIcon::None, {}, false},
+      {"not installed: the error box and no window", aircraft::kA321, {kA320}, {}, nullptr, {}, "ERROR",
+       ui::MessageIcon::Exclamation, {"Sorry, this aircraft is not installed on your system"}, false},
+      {"A319 only in its IAE folder: defaults shown, only the IAE file written", aircraft::kA319, {kA319Iae}, {},
+       [toTheTop](Scene& s) {
+         s.Inspect([](DialogView& v) {
+           EXPECT_EQ(v.Text(IDC_AIRCRAFT_WEIGHT), "40597");
+           EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "0");
+           EXPECT_EQ(v.Text(IDC_AFT_PERCENT), "0");
+         });
+         toTheTop(s);
+       },
+       {kA319Iae}, "WARNING", ui::MessageIcon::Information, {}, true},
+      {"A321 only in its main folder: no IAE file created", aircraft::kA321, {kA321}, {}, toTheTop, {kA321}, "WARNING",
+       ui::MessageIcon::Information, {}, true},
+      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", aircraft::kA318, {kA318}, {kA318}, toTheTop, {},
+       "ERROR", ui::MessageIcon::Error, {"Tessary Zel A318", "was not saved"}, false},
+      {"A320 main file read-only: the IAE file holds the payload and the box says so", aircraft::kA320,
+       {kA320, kA320Iae}, {kA320}, toTheTop, {kA320Iae}, "ERROR", ui::MessageIcon::Error,
+       {"Tessary Zel A320" + std::string(1, '\\'), "was not saved", "It was saved in:", "Tessary Zel A320IAE"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SimFolder sim;
+    fleetpanel::RunState state;
+    state.SavedZfwKg = {0, 11, 22, 33, 44, 55};
+    std::map<std::string, std::string> before;
+    for (const std::string& f : c.files) {
+      sim.Put(f, a320);
+      before[f] = Slurp(sim.At(f));
+    }
+    for (const std::string& f : c.readOnly) sim.ReadOnly(f);
+
+    Session session;
+    if (c.act) c.act(session.When(IdsOf(c.type).dialog));
+    RunMenu(session, sim, state, c.type);
+
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    EXPECT_EQ(state.AircraftType, aircraft::kNoAircraft);
+    const bool opened = std::any_of(session.Opened().begin(), session.Opened().end(),
+                                    [&](const auto& o) { return o.templateId == IdsOf(c.type).dialog; });
+    EXPECT_EQ(opened, c.act != nullptr);
+
+    // Messages.
+    if (*c.caption) {
+      ASSERT_EQ(session.MessageBoxes().size(), 1u);
+      const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      EXPECT_EQ(box.ownerTemplateId, kMenu);
+      EXPECT_EQ(box.caption, c.caption);
+      EXPECT_EQ(box.icon, c.icon);
+      for (const std::string& part : c.named) EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
+      if (c.icon == ui::MessageIcon::Error) {
+        EXPECT_EQ(box.text.find("has been saved"), std::string::npos) << "no success claimed";
+      }
+    } else {
+      EXPECT_TRUE(session.MessageBoxes().empty());
+    }
+
+    // Files: the written ones hold the new payload, the others are byte for
+    // byte as they were, and no file appears where there was none.
+    std::string written;
+    for (const std::string f : {kA318, kA319, kA319Iae, kA320, kA320Iae, kA321, kA321Iae, kAcj}) {
+      const bool existed = before.count(f) > 0;
+      const bool isWritten = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
+      if (!existed) {
+        EXPECT_FALSE(fs::exists(sim.At(f))) << f;
+      } else if (!isWritten) {
+        EXPECT_EQ(Slurp(sim.At(f)), before[f]) << f;
+      } else {
+        const std::string now = Slurp(sim.At(f));
+        EXPECT_NE(now, before[f]) << f;
+        EXPECT_EQ(Value(now, "empty_weight"), "93100.0") << f;
+        if (written.empty()) written = now;
+        EXPECT_EQ(now, written) << "both engine variants hold one payload";
+      }
+    }
+
+    // The zero-fuel weight for the fuel planner changes only after a save.
+    std::array<int, 6> expected{0, 11, 22, 33, 44, 55};
+    if (c.savesZfw) expected[static_cast<std::size_t>(c.type)] = state.CurrentZfwKg;
+    EXPECT_EQ(state.SavedZfwKg, expected);
+    if (c.savesZfw) {
+      EXPECT_GT(state.CurrentZfwKg, 40000);
+    }
+  }
+}
+
+TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) {
+  // 3000 lb is 18 people on an A318 with 8 business seats; 9000 lb of
+  // forward cargo is 253 % of its 1614 kg.
+  sim_.Put(kA318, Cfg(86650, 3000, 100, 9000, 0));
+  Session session;
+  session.When(IDD_A318_LOAD_MANAGER)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "8");
+        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).pos, 8);
+        EXPECT_EQ(v.Progress(IDC_FORWARD_CABIN_GAUGE).pos, 8);
+        EXPECT_EQ(v.Text(IDC_FORWARD_PERCENT), "100");
+        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "1");
+      })
+      .Ok();
+  RunFlow(session, aircraft::kA318);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  const std::string saved = Slurp(sim_.At(kA318));
+  EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
+  EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
+  EXPECT_EQ(Value(saved, "station_load.5"), "\"165,  0.0, 0.0, 0.0, Coach\"");
+  EXPECT_EQ(Value(saved, "station_load.3"), "\"0,   0.0, 0.0, 0.0, Cargo\"");
+}
+
+TEST_F(LoadManagerTest, TwoSavesForOneTypeKeepTheSecondZeroFuelWeight) {
+  sim_.Put(kA320, Cfg(93100, 0, 0, 0, 0));
+  Session session;
+  session.When(IDD_A320_LOAD_MANAGER).Scroll(IDC_ECONOMY_TRACKBAR, 100).Ok();
+  session.When(IDD_A320_LOAD_MANAGER)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "100"); })  // the saved load
+      .Scroll(IDC_ECONOMY_TRACKBAR, 10)
+      .Ok();
+  RunFlow(session, aircraft::kA320);
+  const int first = state_.SavedZfwKg[aircraft::kA320];
+  RunFlow(session, aircraft::kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(first, 42230 + 100 * 75);
+  EXPECT_EQ(state_.SavedZfwKg[aircraft::kA320], 42230 + 10 * 75);
+  EXPECT_EQ(state_.SavedZfwKg[aircraft::kA318], 0);
+}
+
+TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
+  sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
+  const fs::path old = fs::current_path();
+  fs::current_path(sim_.RunFolder());
+  Session session;
+  session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Click(ui::kIdCancel);
+  session.When(kSelector).Click(IDC_SELECT_A320).Cancel();
+  session.When(IDD_A320_LOAD_MANAGER).Press(IDC_AFT_TRACKBAR, Key::End).Enter();
+  shell::CConfiguratorApp app;
+  app.InitInstance();
+  fs::current_path(old);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  ASSERT_EQ(session.Opened().size(), 3u);
+  EXPECT_EQ(session.Opened()[2].ownerTemplateId, kMenu);
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, kMenu);
+  EXPECT_EQ(session.MessageBoxes()[0].caption, "WARNING");
+  // 4536 kg x 2.204585537918871 is 9999.999999999998 in double precision,
+  // truncated as every station weight is.
+  EXPECT_EQ(Value(Slurp(sim_.At(kA320)), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
+  EXPECT_EQ(app.State().AircraftType, aircraft::kNoAircraft);
+  EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
+}
+
+// --- Pictures ----------------------------------------------------------------
+
+// Width, height and bits per pixel of a Windows bitmap file.
+std::array<int, 3> BmpSize(const fs::path& p) {
+  const std::string data = Slurp(p);
+  if (data.size() < 30 || data.compare(0, 2, "BM") != 0) return {0, 0, 0};
+  auto u32 = [&](std::size_t at) {
+    int v = 0;
+    for (int i = 3; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  return {u32(18), u32(22), static_cast<unsigned char>(data[28])};
+}
+
+TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
+  const fs::path res = fs::path(FLEET_SOURCE_DIR) / "fleetpanel" / "res";
+  const std::string script = Slurp(res / "fleetpanel.rc");
+  struct Picture {
+    const char* name;
+    int id;
+    int width, height;
+  };
+  // The header fills its 397 x 50 dialog units at the standard 1.5 x 1.625
+  // pixels per unit; the views have the sizes the pictures are drawn at.
+  const Picture pictures[] = {
+      {"IDB_LOAD_MANAGER_HEADER", IDB_LOAD_MANAGER_HEADER, 595, 81},
+      {"IDB_A318_TOP_VIEW", 160, 568, 118}, {"IDB_A318_SIDE_VIEW", 161, 568, 118},
+      {"IDB_A319_TOP_VIEW", 158, 568, 118}, {"IDB_A319_SIDE_VIEW", 157, 568, 118},
+      {"IDB_A320_TOP_VIEW", 147, 571, 76},  {"IDB_A320_SIDE_VIEW", 146, 573, 99},
+      {"IDB_A321_TOP_VIEW", 148, 568, 118}, {"IDB_A321_SIDE_VIEW", 149, 568, 118},
+      {"IDB_ACJ_TOP_VIEW", 156, 568, 118},  {"IDB_ACJ_SIDE_VIEW", 159, 568, 118},
+  };
+  const std::string header = Slurp(res / "resource.h");
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.name);
+    EXPECT_NE(header.find("#define " + std::string(p.name) + " " + std::to_string(p.id) + "\n"), std::string::npos);
+    const std::string line = std::string(p.name) + " BITMAP \"";
+    const std::size_t at = script.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + line.size();
+    const std::string file = script.substr(from, script.find('"', from) - from);
+    EXPECT_EQ(BmpSize(res / file), (std::array<int, 3>{p.width, p.height, 24})) << file;
+    // Drawn from a committed vector source.
+    EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" /
+                           (file.substr(0, file.size() - 4) + ".svg")))
+        << file;
+  }
+}
+
+}  // namespace
