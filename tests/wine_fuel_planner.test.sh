@@ -3,8 +3,9 @@
 # the main menu for the A320, the worked example typed on the keyboard with
 # Enter pressing "Validate", the switch to pounds and back with mouse clicks,
 # the mandatory-fields and capacity messages read from their boxes, an
-# aircraft that is not installed, and the other types giving the numbers of
-# fleetcli fuel. Keys and clicks go through the X server as a
+# aircraft that is not installed, a payload saved in the A320 load manager
+# filling the A320 planner's zero fuel weight, and the other types giving the
+# numbers of fleetcli fuel. Keys and clicks go through the X server as a
 # user's would. Screenshots go to $FLEET_BINARY_DIR/wine-screenshots/. Skips
 # without a Windows build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -52,6 +53,15 @@ boxes() {
 # The message of the box captioned CAPTION (its text control).
 message_text() {
   wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
+}
+
+# What fleetcli prints for one flight, in the planner's box order:
+# trip, fuel on board, left outer, left inner, center, right inner, right outer.
+cli_boxes() {
+  "$FLEETCLI" fuel "$@" | awk '
+    /^  Trip Fuel/ {trip = $3} /^  FOB/ {fob = $2}
+    /^  (LEFT|RIGHT) (outer|inner)|^  CENTER/ {sub(/^  (LEFT outer|LEFT inner|CENTER|RIGHT inner|RIGHT outer) +/, ""); tank[n++] = $0}
+    END {printf "1014=%s 1032=%s 1023=%s 1026=%s 1028=%s 1027=%s 1025=%s", trip, fob, tank[0], tank[1], tank[2], tank[3], tank[4]}'
 }
 
 open_planner() {
@@ -152,15 +162,42 @@ wine_mouse_click "$PLANNER" 2
 expect_true "Close ends the planner" wine_wait_gone "$PLANNER" 10
 expect_true "back at the menu" wine_wait_window "$MENU" 5
 
+# --- A payload saved in the A320 load manager ------------------------------------------
+LOADMGR="A320 Load Manager"
+wine_mouse_click "$MENU" 1001
+expect_true "the selector opens" wine_wait_window "$SELECTOR" 20
+wine_mouse_click "$SELECTOR" 1010
+wine_wait_value 1 10 checked "$SELECTOR" 1010
+wine_mouse_click "$SELECTOR" 2
+expect_true "the A320 load manager opens" wine_wait_window "$LOADMGR" 20
+wine_mouse_click "$LOADMGR" 1010  # the economy trackbar
+wine_wait_value 1010 5 focus "$LOADMGR" >/dev/null
+press End
+# 42230 kg empty, 12 business and 138 economy passengers of 75 kg, holds at
+# 44 % of 3402 kg and 42 % of 4536 kg.
+expect_true "a full economy cabin: zero fuel weight 56881 kg" wine_wait_value 56881 10 text "$LOADMGR" 1030
+press Return  # OK
+expect_true "the load manager closes" wine_wait_gone "$LOADMGR" 10
+expect_true "the saved notice" wine_wait_window "WARNING" 10
+wine_mouse_click WARNING 1
+expect_true "the notice closes" wine_wait_gone "WARNING" 10
+
+open_planner 1010
+expect_true "the A320 planner opens" wine_wait_window "$PLANNER" 20
+expect_text "its zero fuel weight: the payload saved" 1012 56881
+wine_wait_value 1009 10 focus "$PLANNER" >/dev/null
+type_keys 500
+press Tab
+type_keys 35000
+press Return
+expected=$(cli_boxes --aircraft A320 --distance 500 --altitude 35000 --zfw 56881)
+wine_wait_value "$(sed 's/^1014=\([0-9]*\).*/\1/' <<<"$expected")" 10 text "$PLANNER" 1014
+expect_eq "planned with it, as fleetcli fuel plans 56881 kg" "$expected" "$(boxes 1014 1032 1023 1026 1028 1027 1025)"
+wine_screenshot "$PLANNER" fuel-planner-after-load-manager.png >/dev/null
+wine_mouse_click "$PLANNER" 2
+expect_true "Close ends the planner" wine_wait_gone "$PLANNER" 10
+
 # --- The other types: the numbers of fleetcli fuel ----------------------------------
-# What fleetcli prints for one flight, in the planner's box order:
-# trip, fuel on board, left outer, left inner, center, right inner, right outer.
-cli_boxes() {
-  "$FLEETCLI" fuel "$@" | awk '
-    /^  Trip Fuel/ {trip = $3} /^  FOB/ {fob = $2}
-    /^  (LEFT|RIGHT) (outer|inner)|^  CENTER/ {sub(/^  (LEFT outer|LEFT inner|CENTER|RIGHT inner|RIGHT outer) +/, ""); tank[n++] = $0}
-    END {printf "1014=%s 1032=%s 1023=%s 1026=%s 1028=%s 1027=%s 1025=%s", trip, fob, tank[0], tank[1], tank[2], tank[3], tank[4]}'
-}
 
 while read -r name button distance altitude zfw; do
   open_planner "$button"
