@@ -96,6 +96,7 @@ class FuelPlanner : public ui::CDialog {
     MapClicked(kImperialRadio, [this] { OnImperial(); });
   }
 
+ protected:
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnValidate();
