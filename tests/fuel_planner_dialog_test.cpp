@@ -255,9 +255,8 @@ TEST(FuelPlannerDialog, EnterAfterTypingTheWorkedExamplePressesValidate) {
   EXPECT_TRUE(session.MessageBoxes().empty());
 }
 
-// One "Validate" from the opening state: the entries typed (or pasted), the
-// message shown, and what the result boxes read. Results of "" mean that
-// nothing was computed (the boxes keep their opening emptiness).
+// One "Validate" from the opening state: the entries typed, the message shown,
+// and what the result boxes read afterwards.
 TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
   struct Case {
     const char* why;
@@ -270,17 +269,18 @@ TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
     std::optional<std::array<const char*, 3>> taxiReserveFinal;  // nullopt: the boxes as they are
     const char* message;  // nullptr: none
     Results results;
-    int focus = 0;  // the box that has the focus afterwards (0: not checked)
   };
+  // Refused: nothing computed; a switch to pounds has written empty tanks.
   const Results nothing{"", "", "", "", ""};
+  const Results nothingInPounds{"", "", "0 (0.0%)", "0 (0.0%)", "0 (0.0%)"};
   const Case cases[] = {
       {"worked example", kA320, false, "500", "35000", nullptr, "60000", std::nullopt, nullptr,
        kWorkedExample},
       // 132275 lb is 59999 kg; taxi 440 lb 199 kg, final 2204 lb 999 kg.
       {"pounds: the zero fuel weight truncated to kilograms", kA320, true, "500", "35000", nullptr, "132275",
        std::nullopt, nullptr, {"9115", "12211", "6104 (50.9%)", "0 (0.0%)", "2 (0.0%)"}},
-      {"1 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "1", std::nullopt, kMandatory, nothing},
-      {"2 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "2", std::nullopt, kMandatory, nothing},
+      {"1 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "1", std::nullopt, kMandatory, nothingInPounds},
+      {"2 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "2", std::nullopt, kMandatory, nothingInPounds},
       {"3 lb is the first to make a kilogram", kA320, true, "500", "35000", nullptr, "3", std::nullopt,
        nullptr, {"7043", "10035", "5017 (41.9%)", "0 (0.0%)", "0 (0.0%)"}},
       {"cost index 0", kA320, false, "500", "35000", "0", "60000", std::nullopt, kMandatory, nothing},
@@ -308,19 +308,7 @@ TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
           .Type(fuel::kRouteReserveBox, (*c.taxiReserveFinal)[1])
           .Type(fuel::kFinalFuelBox, (*c.taxiReserveFinal)[2]);
     }
-    s.Click(fuel::kValidateButton);
-    if (c.message == nullptr) {
-      s.Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
-    } else if (c.results.trip[0] == '\0') {
-      // Refused: the results are untouched, the unit switch's 0 (0.0%) included.
-      s.Inspect([&c](DialogView& v) {
-        EXPECT_EQ(v.Text(fuel::kTripFuelBox), "");
-        EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "");
-        if (!c.pounds) ExpectResults(v, c.results);
-      });
-    } else {
-      s.Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
-    }
+    s.Click(fuel::kValidateButton).Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
     s.Cancel();
     EXPECT_EQ(RunPlanner(c.type), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -621,7 +609,7 @@ class FuelPlannerFlow : public ::testing::Test {
   // click on "Fuel Planner".
   void RunMenu(Session& session, int aircraftButton, int flows = 1) {
     Scene& menu = session.When(IDD_MAIN_MENU);
-    menu.Inspect([this](DialogView&) { app_.State().SimRoot = Windows(root_); });
+    menu.Inspect([this](DialogView&) { app_.State().SimRoot = SimRoot(); });
     for (int i = 0; i < flows; ++i) {
       menu.Click(IDC_MENU_FUEL_PLANNER).Inspect([this](DialogView&) {
         EXPECT_EQ(app_.State().AircraftType, kNoAircraft);  // back to 0 when the flow ends
@@ -632,9 +620,10 @@ class FuelPlannerFlow : public ::testing::Test {
     app_.InitInstance();
   }
 
-  // The simulator folder as the program names it: paths below it are joined
-  // with backslashes, which the headless file layer maps to this system's.
-  static std::string Windows(const std::filesystem::path& p) { return p.string(); }
+  // The simulator folder as the run state holds it; the program joins the
+  // aircraft paths to it with backslashes, which the file layer maps to this
+  // system's separators.
+  std::string SimRoot() const { return root_.string(); }
 
   std::filesystem::path root_;
   shell::CConfiguratorApp app_;
@@ -703,7 +692,7 @@ TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWei
   Install("Tessary Zel A318");
   Session session;
   Scene& menu = session.When(IDD_MAIN_MENU);
-  menu.Inspect([this](DialogView&) { app_.State().SimRoot = Windows(root_); })
+  menu.Inspect([this](DialogView&) { app_.State().SimRoot = SimRoot(); })
       .Click(IDC_MENU_FUEL_PLANNER)  // before any payload is saved
       .Click(IDC_MENU_LOAD_MANAGER)
       .Click(IDC_MENU_FUEL_PLANNER)
