@@ -217,12 +217,15 @@ TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAi
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
   for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
   EXPECT_EQ(app.State().AircraftType, kNoAircraft);
-  // The working folder's simulator has no ACJ: the load manager flow says so,
-  // in a box owned by the menu, and opens no window.
-  ASSERT_EQ(session.MessageBoxes().size(), 1u);
-  EXPECT_EQ(session.MessageBoxes()[0].text, "Sorry, this aircraft is not installed on your system");
-  EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
-  EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, kMenu);
+  // The working folder's simulator has no aircraft: the load manager flow
+  // (ACJ) and the fuel planner flow (A319) say so, in boxes owned by the
+  // menu, and open no window.
+  ASSERT_EQ(session.MessageBoxes().size(), 2u);
+  for (const auto& box : session.MessageBoxes()) {
+    EXPECT_EQ(box.text, "Sorry, this aircraft is not installed on your system");
+    EXPECT_EQ(box.caption, "ERROR");
+    EXPECT_EQ(box.ownerTemplateId, kMenu);
+  }
 }
 
 TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {

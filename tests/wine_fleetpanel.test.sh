@@ -131,6 +131,12 @@ expect_true "A318 pressed" wine_wait_value 1 10 checked "$SELECTOR" 1008
 wine_key "$SELECTOR" enter  # Enter ends the selector (there is no default button: OK)
 expect_true "A318 chosen with Enter: the selector closes" wine_wait_gone "$SELECTOR" 10
 expect_true "no selector after the choice" wine_stays_away "$SELECTOR" 2
+# No simulator below the working folder: the fuel planner flow refuses.
+expect_true "A318 not installed: the error box" wine_wait_window "ERROR" 10
+expect_eq "its message" 1 \
+  "$(wine_probe controls ERROR | grep -c 'Sorry, this aircraft is not installed on your system')"
+wine_key "ERROR" enter
+expect_true "the error box closes" wine_wait_gone "ERROR" 10
 wine_probe close "$MENU"
 expect_true "the close box ends the program" wine_wait_gone "$MENU" 20
 expect_true "the program ends with it" wine_wait_exit 30

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/dialogs.h"
@@ -134,7 +135,13 @@ void CMainMenuDlg::OnLoadManager() {
 
 void CMainMenuDlg::OnFuelPlanner() {
   ChooseAircraft(state_, this);
-  // The fuel planner joins here with the fuel tool.
+  // The load manager's installation test, without its window: the type's
+  // files are opened for reading only.
+  if (loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
+    fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
+  } else {
+    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+  }
   state_.AircraftType = aircraft::kNoAircraft;
 }
 

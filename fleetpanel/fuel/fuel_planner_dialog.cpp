@@ -1,0 +1,274 @@
+#include "fleetpanel/fuel/fuel_planner_dialog.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/box_text.h"
+#include "fleetpanel/fuel/fuel_entry.h"
+#include "fleetpanel/fuel/fuel_plan.h"
+#include "fleetpanel/fuel/fuel_units.h"
+#include "fleetpanel/res/resource.h"
+#include "fleetpanel/state/run_state.h"
+
+namespace fuel {
+
+const ui::DialogTemplate& FuelPlannerTemplate() {
+  using namespace ui;
+  // The seven entries are the only tab stops, in reading order; buttons and
+  // radio buttons carry none. The results are read-only and take no focus.
+  constexpr std::uint32_t kEntry = kTabStop | kBorder | kNumber | kRight | kAutoHScroll;
+  constexpr std::uint32_t kTank = kBorder | kReadOnly | kCentre;
+  static const DialogTemplate t{
+      .id = kFuelPlannerTemplate,
+      .caption = "Fuel Planner",
+      .cx = 339,
+      .cy = 335,
+      .style = kDlgStandard,
+      .font = FontSpec{},
+      .controls =
+          {
+              // The main menu's banner, reused.
+              Picture(kIdStatic, IDB_MENU_FUEL_PLANNER, 7, 7, 325, 45, kCentreImage),
+              GroupBox(kIdStatic, "Flight Information", 7, 58, 325, 89),
+              Text(kIdStatic, "Flying Distance *", 17, 75, 72, 8),
+              Edit(kDistanceBox, 92, 73, 40, 14, kEntry),
+              Text(kIdStatic, "NM", 138, 75, 30, 8),
+              Text(kIdStatic, "Cruising Altitude *", 17, 93, 72, 8),
+              Edit(kAltitudeBox, 92, 91, 40, 14, kEntry),
+              Text(kIdStatic, "feet", 138, 93, 30, 8),
+              Text(kIdStatic, "Cost Index *", 17, 111, 72, 8),
+              Edit(kCostIndexBox, 92, 109, 40, 14, kEntry),
+              Text(kCostIndexUnit, "kg/min", 139, 112, 40, 8),
+              Text(kIdStatic, "Zero Fuel Weight *", 17, 129, 72, 8),
+              Edit(kZeroFuelWeightBox, 92, 127, 40, 14, kEntry),
+              Text(kZeroFuelWeightUnit, "kg", 138, 129, 30, 8),
+              Text(kIdStatic, "Taxi Fuel", 204, 75, 50, 8),
+              Edit(kTaxiFuelBox, 257, 73, 40, 14, kEntry),
+              Text(kTaxiFuelUnit, "kg", 304, 75, 24, 8),
+              Text(kIdStatic, "Trip Fuel", 204, 93, 50, 8),
+              Edit(kTripFuelBox, 257, 91, 40, 14, kBorder | kReadOnly | kNumber | kRight | kAutoHScroll),
+              Text(kTripFuelUnit, "kg", 304, 93, 24, 8),
+              Text(kIdStatic, "Route Reserve", 204, 111, 50, 8),
+              Edit(kRouteReserveBox, 257, 109, 40, 14, kEntry),
+              Text(kIdStatic, "%", 304, 112, 24, 8),
+              Text(kIdStatic, "Final Fuel", 204, 129, 50, 8),
+              Edit(kFinalFuelBox, 257, 127, 40, 14, kEntry),
+              Text(kFinalFuelUnit, "kg", 304, 129, 24, 8),
+              GroupBox(kIdStatic, "Unit System", 7, 152, 325, 34),
+              AutoRadioButton(kMetricRadio, "Metric (kg)", 82, 167, 60, 10, kGroup),
+              AutoRadioButton(kImperialRadio, "Imperial (lbs)", 196, 167, 64, 10),
+              // Starts a group of its own, which ends the radio group.
+              DefPushButton(kValidateButton, "Validate", 133, 198, 73, 14, kGroup),
+              GroupBox(kIdStatic, "Fuel Management", 7, 218, 325, 84),
+              Text(kIdStatic, "FOB", 71, 233, 20, 8),
+              Edit(kFuelOnBoardBox, 109, 228, 124, 18, kReadOnly | kCentre | kSunken),
+              Text(kFuelOnBoardUnit, "kg", 250, 233, 24, 8),
+              // Tank captions centred over where their boxes meet.
+              Text(kIdStatic, "LEFT", 70, 255, 20, 8, kCentre),
+              Text(kIdStatic, "CENTER", 153, 255, 32, 8, kCentre),
+              Text(kIdStatic, "RIGHT", 247, 255, 24, 8, kCentre),
+              Edit(kLeftOuterTankBox, 11, 267, 60, 14, kTank),
+              Edit(kLeftInnerTankBox, 75, 272, 60, 14, kTank),
+              Edit(kCenterTankBox, 139, 280, 60, 14, kTank),
+              Edit(kRightInnerTankBox, 203, 272, 60, 14, kTank),
+              Edit(kRightOuterTankBox, 267, 267, 60, 14, kTank),
+              PushButton(kIdCancel, "Close", 282, 314, 50, 14, kGroup),
+          },
+  };
+  return t;
+}
+
+namespace {
+
+// Longest text read from a box, terminator included: 99 characters.
+constexpr std::size_t kBoxCapacity = 100;
+
+class FuelPlanner : public ui::CDialog {
+ public:
+  FuelPlanner(const fleetpanel::RunState& state, ui::CDialog* owner)
+      : ui::CDialog(FuelPlannerTemplate(), owner),
+        state_(state),
+        hasOuterTanks_(DistributeFuel(state.AircraftType, 0).hasOuterTanks) {
+    MapClicked(kValidateButton, [this] { OnValidate(); });
+    MapClicked(kMetricRadio, [this] { OnMetric(); });
+    MapClicked(kImperialRadio, [this] { OnImperial(); });
+  }
+
+ protected:
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnValidate();
+  void OnMetric() { SwitchUnit(WeightUnit::Kilograms); }
+  void OnImperial() { SwitchUnit(WeightUnit::Pounds); }
+
+ private:
+  void SwitchUnit(WeightUnit unit);
+  void ShowTanks();
+  void ShowWeight(int id, int kilograms);
+  // The number of box ID; nothing when its text reads as no number.
+  std::optional<int> ReadBox(int id) const { return ReadBoxNumber(GetDlgItemText(id, kBoxCapacity)); }
+
+  const fleetpanel::RunState& state_;
+  const bool hasOuterTanks_;
+
+  float m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
+  int m_nDistance = -1;
+  int m_nAltitude = -1;
+  int m_nCostIndex = kDefaultCostIndex;
+  int m_nZeroFuelWeight = -1;
+  int m_nFuelOnBoard = 0;
+  int m_nInnerTank = 0;
+  int m_nOuterTank = 0;
+  int m_nCenterTank = 0;
+  float m_fInnerRatio = 0.0f;
+  float m_fOuterRatio = 0.0f;
+  float m_fCenterRatio = 0.0f;
+
+  // The boxes painted in their own colours; the plain boxes are reached by id.
+  ui::CColorEdit m_FuelOnBoard;
+  ui::CColorEdit m_CenterTank;
+  ui::CColorEdit m_RightInnerTank;
+  ui::CColorEdit m_RightOuterTank;
+  ui::CColorEdit m_LeftOuterTank;
+  ui::CColorEdit m_LeftInnerTank;
+};
+
+void FuelPlanner::DoDataExchange() {
+  m_FuelOnBoard.Attach(*this, kFuelOnBoardBox);
+  m_CenterTank.Attach(*this, kCenterTankBox);
+  m_RightInnerTank.Attach(*this, kRightInnerTankBox);
+  m_RightOuterTank.Attach(*this, kRightOuterTankBox);
+  m_LeftOuterTank.Attach(*this, kLeftOuterTankBox);
+  m_LeftInnerTank.Attach(*this, kLeftInnerTankBox);
+}
+
+bool FuelPlanner::OnInitDialog() {
+  ui::CDialog::OnInitDialog();
+
+  const ui::Color outer = ui::Rgb(255, 255, 128);
+  const ui::Color inner = ui::Rgb(255, 200, 130);
+  m_LeftOuterTank.SetBackgroundColor(outer);
+  m_RightOuterTank.SetBackgroundColor(outer);
+  m_LeftInnerTank.SetBackgroundColor(inner);
+  m_RightInnerTank.SetBackgroundColor(inner);
+  m_CenterTank.SetBackgroundColor(ui::Rgb(192, 255, 192));
+  m_FuelOnBoard.SetBackgroundColor(ui::Rgb(0, 0, 150));
+  m_FuelOnBoard.SetForegroundColor(ui::Rgb(255, 255, 255));
+
+  SetDlgItemInt(kCostIndexBox, static_cast<unsigned>(m_nCostIndex));
+  m_nZeroFuelWeight = state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)];
+  if (m_nZeroFuelWeight > 0) SetDlgItemText(kZeroFuelWeightBox, std::to_string(m_nZeroFuelWeight));
+  CheckRadioButton(kMetricRadio, kImperialRadio, kMetricRadio);
+  SetDlgItemText(kTaxiFuelBox, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
+  SetDlgItemText(kRouteReserveBox, std::to_string(kDefaultRouteReservePercent));
+  SetDlgItemText(kFinalFuelBox, std::to_string(DefaultFinalFuel(WeightUnit::Kilograms)));
+
+  m_nInnerTank = m_nOuterTank = m_nCenterTank = 0;
+  m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
+  return true;  // the distance box, the first tab stop, takes the focus
+}
+
+void FuelPlanner::OnValidate() {
+  // Every box is read first; the first one that holds no number (pasted
+  // text) is refused and nothing is computed.
+  struct Entry {
+    int box;
+    int FuelEntries::*field;
+  };
+  constexpr std::array<Entry, 7> kEntries{{
+      {kDistanceBox, &FuelEntries::distanceNm},
+      {kAltitudeBox, &FuelEntries::cruiseAltitudeFt},
+      {kCostIndexBox, &FuelEntries::costIndex},
+      {kZeroFuelWeightBox, &FuelEntries::zeroFuelWeight},
+      {kTaxiFuelBox, &FuelEntries::taxiFuel},
+      {kRouteReserveBox, &FuelEntries::routeReservePercent},
+      {kFinalFuelBox, &FuelEntries::finalFuel},
+  }};
+  FuelEntries entries;
+  for (const Entry& e : kEntries) {
+    const std::optional<int> value = ReadBox(e.box);
+    if (!value) {
+      GotoDlgCtrl(e.box);
+      MessageBox(kUnreadableNumberMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+      return;
+    }
+    entries.*e.field = *value;
+  }
+
+  m_nDistance = entries.distanceNm;
+  m_nAltitude = entries.cruiseAltitudeFt;
+  m_nCostIndex = entries.costIndex;
+  m_nZeroFuelWeight = EnteredToKilograms(entries.zeroFuelWeight, m_fUnitFactor);
+  const std::optional<FuelPlanInput> input = PlanInputFromEntries(state_.AircraftType, entries, m_fUnitFactor);
+  if (!input) {
+    MessageBox(kMandatoryFieldsMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+    return;
+  }
+  const FuelPlan plan = PlanFuel(*input);
+
+  ShowWeight(kTripFuelBox, plan.tripFuelKg);
+  ShowWeight(kFuelOnBoardBox, plan.fuelOnBoardKg);
+  m_nFuelOnBoard = plan.fuelOnBoardKg;
+  m_nInnerTank = plan.innerTankKg;
+  m_fInnerRatio = plan.innerRatio;
+  m_nOuterTank = plan.outerTankKg;
+  m_fOuterRatio = plan.outerRatio;
+  m_nCenterTank = plan.centerTankKg;
+  m_fCenterRatio = plan.centerRatio;
+  ShowTanks();
+  if (!hasOuterTanks_) {
+    SetDlgItemText(kLeftOuterTankBox, "---");
+    SetDlgItemText(kRightOuterTankBox, "---");
+  }
+
+  if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+}
+
+void FuelPlanner::SwitchUnit(WeightUnit unit) {
+  const float factor = UnitFactor(unit);
+  if (factor == m_fUnitFactor) return;  // the unit in force
+  m_fUnitFactor = factor;
+  const bool pounds = unit == WeightUnit::Pounds;
+
+  const char* weightUnit = pounds ? "lb" : "kg";
+  for (int id : {kZeroFuelWeightUnit, kTaxiFuelUnit, kTripFuelUnit, kFinalFuelUnit, kFuelOnBoardUnit}) {
+    SetDlgItemText(id, weightUnit);
+  }
+  SetDlgItemText(kCostIndexUnit, pounds ? "100lb/h" : "kg/min");
+
+  // Each switch converts the shown text, so a round trip may lose a unit
+  // (60000 kg reads 59999 kg again); the tanks are shown from the kept
+  // kilograms instead.
+  for (int id : {kZeroFuelWeightBox, kTaxiFuelBox, kTripFuelBox, kFinalFuelBox, kFuelOnBoardBox}) {
+    SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
+  }
+  ShowTanks();
+}
+
+void FuelPlanner::ShowTanks() {
+  const std::string inner = FormatTankBox(m_nInnerTank, m_fInnerRatio, m_fUnitFactor);
+  SetDlgItemText(kLeftInnerTankBox, inner);
+  SetDlgItemText(kRightInnerTankBox, inner);
+  SetDlgItemText(kCenterTankBox, FormatTankBox(m_nCenterTank, m_fCenterRatio, m_fUnitFactor));
+  if (hasOuterTanks_) {
+    const std::string outer = FormatTankBox(m_nOuterTank, m_fOuterRatio, m_fUnitFactor);
+    SetDlgItemText(kLeftOuterTankBox, outer);
+    SetDlgItemText(kRightOuterTankBox, outer);
+  }
+}
+
+void FuelPlanner::ShowWeight(int id, int kilograms) {
+  SetDlgItemText(id, std::to_string(KilogramsToDisplay(kilograms, m_fUnitFactor)));
+}
+
+}  // namespace
+
+int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state) {
+  if (!aircraft::IsAircraftType(state.AircraftType)) return -1;
+  FuelPlanner dialog(state, owner);
+  return static_cast<int>(dialog.DoModal());
+}
+
+}  // namespace fuel

@@ -1,0 +1,725 @@
+// The fuel planner window on the headless dialog layer: its template, what it
+// shows at opening, "Validate" with its two messages, the unit switch, boxes
+// holding pasted text, and the flow from the main menu.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/box_text.h"
+#include "fleetpanel/fuel/fuel_planner_dialog.h"
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
+#include "fleetpanel/res/resource.h"
+#include "fleetpanel/shell/app.h"
+#include "fleetpanel/shell/shell.h"
+#include "fleetpanel/state/run_state.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+using ui::headless::DialogView;
+using ui::headless::Scene;
+using ui::headless::Session;
+
+constexpr int kPlanner = fuel::kFuelPlannerTemplate;
+using aircraft::kA318;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
+using aircraft::kNoAircraft;
+
+constexpr const char* kMandatory = "All the mandatory fields must be filled.";
+constexpr const char* kCapacity = "This aircraft can not take enough fuel for this trip !!";
+constexpr const char* kNotInstalled = "Sorry, this aircraft is not installed on your system";
+
+// Every box and label the user reads, by id.
+constexpr int kAllBoxes[] = {fuel::kDistanceBox,      fuel::kAltitudeBox,       fuel::kCostIndexBox,
+                             fuel::kZeroFuelWeightBox, fuel::kTaxiFuelBox,       fuel::kTripFuelBox,
+                             fuel::kRouteReserveBox,  fuel::kFinalFuelBox,      fuel::kFuelOnBoardBox,
+                             fuel::kLeftOuterTankBox, fuel::kLeftInnerTankBox,  fuel::kCenterTankBox,
+                             fuel::kRightInnerTankBox, fuel::kRightOuterTankBox, fuel::kZeroFuelWeightUnit,
+                             fuel::kCostIndexUnit,    fuel::kTaxiFuelUnit,      fuel::kTripFuelUnit,
+                             fuel::kFinalFuelUnit,    fuel::kFuelOnBoardUnit};
+
+std::vector<std::string> AllTexts(const DialogView& v) {
+  std::vector<std::string> texts;
+  for (int id : kAllBoxes) texts.push_back(v.Text(id));
+  return texts;
+}
+
+// The results the user reads after "Validate".
+struct Results {
+  std::string trip;
+  std::string fob;
+  std::string inner;
+  std::string outer;
+  std::string center;
+};
+
+void ExpectResults(const DialogView& v, const Results& r) {
+  EXPECT_EQ(v.Text(fuel::kTripFuelBox), r.trip);
+  EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), r.fob);
+  EXPECT_EQ(v.Text(fuel::kLeftInnerTankBox), r.inner);
+  EXPECT_EQ(v.Text(fuel::kRightInnerTankBox), r.inner);
+  EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), r.outer);
+  EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), r.outer);
+  EXPECT_EQ(v.Text(fuel::kCenterTankBox), r.center);
+}
+
+// Runs the planner for TYPE as the menu does, with SAVED_ZFW_KG kept for it.
+int RunPlanner(int type, int savedZfwKg = 0) {
+  fleetpanel::RunState state;
+  state.AircraftType = type;
+  if (type >= 0 && type < static_cast<int>(state.SavedZfwKg.size())) {
+    state.SavedZfwKg[static_cast<std::size_t>(type)] = savedZfwKg;
+  }
+  return fuel::RunFuelPlanner(nullptr, state);
+}
+
+// Pasted text: typing refuses anything but digits, a paste does not.
+Scene::Check Paste(int id, std::string text) {
+  return [id, text](DialogView& v) { v.Dialog()->SetDlgItemText(id, text); };
+}
+
+// Types the four mandatory entries (the cost index only when given).
+Scene& TypeFlight(Scene& s, const char* distance, const char* altitude, const char* zfw,
+                  const char* costIndex = nullptr) {
+  s.Type(fuel::kDistanceBox, distance).Type(fuel::kAltitudeBox, altitude);
+  if (costIndex) s.Type(fuel::kCostIndexBox, costIndex);
+  return s.Type(fuel::kZeroFuelWeightBox, zfw);
+}
+
+const Results kWorkedExample{"4135", "5541", "2770 (51.0%)", "0 (0.0%)", "1 (0.0%)"};
+
+// --- Template --------------------------------------------------------------
+
+TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
+  const ui::DialogTemplate& t = fuel::FuelPlannerTemplate();
+  EXPECT_EQ(t.id, 142);
+  EXPECT_EQ(t.caption, "Fuel Planner");
+  EXPECT_EQ(t.cx, 339);
+  EXPECT_EQ(t.cy, 335);
+  EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8}));
+  EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame));
+  EXPECT_FALSE(t.Has(ui::kDlgAppWindow));
+
+  // The main menu's banner, reused.
+  ASSERT_FALSE(t.controls.empty());
+  EXPECT_EQ(t.controls[0].kind, ui::ControlKind::Picture);
+  EXPECT_EQ(t.controls[0].image, IDB_MENU_FUEL_PLANNER);
+  EXPECT_EQ(IDB_MENU_FUEL_PLANNER, 138);
+
+  // Tab order: the seven editable boxes, nothing else.
+  std::vector<int> tabStops;
+  for (const ui::ControlTemplate& c : t.controls) {
+    if (c.Has(ui::kTabStop)) tabStops.push_back(c.id);
+  }
+  EXPECT_EQ(tabStops, (std::vector<int>{1009, 1010, 1011, 1012, 1013, 1015, 1016}));
+
+  // Entries take digits only; the results are read-only.
+  for (int id : {1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(t.Find(id), nullptr);
+    EXPECT_EQ(t.Find(id)->kind, ui::ControlKind::Edit);
+    EXPECT_TRUE(t.Find(id)->Has(ui::kNumber | ui::kRight));
+    EXPECT_EQ(t.Find(id)->Has(ui::kReadOnly), id == 1014);
+  }
+  for (int id : {1032, 1023, 1026, 1028, 1027, 1025}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(t.Find(id), nullptr);
+    EXPECT_TRUE(t.Find(id)->Has(ui::kReadOnly | ui::kCentre));
+  }
+  EXPECT_TRUE(t.Find(1032)->Has(ui::kSunken));
+
+  EXPECT_EQ(t.Find(1024)->kind, ui::ControlKind::DefPushButton);
+  EXPECT_EQ(t.Find(1024)->text, "Validate");
+  EXPECT_EQ(t.Find(2)->text, "Close");
+  EXPECT_EQ(t.Find(1029)->kind, ui::ControlKind::AutoRadioButton);
+  EXPECT_EQ(t.Find(1030)->kind, ui::ControlKind::AutoRadioButton);
+  EXPECT_EQ(t.Find(1029)->text, "Metric (kg)");
+  EXPECT_EQ(t.Find(1030)->text, "Imperial (lbs)");
+
+  // The starred labels mark the four mandatory entries.
+  std::vector<std::string> starred;
+  for (const ui::ControlTemplate& c : t.controls) {
+    if (c.kind == ui::ControlKind::Text && c.text.ends_with(" *")) starred.push_back(c.text);
+  }
+  EXPECT_EQ(starred, (std::vector<std::string>{"Flying Distance *", "Cruising Altitude *", "Cost Index *",
+                                               "Zero Fuel Weight *"}));
+}
+
+// --- Opening -----------------------------------------------------------------
+
+TEST(FuelPlannerDialog, OpensWithTheDefaultsTheColoursAndTheSavedZeroFuelWeight) {
+  struct Case {
+    const char* why;
+    int type;
+    int savedZfwKg;
+    const char* zfwShown;
+  };
+  const Case cases[] = {
+      {"no payload saved in this run", kA320, 0, ""},
+      {"a payload saved for this type", kA320, 60000, "60000"},
+      {"another type without outer tanks", kA321, 71234, "71234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Session session;
+    session.When(kPlanner).Inspect([&c](DialogView& v) {
+      EXPECT_EQ(v.Caption(), "Fuel Planner");
+      EXPECT_EQ(v.Text(fuel::kCostIndexBox), "50");
+      EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), c.zfwShown);
+      EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "200");
+      EXPECT_EQ(v.Text(fuel::kRouteReserveBox), "5");
+      EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "1000");
+      for (int id : {fuel::kDistanceBox, fuel::kAltitudeBox, fuel::kTripFuelBox, fuel::kFuelOnBoardBox,
+                     fuel::kLeftOuterTankBox, fuel::kLeftInnerTankBox, fuel::kCenterTankBox,
+                     fuel::kRightInnerTankBox, fuel::kRightOuterTankBox}) {
+        EXPECT_EQ(v.Text(id), "") << id;
+      }
+      EXPECT_TRUE(v.Checked(fuel::kMetricRadio));
+      EXPECT_FALSE(v.Checked(fuel::kImperialRadio));
+      EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "kg/min");
+      for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
+      EXPECT_EQ(v.Focus(), fuel::kDistanceBox);
+      EXPECT_EQ(v.DefaultButton(), fuel::kValidateButton);
+
+      struct Paint {
+        int id;
+        ui::Color back;
+        ui::Color text;
+      };
+      const Paint paints[] = {
+          {1023, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)}, {1025, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)},
+          {1026, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)}, {1027, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)},
+          {1028, ui::Rgb(192, 255, 192), ui::Rgb(0, 0, 0)}, {1032, ui::Rgb(0, 0, 150), ui::Rgb(255, 255, 255)},
+      };
+      for (const Paint& p : paints) {
+        const ui::headless::ColorState colors = v.Colors(p.id);
+        EXPECT_TRUE(colors.custom) << p.id;
+        EXPECT_EQ(colors.back, p.back) << p.id;
+        EXPECT_EQ(colors.brush, p.back) << p.id;
+        EXPECT_EQ(colors.text, p.text) << p.id;
+      }
+    }).Cancel();
+    EXPECT_EQ(RunPlanner(c.type, c.savedZfwKg), ui::kIdCancel);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    EXPECT_TRUE(session.MessageBoxes().empty());
+  }
+}
+
+TEST(FuelPlannerDialog, CloseEscapeAndTheCloseBoxEndWithTheCancelResult) {
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    Session session;
+    Scene& s = session.When(kPlanner);
+    TypeFlight(s, "500", "35000", "60000").Click(fuel::kValidateButton);
+    if (way == 0) s.Click(ui::kIdCancel);
+    if (way == 1) s.Escape();
+    if (way == 2) s.Close();
+    EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  }
+}
+
+TEST(FuelPlannerDialog, OnlyTheFiveTypesOpenIt) {
+  Session session;
+  EXPECT_EQ(RunPlanner(0, 60000), -1);
+  EXPECT_EQ(RunPlanner(6, 60000), -1);
+  EXPECT_TRUE(session.Opened().empty());
+}
+
+// --- Validate ---------------------------------------------------------------
+
+TEST(FuelPlannerDialog, EnterAfterTypingTheWorkedExamplePressesValidate) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000")
+      .Enter()
+      .Inspect([](DialogView& v) {
+        ExpectResults(v, kWorkedExample);
+        // The entries keep what was typed.
+        EXPECT_EQ(v.Text(fuel::kDistanceBox), "500");
+        EXPECT_EQ(v.Text(fuel::kAltitudeBox), "35000");
+        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000");
+        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "200");
+      })
+      .Cancel();
+  EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(session.MessageBoxes().empty());
+}
+
+// One "Validate" from the opening state: the entries typed, the message shown,
+// and what the result boxes read afterwards.
+TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
+  struct Case {
+    const char* why;
+    int type;
+    bool pounds;  // "Imperial (lbs)" clicked before the entries
+    const char* distance;
+    const char* altitude;
+    const char* costIndex;  // nullptr: the opening 50
+    const char* zfw;
+    std::optional<std::array<const char*, 3>> taxiReserveFinal;  // nullopt: the boxes as they are
+    const char* message;  // nullptr: none
+    Results results;
+  };
+  // Refused: nothing computed; a switch to pounds has written empty tanks.
+  const Results nothing{"", "", "", "", ""};
+  const Results nothingInPounds{"", "", "0 (0.0%)", "0 (0.0%)", "0 (0.0%)"};
+  const Case cases[] = {
+      {"worked example", kA320, false, "500", "35000", nullptr, "60000", std::nullopt, nullptr,
+       kWorkedExample},
+      // 132275 lb is 59999 kg; taxi 440 lb 199 kg, final 2204 lb 999 kg.
+      {"pounds: the zero fuel weight truncated to kilograms", kA320, true, "500", "35000", nullptr, "132275",
+       std::nullopt, nullptr, {"9115", "12211", "6104 (50.9%)", "0 (0.0%)", "2 (0.0%)"}},
+      {"1 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "1", std::nullopt, kMandatory, nothingInPounds},
+      {"2 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "2", std::nullopt, kMandatory, nothingInPounds},
+      {"3 lb is the first to make a kilogram", kA320, true, "500", "35000", nullptr, "3", std::nullopt,
+       nullptr, {"7043", "10035", "5017 (41.9%)", "0 (0.0%)", "0 (0.0%)"}},
+      {"cost index 0", kA320, false, "500", "35000", "0", "60000", std::nullopt, kMandatory, nothing},
+      {"cost index empty", kA320, false, "500", "35000", "", "60000", std::nullopt, kMandatory, nothing},
+      {"distance empty", kA320, false, "", "35000", nullptr, "60000", std::nullopt, kMandatory, nothing},
+      {"altitude 0", kA320, false, "500", "0", nullptr, "60000", std::nullopt, kMandatory, nothing},
+      {"zero fuel weight empty", kA320, false, "500", "35000", nullptr, "", std::nullopt, kMandatory, nothing},
+      {"empty taxi, reserve and final count as 0", kA320, false, "500", "35000", nullptr, "60000",
+       std::array<const char*, 3>{"", "", ""}, nullptr, {"4135", "4135", "2067 (38.0%)", "0 (0.0%)", "1 (0.0%)"}},
+      {"capacity exceeded: every box filled, then the message", kA320, false, "2500", "37000", nullptr,
+       "60000", std::nullopt, kCapacity, {"19249", "21411", "5435 (100.0%)", "691 (100.0%)", "6476 (100.0%)"}},
+      {"no outer tanks", kA321, false, "1500", "35000", nullptr, "70000", std::nullopt, nullptr,
+       {"12151", "13958", "6084 (100.0%)", "---", "1790 (27.8%)"}},
+      {"corporate jet within capacity", kACJ, false, "2500", "39000", nullptr, "60000", std::nullopt, nullptr,
+       {"20698", "22932", "5435 (100.0%)", "691 (100.0%)", "10680 (91.1%)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Session session;
+    Scene& s = session.When(kPlanner);
+    if (c.pounds) s.Click(fuel::kImperialRadio);
+    TypeFlight(s, c.distance, c.altitude, c.zfw, c.costIndex);
+    if (c.taxiReserveFinal) {
+      s.Type(fuel::kTaxiFuelBox, (*c.taxiReserveFinal)[0])
+          .Type(fuel::kRouteReserveBox, (*c.taxiReserveFinal)[1])
+          .Type(fuel::kFinalFuelBox, (*c.taxiReserveFinal)[2]);
+    }
+    s.Click(fuel::kValidateButton).Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
+    s.Cancel();
+    EXPECT_EQ(RunPlanner(c.type), ui::kIdCancel);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    if (c.message == nullptr) {
+      EXPECT_TRUE(session.MessageBoxes().empty());
+    } else {
+      ASSERT_EQ(session.MessageBoxes().size(), 1u);
+      const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      EXPECT_EQ(box.text, c.message);
+      EXPECT_EQ(box.caption, "ERROR");
+      EXPECT_EQ(box.icon, ui::MessageIcon::Error);
+      EXPECT_EQ(box.ownerTemplateId, kPlanner);
+    }
+  }
+}
+
+TEST(FuelPlannerDialog, TheCapacityMessageComesAfterTheBoxesAreFilled) {
+  Session session;
+  ui::CDialog* planner = nullptr;
+  std::vector<std::string> whileMessageOpen;
+  session.WhenMessageBox("ERROR").Inspect([&](DialogView&) {
+    for (int id : {fuel::kTripFuelBox, fuel::kFuelOnBoardBox, fuel::kLeftOuterTankBox, fuel::kCenterTankBox}) {
+      whileMessageOpen.push_back(planner->GetDlgItemText(id));
+    }
+  });
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "2500", "37000", "60000")
+      .Inspect([&](DialogView& v) { planner = v.Dialog(); })
+      .Click(fuel::kValidateButton)
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(whileMessageOpen, (std::vector<std::string>{"19249", "21411", "691 (100.0%)", "6476 (100.0%)"}));
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, kCapacity);
+}
+
+TEST(FuelPlannerDialog, ARefusedValidateLeavesTheEarlierResultsOnScreen) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000")
+      .Click(fuel::kValidateButton)
+      .Type(fuel::kCostIndexBox, "0")
+      .Click(fuel::kValidateButton)
+      .Inspect([](DialogView& v) {
+        ExpectResults(v, kWorkedExample);
+        EXPECT_EQ(v.Text(fuel::kCostIndexBox), "0");
+      })
+      .Type(fuel::kCostIndexBox, "50")
+      .Type(fuel::kDistanceBox, "2500")
+      .Type(fuel::kAltitudeBox, "37000")
+      .Click(fuel::kValidateButton)  // every Validate recomputes from the boxes
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kCenterTankBox), "6476 (100.0%)"); })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  ASSERT_EQ(session.MessageBoxes().size(), 2u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, kMandatory);
+  EXPECT_EQ(session.MessageBoxes()[1].text, kCapacity);
+}
+
+// --- Text that typing cannot produce -------------------------------------------
+
+TEST(FuelPlannerBoxText, ReadsDigitsAndRefusesWhatIsNoNumber) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", 0, "an empty box counts as 0"},
+      {"   ", 0, "blanks only: empty"},
+      {"500", 500, "digits"},
+      {"  500", 500, "leading blanks skipped"},
+      {"60000kg", 60000, "the leading number, whatever follows"},
+      {"007", 7, "leading zeros"},
+      {"2147483647", 2147483647, "the largest int"},
+      {"2147483648", std::nullopt, "beyond the int range"},
+      {"99999999999999999999", std::nullopt, "far beyond"},
+      {"abc", std::nullopt, "a letter first"},
+      {"-200", std::nullopt, "a sign is not a digit: no negative fuel from a paste"},
+      {"+5", std::nullopt, "a plus sign neither"},
+      {".5", std::nullopt, "a decimal point first"},
+      {"x500", std::nullopt, "a letter before the digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(fuel::ReadBoxNumber(c.text), c.value) << c.text;
+  }
+}
+
+TEST(FuelPlannerBoxText, AUnitSwitchConvertsNumbersAndLeavesTheRestAlone) {
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("60000", fuel::WeightUnit::Pounds), "132275");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("132275", fuel::WeightUnit::Kilograms), "59999");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("", fuel::WeightUnit::Pounds), "");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("abc", fuel::WeightUnit::Pounds), "abc");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2147483648", fuel::WeightUnit::Pounds), "2147483648");
+  // Beyond the int range after conversion: saturates rather than wraps.
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2000000000", fuel::WeightUnit::Pounds), "2147483647");
+}
+
+TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
+  struct Case {
+    int box;
+    const char* text;
+  };
+  const Case cases[] = {
+      {fuel::kDistanceBox, "abc"},         {fuel::kAltitudeBox, "-35000"},
+      {fuel::kCostIndexBox, "fifty"},      {fuel::kZeroFuelWeightBox, "99999999999"},
+      {fuel::kTaxiFuelBox, "-200"},        {fuel::kRouteReserveBox, "five"},
+      {fuel::kFinalFuelBox, "2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    Session session;
+    Scene& s = session.When(kPlanner);
+    TypeFlight(s, "500", "35000", "60000")
+        .Click(fuel::kValidateButton)
+        .Inspect(Paste(c.box, c.text))
+        .Focus(fuel::kDistanceBox)
+        .Click(fuel::kValidateButton)
+        .Inspect([&c](DialogView& v) {
+          EXPECT_EQ(v.Focus(), c.box);         // the box to correct has the focus
+          EXPECT_EQ(v.Text(c.box), c.text);    // and keeps what was pasted
+          ExpectResults(v, kWorkedExample);    // the earlier plan stays
+        })
+        .Cancel();
+    RunPlanner(kA320);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].text, fuel::kUnreadableNumberMessage);
+    EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
+    EXPECT_EQ(session.MessageBoxes()[0].icon, ui::MessageIcon::Error);
+  }
+}
+
+TEST(FuelPlannerDialog, PastedNumbersAreReadByTheirLeadingDigitsAndHugeOnesDoNotOverflow) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "")
+      .Inspect(Paste(fuel::kZeroFuelWeightBox, " 60000 kg"))
+      .Click(fuel::kValidateButton)
+      .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
+      // The largest entries: the plan saturates instead of overflowing.
+      .Type(fuel::kDistanceBox, "2147483647")
+      .Type(fuel::kZeroFuelWeightBox, "2147483647")
+      .Type(fuel::kTaxiFuelBox, "2147483647")
+      .Type(fuel::kRouteReserveBox, "2147483647")
+      .Type(fuel::kFinalFuelBox, "2147483647")
+      .Click(fuel::kValidateButton)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "2147483647"); })
+      .Click(fuel::kImperialRadio)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "2147483647");  // saturated, not wrapped
+        EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "2147483647");
+      })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+// --- Unit switch ----------------------------------------------------------------
+
+TEST(FuelPlannerDialog, ToPoundsAndBackConvertsTheTextsAndRewritesTheTanks) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000")
+      .Click(fuel::kValidateButton)
+      .Click(fuel::kImperialRadio)
+      .Inspect([](DialogView& v) {
+        EXPECT_TRUE(v.Checked(fuel::kImperialRadio));
+        EXPECT_FALSE(v.Checked(fuel::kMetricRadio));
+        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "132275");
+        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "440");
+        EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "2204");
+        ExpectResults(v, {"9115", "12215", "6106 (51.0%)", "0 (0.0%)", "2 (0.0%)"});
+        for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "lb") << id;
+        EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "100lb/h");
+        // Not weights: untouched.
+        EXPECT_EQ(v.Text(fuel::kDistanceBox), "500");
+        EXPECT_EQ(v.Text(fuel::kAltitudeBox), "35000");
+        EXPECT_EQ(v.Text(fuel::kCostIndexBox), "50");
+        EXPECT_EQ(v.Text(fuel::kRouteReserveBox), "5");
+      })
+      .Click(fuel::kMetricRadio)
+      .Inspect([](DialogView& v) {
+        EXPECT_TRUE(v.Checked(fuel::kMetricRadio));
+        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "59999");
+        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "199");
+        EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "999");
+        // Each switch truncates the texts; the tanks come from the kept kilograms.
+        ExpectResults(v, {"4134", "5540", "2770 (51.0%)", "0 (0.0%)", "1 (0.0%)"});
+        for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
+        EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "kg/min");
+      })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(session.MessageBoxes().empty());
+}
+
+TEST(FuelPlannerDialog, ClickingTheUnitInForceChangesNothing) {
+  Session session;
+  std::vector<std::string> before;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000")
+      .Click(fuel::kValidateButton)
+      .Inspect([&](DialogView& v) { before = AllTexts(v); })
+      .Click(fuel::kMetricRadio)
+      .Inspect([&](DialogView& v) { EXPECT_EQ(AllTexts(v), before); })
+      .Click(fuel::kImperialRadio)
+      .Inspect([&](DialogView& v) { before = AllTexts(v); })
+      .Click(fuel::kImperialRadio)
+      .Inspect([&](DialogView& v) { EXPECT_EQ(AllTexts(v), before); })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST(FuelPlannerDialog, ASwitchBeforeAnyValidateWritesEmptyTanks) {
+  struct Case {
+    int type;
+    const char* outer;  // the outer boxes afterwards
+  };
+  const Case cases[] = {{kA320, "0 (0.0%)"}, {kA321, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Session session;
+    session.When(kPlanner)
+        .Click(fuel::kImperialRadio)
+        .Inspect([&c](DialogView& v) {
+          ExpectResults(v, {"", "", "0 (0.0%)", c.outer, "0 (0.0%)"});
+          EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "");  // an empty box stays empty
+          EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "440");
+        })
+        .Cancel();
+    RunPlanner(c.type);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  }
+}
+
+TEST(FuelPlannerDialog, TheA321OuterBoxesKeepTheirDashesAcrossSwitches) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "1500", "35000", "70000").Click(fuel::kValidateButton);
+  for (int i = 0; i < 2; ++i) {
+    s.Click(fuel::kImperialRadio)
+        .Inspect([](DialogView& v) {
+          EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), "---");
+          EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), "---");
+          EXPECT_EQ(v.Text(fuel::kCenterTankBox), "3946 (27.8%)");
+        })
+        .Click(fuel::kMetricRadio)
+        .Inspect([](DialogView& v) {
+          EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), "---");
+          EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), "---");
+          EXPECT_EQ(v.Text(fuel::kCenterTankBox), "1790 (27.8%)");
+        });
+  }
+  s.Cancel();
+  RunPlanner(kA321);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
+  Session session;
+  session.When(kPlanner)
+      .Inspect(Paste(fuel::kZeroFuelWeightBox, "heavy"))
+      .Click(fuel::kImperialRadio)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "heavy"); })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+// --- The flow from the main menu ------------------------------------------------------
+
+class FuelPlannerFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("fuel planner flow " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // An aircraft.cfg below the simulator folder (FOLDER below "Aircraft").
+  std::filesystem::path Install(const std::string& folder,
+                                const std::string& text = "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n") {
+    const std::filesystem::path dir = root_ / "Aircraft" / folder;
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path cfg = dir / "Aircraft.cfg";
+    std::ofstream(cfg, std::ios::binary) << text;
+    return cfg;
+  }
+
+  // Runs the menu, answering the selector with AIRCRAFT_BUTTON after each
+  // click on "Fuel Planner".
+  void RunMenu(Session& session, int aircraftButton, int flows = 1) {
+    Scene& menu = session.When(IDD_MAIN_MENU);
+    menu.Inspect([this](DialogView&) { app_.State().SimRoot = SimRoot(); });
+    for (int i = 0; i < flows; ++i) {
+      menu.Click(IDC_MENU_FUEL_PLANNER).Inspect([this](DialogView&) {
+        EXPECT_EQ(app_.State().AircraftType, kNoAircraft);  // back to 0 when the flow ends
+      });
+      session.When(IDD_AIRCRAFT_SELECTOR).Click(aircraftButton).Cancel();
+    }
+    menu.Click(ui::kIdCancel);
+    app_.InitInstance();
+  }
+
+  // The simulator folder as the run state holds it; the program joins the
+  // aircraft paths to it with backslashes, which the file layer maps to this
+  // system's separators.
+  std::string SimRoot() const { return root_.string(); }
+
+  std::filesystem::path root_;
+  shell::CConfiguratorApp app_;
+};
+
+std::vector<int> OpenedTemplates(const Session& s) {
+  std::vector<int> ids;
+  for (const auto& o : s.Opened()) ids.push_back(o.templateId);
+  return ids;
+}
+
+TEST_F(FuelPlannerFlow, AnAircraftThatIsNotInstalledGetsTheSorryBoxAndNoWindow) {
+  Install("Tessary Zel A318");  // another type
+  Session session;
+  RunMenu(session, IDC_SELECT_A320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{IDD_MAIN_MENU, IDD_AIRCRAFT_SELECTOR}));
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, kNotInstalled);
+  EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
+  EXPECT_EQ(session.MessageBoxes()[0].icon, ui::MessageIcon::Exclamation);
+  EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, IDD_MAIN_MENU);
+  EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
+}
+
+TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesAlone) {
+  struct Case {
+    const char* why;
+    const char* folder;
+    int button;
+  };
+  const Case cases[] = {
+      {"main folder", "Tessary Zel A320", IDC_SELECT_A320},
+      {"only the IAE-engined folder", "Tessary Zel A320IAE", IDC_SELECT_A320},
+      {"the corporate jet", "Tessary Zel A319CJ", IDC_SELECT_ACJ},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove_all(root_);
+    const std::filesystem::path cfg = Install(c.folder);
+    const auto written = std::filesystem::last_write_time(cfg);
+    Session session;
+    session.When(kPlanner).Inspect([this](DialogView& v) {
+      EXPECT_NE(app_.State().AircraftType, kNoAircraft);  // fixed while the planner is open
+      EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "");
+    }).Cancel();
+    RunMenu(session, c.button);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    // No load manager window: the installation test only opens the file.
+    EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{IDD_MAIN_MENU, IDD_AIRCRAFT_SELECTOR, kPlanner}));
+    EXPECT_EQ(session.Opened()[2].ownerTemplateId, IDD_MAIN_MENU);
+    EXPECT_TRUE(session.MessageBoxes().empty());
+    EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
+    std::ifstream in(cfg, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n");
+    EXPECT_EQ(std::filesystem::last_write_time(cfg), written);
+  }
+}
+
+TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWeight) {
+  // 115741 lb empty is 52500 kg; 100 passengers of 75 kg make 60000 kg.
+  Install("Tessary Zel A320",
+          "[WEIGHT_AND_BALANCE]\r\nempty_weight=115741.0\r\n"
+          "station_load.4=\"0,   26.0, 0.0, 0.0, First\"\r\nstation_load.5=\"0,  0.0, 0.0, 0.0, Coach\"\r\n"
+          "station_load.2=\"0,   16.0, 0.0, 0.0, Baggage\"\r\nstation_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r\n");
+  Install("Tessary Zel A318");
+  Session session;
+  Scene& menu = session.When(IDD_MAIN_MENU);
+  menu.Inspect([this](DialogView&) { app_.State().SimRoot = SimRoot(); })
+      .Click(IDC_MENU_FUEL_PLANNER)  // before any payload is saved
+      .Click(IDC_MENU_LOAD_MANAGER)
+      .Click(IDC_MENU_FUEL_PLANNER)
+      .Click(IDC_MENU_FUEL_PLANNER)  // another type
+      .Click(ui::kIdCancel);
+  for (int button : {IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A318}) {
+    session.When(IDD_AIRCRAFT_SELECTOR).Click(button).Cancel();
+  }
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
+  session.When(loadmanager::IDD_A320_LOAD_MANAGER)
+      .Scroll(loadmanager::IDC_ECONOMY_TRACKBAR, 100)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(loadmanager::IDC_ZFW), "60000"); })
+      .Ok();
+  session.When(kPlanner)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000"); })
+      .Type(fuel::kDistanceBox, "500")
+      .Type(fuel::kAltitudeBox, "35000")
+      .Enter()
+      .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
+      .Cancel();
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
+  app_.InitInstance();
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);
+  // The load manager's notice is the only box.
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].caption, "WARNING");
+}
+
+}  // namespace
