@@ -3,7 +3,6 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <system_error>
@@ -179,23 +178,50 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
 
 #ifdef _WIN32
 
-bool FileExists(std::string_view path) {
-  const fs::path native = NativePath(path);
+namespace {
+
+// The file at NATIVE opened for reading, sharing it as the C run-time's "r"
+// mode does; INVALID_HANDLE_VALUE for a folder or a file that cannot be read.
+HANDLE OpenForReading(const fs::path& native) {
   std::error_code ec;
-  if (fs::is_directory(native, ec)) return false;
-  std::ifstream in(native);
-  return in.is_open();
+  if (fs::is_directory(native, ec)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+  const HANDLE file = OpenForReading(NativePath(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
 }
 
 namespace {
 
+// One allocation of the file's size and one read for the whole file.
 std::optional<std::string> ReadNative(const fs::path& native) {
-  std::error_code ec;
-  if (fs::is_directory(native, ec)) return std::nullopt;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const HANDLE file = OpenForReading(native);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::string> content;
+  LARGE_INTEGER size{};
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart < 0x7fffffff) {
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD total = 0;
+    bool ok = true;
+    while (ok && total < bytes.size()) {
+      DWORD n = 0;
+      ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
+      total += n;
+    }
+    // A file that shrank while it was read gives what was there.
+    if (total > 0 || bytes.empty()) {
+      bytes.resize(total);
+      content = std::move(bytes);
+    }
+  }
+  CloseHandle(file);
   return content;
 }
 
@@ -297,19 +323,23 @@ std::optional<std::string> ReadNative(const fs::path& native) {
     ::close(fd);
     return std::nullopt;
   }
-  std::string content;
-  char buffer[16384];
+  // Read straight into a string of the file's size (grown only if the file
+  // grows meanwhile): the whole file is held once.
+  std::string content(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (total == content.size()) content.resize(content.size() + 16384);
+    const ssize_t n = ::read(fd, content.data() + total, content.size() - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
+    total += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  content.resize(total);
   return content;
 }
 
