@@ -94,8 +94,8 @@ fs::path NativePath(std::string_view path) {
 
 #endif
 
-std::string PrefsPathFor(std::string_view sim_root) {
-  std::string path(sim_root);
+std::string PrefsPathFor(std::string_view simRoot) {
+  std::string path(simRoot);
   path += "\\Tessary\\Vantor\\Prefs.cfg";
   return path;
 }

@@ -97,7 +97,7 @@ int OpenStagingFile(const std::filesystem::path& target);
 // The shared preferences file of the add-on below the simulator's folder:
 // SIM_ROOT followed by "\Tessary\Vantor\Prefs.cfg", used unchanged (a root
 // ending in a separator gives a doubled one, which Windows accepts).
-std::string PrefsPathFor(std::string_view sim_root);
+std::string PrefsPathFor(std::string_view simRoot);
 
 #ifdef _WIN32
 // UTF-8 <-> UTF-16 at the edge to the Windows API.

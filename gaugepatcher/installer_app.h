@@ -14,7 +14,7 @@ namespace gaugepatcher {
 // into several arguments is whole again. No length limit.
 class CRootCommandLineInfo : public ui::CCommandLineInfo {
  public:
-  void ParseParam(const std::string& param, bool is_flag, bool is_last) override;
+  void ParseParam(const std::string& param, bool isFlag, bool isLast) override;
   const std::string& Root() const { return root_; }
 
  private:

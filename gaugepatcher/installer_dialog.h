@@ -55,7 +55,7 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnButton();
-  void OnTimer(std::uintptr_t timer_id) override;
+  void OnTimer(std::uintptr_t timerId) override;
   // Enter: nothing. Without an OK button the platform would read it as "end
   // the dialog", which would end the program in the middle of the run.
   void OnOK() override;

@@ -305,7 +305,7 @@ TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
   struct Case {
     std::optional<std::string> registry;
     std::string cwd;
-    std::string sim_root;
+    std::string simRoot;
     std::string prefs;
   };
   const std::string long_cwd = "C:\\" + std::string(600, 'd');
@@ -321,7 +321,7 @@ TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
   };
   for (const Case& c : cases) {
     const std::string root = shell::ComposeSimRoot(c.registry, c.cwd);
-    EXPECT_EQ(root, c.sim_root);
+    EXPECT_EQ(root, c.simRoot);
     EXPECT_EQ(common::PrefsPathFor(root), c.prefs);
   }
   EXPECT_FALSE(shell::ReadSimulatorFolderFromRegistry().has_value());

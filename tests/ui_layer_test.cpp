@@ -245,7 +245,7 @@ TEST(UiEdits, DigitsOnlyBoxesRefuseOtherCharactersAndIntegersReadAsThePlatformDo
 
   struct Case {
     const char* text;
-    bool is_signed;
+    bool isSigned;
     int value;
     bool translated;
   };
@@ -268,7 +268,7 @@ TEST(UiEdits, DigitsOnlyBoxesRefuseOtherCharactersAndIntegersReadAsThePlatformDo
     s.When(901).Inspect([&](DialogView& v) {
        v.Dialog()->SetDlgItemText(10, c.text);
        bool translated = !c.translated;
-       EXPECT_EQ(v.Dialog()->GetDlgItemInt(10, &translated, c.is_signed), c.value) << '"' << c.text << '"';
+       EXPECT_EQ(v.Dialog()->GetDlgItemInt(10, &translated, c.isSigned), c.value) << '"' << c.text << '"';
        EXPECT_EQ(translated, c.translated) << '"' << c.text << '"';
      }).Cancel();
     RecordingDialog dlg(PlainTemplate());
@@ -708,8 +708,8 @@ TEST(UiOperations, DoNothingWhileTheWindowIsClosed) {
 
 class ArgsInfo : public ui::CCommandLineInfo {
  public:
-  void ParseParam(const std::string& param, bool is_flag, bool is_last) override {
-    seen.push_back(param + (is_flag ? " flag" : "") + (is_last ? " last" : ""));
+  void ParseParam(const std::string& param, bool isFlag, bool isLast) override {
+    seen.push_back(param + (isFlag ? " flag" : "") + (isLast ? " last" : ""));
   }
   std::vector<std::string> seen;
 };

@@ -20,7 +20,7 @@ class Backend {
   static void Command(CDialog& d, int id, CommandCode code) { d.DispatchCommand(id, code); }
   static void HScroll(CDialog& d, int id, ScrollCode code, int pos) { d.DispatchHScroll(id, code, pos); }
   static void TrackbarCustomDraw(CDialog& d, int id) { d.DispatchTrackbarCustomDraw(id); }
-  static void Timer(CDialog& d, std::uintptr_t timer_id) { d.DispatchTimer(timer_id); }
+  static void Timer(CDialog& d, std::uintptr_t timerId) { d.DispatchTimer(timerId); }
   static const SolidBrush* CtlColor(CDialog& d, int id, DrawContext& dc) { return d.DispatchCtlColor(id, dc); }
   static bool HasColorReflector(const CDialog& d, int id) { return d.HasColorReflector(id); }
   static bool Paint(CDialog& d, PaintContext& dc) { return d.OnPaint(dc); }
@@ -30,9 +30,9 @@ class Backend {
 // GetDlgItemInt's reading of TEXT: optional blanks, an optional sign, decimal
 // digits; what follows is ignored. 0 with *TRANSLATED false when there are no
 // digits or the value does not fit 32 bits (signed or unsigned).
-int ParseDialogInt(std::string_view text, bool is_signed, bool* translated);
+int ParseDialogInt(std::string_view text, bool isSigned, bool* translated);
 
 // SetDlgItemInt's text of VALUE.
-std::string FormatDialogInt(unsigned value, bool is_signed);
+std::string FormatDialogInt(unsigned value, bool isSigned);
 
 }  // namespace ui::detail

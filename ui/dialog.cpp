@@ -15,8 +15,8 @@ std::string ToString(Color c) {
 
 // --- CDialog: construction and dispatch ------------------------------------
 
-CDialog::CDialog(const DialogTemplate& dialog_template, CDialog* owner)
-    : template_(&dialog_template), owner_(owner) {}
+CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* owner)
+    : template_(&dialogTemplate), owner_(owner) {}
 
 CDialog::~CDialog() {
   std::map<int, CControl*> reflectors = std::move(reflectors_);
@@ -93,13 +93,13 @@ void CDialog::MapCustomDraw(int id, std::function<void()> handler) { customdraw_
 
 // --- Operations written once for both backends -----------------------------
 
-void CDialog::SetDlgItemInt(int id, unsigned value, bool is_signed) {
-  SetDlgItemText(id, detail::FormatDialogInt(value, is_signed));
+void CDialog::SetDlgItemInt(int id, unsigned value, bool isSigned) {
+  SetDlgItemText(id, detail::FormatDialogInt(value, isSigned));
 }
 
-int CDialog::GetDlgItemInt(int id, bool* translated, bool is_signed) const {
+int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
   // A missing control reads as empty text: 0, not translated.
-  return detail::ParseDialogInt(GetDlgItemText(id), is_signed, translated);
+  return detail::ParseDialogInt(GetDlgItemText(id), isSigned, translated);
 }
 
 int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
@@ -121,7 +121,7 @@ void CDialog::DispatchTrackbarCustomDraw(int id) {
   }
 }
 
-void CDialog::DispatchTimer(std::uintptr_t timer_id) { OnTimer(timer_id); }
+void CDialog::DispatchTimer(std::uintptr_t timerId) { OnTimer(timerId); }
 
 const SolidBrush* CDialog::DispatchCtlColor(int id, DrawContext& dc) {
   auto it = reflectors_.find(id);
@@ -235,13 +235,13 @@ void CProgressCtrl::SetBkColor(Color c) {
   if (dialog_) dialog_->ProgressSetBkColor(id_, c);
 }
 
-void CHotKeyCtrl::GetHotKey(unsigned& virtual_key, unsigned& modifiers) const {
+void CHotKeyCtrl::GetHotKey(unsigned& virtualKey, unsigned& modifiers) const {
   const std::uint16_t value = dialog_ ? dialog_->HotKeyGet(id_) : 0;
-  virtual_key = value & 0xFFu;
+  virtualKey = value & 0xFFu;
   modifiers = (value >> 8) & 0xFFu;
 }
-void CHotKeyCtrl::SetHotKey(unsigned virtual_key, unsigned modifiers) {
-  if (dialog_) dialog_->HotKeySet(id_, virtual_key, modifiers);
+void CHotKeyCtrl::SetHotKey(unsigned virtualKey, unsigned modifiers) {
+  if (dialog_) dialog_->HotKeySet(id_, virtualKey, modifiers);
 }
 
 void CColorEdit::SetBackgroundColor(Color c) {
@@ -280,12 +280,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
   const std::vector<std::string> args = CommandLineArguments();
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
-    bool is_flag = false;
+    bool isFlag = false;
     if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
-      is_flag = true;
+      isFlag = true;
       arg.erase(0, 1);
     }
-    info.ParseParam(arg, is_flag, i + 1 == args.size());
+    info.ParseParam(arg, isFlag, i + 1 == args.size());
   }
 }
 
@@ -306,7 +306,7 @@ void EnableControlContainer() {}
 
 namespace ui::detail {
 
-int ParseDialogInt(std::string_view text, bool is_signed, bool* translated) {
+int ParseDialogInt(std::string_view text, bool isSigned, bool* translated) {
   if (translated) *translated = false;
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
@@ -328,7 +328,7 @@ int ParseDialogInt(std::string_view text, bool is_signed, bool* translated) {
     ++i;
   }
   if (i == first_digit || overflow) return 0;
-  if (is_signed) {
+  if (isSigned) {
     const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
     if (value > 2147483647LL || value < -2147483648LL) return 0;
     if (translated) *translated = true;
@@ -340,8 +340,8 @@ int ParseDialogInt(std::string_view text, bool is_signed, bool* translated) {
   return static_cast<int>(negative ? 0u - value : value);
 }
 
-std::string FormatDialogInt(unsigned value, bool is_signed) {
-  if (is_signed) return std::to_string(static_cast<int>(value));
+std::string FormatDialogInt(unsigned value, bool isSigned) {
+  if (isSigned) return std::to_string(static_cast<int>(value));
   return std::to_string(value);
 }
 

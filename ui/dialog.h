@@ -148,8 +148,8 @@ class CProgressCtrl : public CControl {
 class CHotKeyCtrl : public CControl {
  public:
   // Virtual-key code and modifier flags (kHotkeyShift, ...).
-  void GetHotKey(unsigned& virtual_key, unsigned& modifiers) const;
-  void SetHotKey(unsigned virtual_key, unsigned modifiers);
+  void GetHotKey(unsigned& virtualKey, unsigned& modifiers) const;
+  void SetHotKey(unsigned virtualKey, unsigned modifiers);
 };
 
 // An edit or static control painted with its own text colour on a solid
@@ -176,7 +176,7 @@ class CDialog {
  public:
   // OWNER: the window that owns the dialog while it runs; without one the
   // application's main window owns it (when that is open).
-  explicit CDialog(const DialogTemplate& dialog_template, CDialog* owner = nullptr);
+  explicit CDialog(const DialogTemplate& dialogTemplate, CDialog* owner = nullptr);
   virtual ~CDialog();
   CDialog(const CDialog&) = delete;
   CDialog& operator=(const CDialog&) = delete;
@@ -223,7 +223,7 @@ class CDialog {
   // Custom-draw notification of trackbar ID (each repaint); answered 0, that
   // is default drawing.
   virtual void OnTrackbarCustomDraw(int id);
-  virtual void OnTimer(std::uintptr_t timer_id);
+  virtual void OnTimer(std::uintptr_t timerId);
   // Painting; return false to paint as a normal dialog.
   virtual bool OnPaint(PaintContext& dc);
   // The icon shown while the minimised window is dragged.
@@ -238,15 +238,15 @@ class CDialog {
   // At most CAPACITY - 1 characters when CAPACITY is not 0.
   std::string GetDlgItemText(int id, std::size_t capacity = 0) const;
   // The decimal text of VALUE (unsigned unless IS_SIGNED).
-  void SetDlgItemInt(int id, unsigned value, bool is_signed = false);
+  void SetDlgItemInt(int id, unsigned value, bool isSigned = false);
   // The leading decimal integer of the text; 0 and *TRANSLATED false when
   // there is none or it does not fit.
-  int GetDlgItemInt(int id, bool* translated = nullptr, bool is_signed = true) const;
+  int GetDlgItemInt(int id, bool* translated = nullptr, bool isSigned = true) const;
 
   void CheckDlgButton(int id, int state);  // 0 clear, 1 checked, 2 indeterminate
   int IsDlgButtonChecked(int id) const;
   // Checks CHECK_ID and clears every other button with an id in FIRST..LAST.
-  void CheckRadioButton(int first_id, int last_id, int check_id);
+  void CheckRadioButton(int firstId, int lastId, int checkId);
 
   void EnableDlgItem(int id, bool enable);
   bool IsDlgItemEnabled(int id) const;
@@ -269,7 +269,7 @@ class CDialog {
 
   // Virtual key in the low byte, kHotkey* flags in the high byte.
   std::uint16_t HotKeyGet(int id) const;
-  void HotKeySet(int id, unsigned virtual_key, unsigned modifiers);
+  void HotKeySet(int id, unsigned virtualKey, unsigned modifiers);
 
   int ComboAddString(int id, std::string_view text);  // index of the new item
   int ComboSetCurSel(int id, int index);              // -1 when INDEX is no item
@@ -289,8 +289,8 @@ class CDialog {
   // The window's large (BIG) or small icon.
   void SetIcon(const Icon& icon, bool big);
 
-  std::uintptr_t SetTimer(std::uintptr_t timer_id, unsigned milliseconds);
-  void KillTimer(std::uintptr_t timer_id);
+  std::uintptr_t SetTimer(std::uintptr_t timerId, unsigned milliseconds);
+  void KillTimer(std::uintptr_t timerId);
 
   // A modal message box owned by this dialog, with one OK button.
   int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon);
@@ -307,7 +307,7 @@ class CDialog {
   void DispatchCommand(int id, CommandCode code);
   void DispatchHScroll(int id, ScrollCode code, int pos);
   void DispatchTrackbarCustomDraw(int id);
-  void DispatchTimer(std::uintptr_t timer_id);
+  void DispatchTimer(std::uintptr_t timerId);
   // The reflected colour query of control ID; nullptr when no bound control
   // answers it.
   const SolidBrush* DispatchCtlColor(int id, DrawContext& dc);
@@ -333,7 +333,7 @@ class CCommandLineInfo {
  public:
   virtual ~CCommandLineInfo() = default;
   // One argument; IS_FLAG when it began with '-' or '/', which was removed.
-  virtual void ParseParam(const std::string& param, bool is_flag, bool is_last);
+  virtual void ParseParam(const std::string& param, bool isFlag, bool isLast);
 };
 
 class CWinApp {

@@ -26,9 +26,9 @@ const char* ToString(ControlKind kind) {
   return "control";
 }
 
-const ControlTemplate* DialogTemplate::Find(int control_id) const {
+const ControlTemplate* DialogTemplate::Find(int controlId) const {
   for (const ControlTemplate& c : controls) {
-    if (c.id == control_id) return &c;
+    if (c.id == controlId) return &c;
   }
   return nullptr;
 }
@@ -75,14 +75,14 @@ ControlTemplate GroupBox(int id, std::string text, int x, int y, int cx, int cy,
 ControlTemplate Text(int id, std::string text, int x, int y, int cx, int cy, std::uint32_t style) {
   return Make(ControlKind::Text, id, std::move(text), x, y, cx, cy, style);
 }
-ControlTemplate Picture(int id, int bitmap_id, int x, int y, int cx, int cy, std::uint32_t style) {
+ControlTemplate Picture(int id, int bitmapId, int x, int y, int cx, int cy, std::uint32_t style) {
   ControlTemplate c = Make(ControlKind::Picture, id, "", x, y, cx, cy, style);
-  c.image = bitmap_id;
+  c.image = bitmapId;
   return c;
 }
-ControlTemplate IconPicture(int id, int icon_id, int x, int y, int cx, int cy, std::uint32_t style) {
+ControlTemplate IconPicture(int id, int iconId, int x, int y, int cx, int cy, std::uint32_t style) {
   ControlTemplate c = Make(ControlKind::IconPicture, id, "", x, y, cx, cy, style);
-  c.image = icon_id;
+  c.image = iconId;
   return c;
 }
 ControlTemplate Edit(int id, int x, int y, int cx, int cy, std::uint32_t style) {

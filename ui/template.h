@@ -110,7 +110,7 @@ struct DialogTemplate {
   std::vector<ControlTemplate> controls;
 
   // The first control with ID, or nullptr.
-  const ControlTemplate* Find(int control_id) const;
+  const ControlTemplate* Find(int controlId) const;
   bool Has(std::uint32_t s) const { return (style & s) == s; }
 };
 
@@ -127,8 +127,8 @@ ControlTemplate AutoRadioButton(int id, std::string text, int x, int y, int cx, 
                                 std::uint32_t style = 0);
 ControlTemplate GroupBox(int id, std::string text, int x, int y, int cx, int cy, std::uint32_t style = 0);
 ControlTemplate Text(int id, std::string text, int x, int y, int cx, int cy, std::uint32_t style = 0);
-ControlTemplate Picture(int id, int bitmap_id, int x, int y, int cx, int cy, std::uint32_t style = 0);
-ControlTemplate IconPicture(int id, int icon_id, int x, int y, int cx, int cy, std::uint32_t style = 0);
+ControlTemplate Picture(int id, int bitmapId, int x, int y, int cx, int cy, std::uint32_t style = 0);
+ControlTemplate IconPicture(int id, int iconId, int x, int y, int cx, int cy, std::uint32_t style = 0);
 ControlTemplate Edit(int id, int x, int y, int cx, int cy, std::uint32_t style = kTabStop | kAutoHScroll);
 ControlTemplate ComboBox(int id, std::vector<std::string> items, int x, int y, int cx, int cy,
                          std::uint32_t style = kTabStop | kVScroll);

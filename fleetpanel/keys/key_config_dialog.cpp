@@ -124,10 +124,10 @@ bool CKeyAssigner::OnInitDialog() {
 }
 
 void CKeyAssigner::OnOK() {
-  unsigned virtual_key = 0;
+  unsigned virtualKey = 0;
   unsigned modifiers = 0;
-  m_HotKey.GetHotKey(virtual_key, modifiers);
-  m_wVirtualKey = static_cast<std::uint16_t>(virtual_key);
+  m_HotKey.GetHotKey(virtualKey, modifiers);
+  m_wVirtualKey = static_cast<std::uint16_t>(virtualKey);
   m_wModifiers = static_cast<std::uint16_t>(modifiers);
   if (RefusesHotKeyFlags(m_wModifiers)) {
     MessageBox(kAltRefusedMessage, kAltRefusedCaption, MessageIcon::Error);

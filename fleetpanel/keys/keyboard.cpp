@@ -108,15 +108,15 @@ constexpr std::array<NamedKey, 44> kFrenchNamed = {{
     {226, 86, "<"},
 }};
 
-const NamedKey* FindByVirtualKey(KeyboardLayout layout, int virtual_key) {
+const NamedKey* FindByVirtualKey(KeyboardLayout layout, int virtualKey) {
   for (const NamedKey& row : NamedKeys(layout))
-    if (row.virtualKey == virtual_key) return &row;
+    if (row.virtualKey == virtualKey) return &row;
   return nullptr;
 }
 
-const NamedKey* FindByCode(KeyboardLayout layout, int key_code) {
+const NamedKey* FindByCode(KeyboardLayout layout, int keyCode) {
   for (const NamedKey& row : NamedKeys(layout))
-    if (row.keyCode == key_code) return &row;
+    if (row.keyCode == keyCode) return &row;
   return nullptr;
 }
 
@@ -128,8 +128,8 @@ std::string KeypadName(int digit, KeyboardLayout suffix) {
 
 }  // namespace
 
-KeyboardLayout LayoutForLanguage(int language_id) {
-  return (language_id & 0xFFFF) == kFrenchLanguageId ? KeyboardLayout::French : KeyboardLayout::Default;
+KeyboardLayout LayoutForLanguage(int languageId) {
+  return (languageId & 0xFFFF) == kFrenchLanguageId ? KeyboardLayout::French : KeyboardLayout::Default;
 }
 
 std::string_view LayoutName(KeyboardLayout layout) {
@@ -163,26 +163,26 @@ std::span<const NamedKey> NamedKeys(KeyboardLayout layout) {
                                           : std::span<const NamedKey>(kDefaultNamed);
 }
 
-int KeyCodeFromVirtualKey(int virtual_key, KeyboardLayout layout) {
-  if (virtual_key < 0 || virtual_key > 255) return 0;
-  if (virtual_key >= 65 && virtual_key <= 90) return LetterCodes(layout)[virtual_key - 65];
-  if (virtual_key >= 96 && virtual_key <= 105) return kKeypad[virtual_key - 96];
-  if (virtual_key >= 49 && virtual_key <= 57) return virtual_key - 47;
-  const NamedKey* row = FindByVirtualKey(layout, virtual_key);
+int KeyCodeFromVirtualKey(int virtualKey, KeyboardLayout layout) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  if (virtualKey >= 65 && virtualKey <= 90) return LetterCodes(layout)[virtualKey - 65];
+  if (virtualKey >= 96 && virtualKey <= 105) return kKeypad[virtualKey - 96];
+  if (virtualKey >= 49 && virtualKey <= 57) return virtualKey - 47;
+  const NamedKey* row = FindByVirtualKey(layout, virtualKey);
   return row ? row->keyCode : 0;
 }
 
-std::string KeyName(int key_code, KeyboardLayout tables, KeyboardLayout suffix) {
+std::string KeyName(int keyCode, KeyboardLayout tables, KeyboardLayout suffix) {
   // The groups do not overlap; they are tried in the order in which a later
   // match would replace an earlier one, the named keys last.
   std::string text = "?";
-  if (key_code >= 2 && key_code <= 10) text = std::string(1, static_cast<char>(key_code + 47));
+  if (keyCode >= 2 && keyCode <= 10) text = std::string(1, static_cast<char>(keyCode + 47));
   const auto letters = LetterCodes(tables);
   for (int i = 0; i < 26; ++i)
-    if (letters[i] == key_code) text = std::string(1, static_cast<char>('A' + i));
+    if (letters[i] == keyCode) text = std::string(1, static_cast<char>('A' + i));
   for (int digit = 0; digit < 10; ++digit)
-    if (kKeypad[digit] == key_code) text = KeypadName(digit, suffix);
-  if (const NamedKey* row = FindByCode(tables, key_code)) return std::string(row->name);
+    if (kKeypad[digit] == keyCode) text = KeypadName(digit, suffix);
+  if (const NamedKey* row = FindByCode(tables, keyCode)) return std::string(row->name);
   return text;
 }
 
@@ -211,10 +211,10 @@ KeyboardLayout LayoutChoice::TableLayout() {
   return *tableLayout_;
 }
 
-int LayoutChoice::KeyCodeFromVirtualKey(int virtual_key) {
-  return keys::KeyCodeFromVirtualKey(virtual_key, TableLayout());
+int LayoutChoice::KeyCodeFromVirtualKey(int virtualKey) {
+  return keys::KeyCodeFromVirtualKey(virtualKey, TableLayout());
 }
 
-std::string LayoutChoice::KeyName(int key_code) { return keys::KeyName(key_code, TableLayout(), ActiveLayout()); }
+std::string LayoutChoice::KeyName(int keyCode) { return keys::KeyName(keyCode, TableLayout(), ActiveLayout()); }
 
 }  // namespace keys

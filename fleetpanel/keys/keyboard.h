@@ -33,7 +33,7 @@ inline constexpr int kFrenchLanguageId = 1036;
 // French for language 1036, Default for every other language, other French
 // variants included. Only the low 16 bits (the language of a keyboard layout
 // handle) are looked at.
-KeyboardLayout LayoutForLanguage(int language_id);
+KeyboardLayout LayoutForLanguage(int languageId);
 
 // "default" or "french".
 std::string_view LayoutName(KeyboardLayout layout);
@@ -56,13 +56,13 @@ std::span<const NamedKey> NamedKeys(KeyboardLayout layout);
 
 // Key code for a virtual-key code (0 to 255) in LAYOUT; 0 when no table knows
 // the key (and for anything outside 0 to 255).
-int KeyCodeFromVirtualKey(int virtual_key, KeyboardLayout layout);
+int KeyCodeFromVirtualKey(int virtualKey, KeyboardLayout layout);
 
 // Display name of a key code. TABLES picks the letter and named-key tables,
 // SUFFIX the keypad suffix ("NUMPAD" or "PAVE NUM."). "?" when no table knows
 // the code.
-std::string KeyName(int key_code, KeyboardLayout tables, KeyboardLayout suffix);
-inline std::string KeyName(int key_code, KeyboardLayout layout) { return KeyName(key_code, layout, layout); }
+std::string KeyName(int keyCode, KeyboardLayout tables, KeyboardLayout suffix);
+inline std::string KeyName(int keyCode, KeyboardLayout layout) { return KeyName(keyCode, layout, layout); }
 
 // Modifier 0 to 3 from the flags of a hot-key control (Shift 1, Control 2,
 // Alt 4, extended 8): Shift gives 1, Control 2, both 3. Alt and the extended
@@ -104,8 +104,8 @@ class LayoutChoice {
 
   // The forms the dialogs use: tables from TableLayout(), keypad suffix from
   // ActiveLayout().
-  int KeyCodeFromVirtualKey(int virtual_key);
-  std::string KeyName(int key_code);
+  int KeyCodeFromVirtualKey(int virtualKey);
+  std::string KeyName(int keyCode);
 
  private:
   LanguageSource source_ = nullptr;

@@ -26,7 +26,7 @@ inline constexpr std::size_t kSimRootCapacity = 500;
 
 // The simulator's folder from the registry value when there is one, else the
 // working folder followed by "\..\..".
-std::string ComposeSimRoot(const std::optional<std::string>& registry_value, std::string_view working_folder);
+std::string ComposeSimRoot(const std::optional<std::string>& registryValue, std::string_view workingFolder);
 
 // Platform: the registry value "EXE Path" of the simulator's key (the
 // simulator is a 32-bit program, so its key lives in the 32-bit view), or

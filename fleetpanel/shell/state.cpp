@@ -4,11 +4,11 @@
 
 namespace shell {
 
-std::string ComposeSimRoot(const std::optional<std::string>& registry_value, std::string_view working_folder) {
-  if (registry_value) return *registry_value;
+std::string ComposeSimRoot(const std::optional<std::string>& registryValue, std::string_view workingFolder) {
+  if (registryValue) return *registryValue;
   // The working folder may be long: the text is kept whole rather than cut,
   // which would name another folder.
-  return std::string(working_folder) + std::string(kParentOfParent);
+  return std::string(workingFolder) + std::string(kParentOfParent);
 }
 
 void ResolveSimRoot(fleetpanel::RunState& state) {

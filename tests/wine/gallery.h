@@ -198,10 +198,10 @@ class CGalleryDlg : public ui::CDialog {
     SetDlgItemText(IdDraws, "draws: " + std::to_string(++draws_));
   }
 
-  void OnTimer(std::uintptr_t timer_id) override {
+  void OnTimer(std::uintptr_t timerId) override {
     ++ticks_;
     SetDlgItemText(IdTicks, "ticks: " + std::to_string(ticks_));
-    if (ticks_ == 5) KillTimer(timer_id);
+    if (ticks_ == 5) KillTimer(timerId);
   }
 
   void OnOK() override {

@@ -153,10 +153,10 @@ int CDialog::IsDlgButtonChecked(int id) const {
   return c ? c->check : 0;
 }
 
-void CDialog::CheckRadioButton(int first_id, int last_id, int check_id) {
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId) {
   if (!window_) return;
   for (ControlState& c : window_->state.controls) {
-    if (c.id >= first_id && c.id <= last_id && IsButtonKind(c.kind)) c.check = c.id == check_id ? 1 : 0;
+    if (c.id >= firstId && c.id <= lastId && IsButtonKind(c.kind)) c.check = c.id == checkId ? 1 : 0;
   }
 }
 
@@ -273,10 +273,10 @@ std::uint16_t CDialog::HotKeyGet(int id) const {
   return c ? c->hotkey : 0;
 }
 
-void CDialog::HotKeySet(int id, unsigned virtual_key, unsigned modifiers) {
+void CDialog::HotKeySet(int id, unsigned virtualKey, unsigned modifiers) {
   ControlState* c = ControlOfKind(window_, id, "HotKeySet", HotKeyKind, "a hot-key control");
   if (c) {
-    c->hotkey = static_cast<std::uint16_t>((virtual_key & 0xFFu) | ((modifiers & 0xFFu) << 8));
+    c->hotkey = static_cast<std::uint16_t>((virtualKey & 0xFFu) | ((modifiers & 0xFFu) << 8));
   }
 }
 
@@ -393,28 +393,28 @@ void CDialog::SetIcon(const Icon& icon, bool big) {
 
 // --- Timers -----------------------------------------------------------------
 
-std::uintptr_t CDialog::SetTimer(std::uintptr_t timer_id, unsigned milliseconds) {
+std::uintptr_t CDialog::SetTimer(std::uintptr_t timerId, unsigned milliseconds) {
   if (!window_) return 0;
   headless::Environment& env = Env();
   const std::uint64_t serial = window_->serial;
   const auto interval = std::max(1u, milliseconds);
   for (headless::Timer& t : env.timers) {
-    if (t.window == serial && t.id == timer_id) {
+    if (t.window == serial && t.id == timerId) {
       t.interval = interval;
       t.due = env.now + interval;
-      return timer_id;
+      return timerId;
     }
   }
-  env.timers.push_back({serial, timer_id, interval, env.now + interval, ++env.serial});
-  return timer_id;
+  env.timers.push_back({serial, timerId, interval, env.now + interval, ++env.serial});
+  return timerId;
 }
 
-void CDialog::KillTimer(std::uintptr_t timer_id) {
+void CDialog::KillTimer(std::uintptr_t timerId) {
   if (!window_) return;
   auto& timers = Env().timers;
   const std::uint64_t serial = window_->serial;
   timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [&](const headless::Timer& t) { return t.window == serial && t.id == timer_id; }),
+                              [&](const headless::Timer& t) { return t.window == serial && t.id == timerId; }),
                timers.end());
 }
 

@@ -135,7 +135,7 @@ class Scene {
   Scene& Scroll(int id, int pos);         // drags a trackbar's thumb to POS
   Scene& Press(Key key);                  // a key, to the focused control / the dialog
   Scene& Press(int id, Key key);          // focuses ID, then the key
-  Scene& HotKey(int id, unsigned virtual_key, unsigned modifiers);  // keys pressed in a hot-key control
+  Scene& HotKey(int id, unsigned virtualKey, unsigned modifiers);  // keys pressed in a hot-key control
   Scene& Enter() { return Press(Key::Enter); }
   Scene& Escape() { return Press(Key::Escape); }
   Scene& Close();                         // the close box

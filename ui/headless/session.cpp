@@ -331,7 +331,7 @@ class Driver {
     detail::Backend::HScroll(*w_->dialog, id, ScrollCode::EndTrack, TrackbarPos(id));
   }
 
-  void HotKey(int id, unsigned virtual_key, unsigned modifiers) {
+  void HotKey(int id, unsigned virtualKey, unsigned modifiers) {
     ControlState* c = Target(id, "press a hot key in");
     if (!c) return;
     if (c->kind != ControlKind::HotKey) {
@@ -340,7 +340,7 @@ class Driver {
     }
     if (!c->Usable()) return Ignored(id, "hot key");
     SetFocusIndex(*w_, w_->state.IndexOf(id));
-    c->hotkey = static_cast<std::uint16_t>((virtual_key & 0xFFu) | ((modifiers & 0xFFu) << 8));
+    c->hotkey = static_cast<std::uint16_t>((virtualKey & 0xFFu) | ((modifiers & 0xFFu) << 8));
   }
 
   void Focus(int id) {
@@ -596,9 +596,9 @@ Scene& Scene::Press(int id, Key key) {
     d.Press(key);
   });
 }
-Scene& Scene::HotKey(int id, unsigned virtual_key, unsigned modifiers) {
-  return Add("hot key " + std::to_string(virtual_key) + "+" + std::to_string(modifiers) + " in " + std::to_string(id),
-             [=](Driver& d) { d.HotKey(id, virtual_key, modifiers); });
+Scene& Scene::HotKey(int id, unsigned virtualKey, unsigned modifiers) {
+  return Add("hot key " + std::to_string(virtualKey) + "+" + std::to_string(modifiers) + " in " + std::to_string(id),
+             [=](Driver& d) { d.HotKey(id, virtualKey, modifiers); });
 }
 Scene& Scene::Close() {
   return Add("close box", [](Driver& d) { d.Close(); });

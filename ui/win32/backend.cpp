@@ -316,8 +316,8 @@ int CDialog::IsDlgButtonChecked(int id) const {
   return window_ && window_->hwnd ? static_cast<int>(::IsDlgButtonChecked(window_->hwnd, id)) : 0;
 }
 
-void CDialog::CheckRadioButton(int first_id, int last_id, int check_id) {
-  if (window_ && window_->hwnd) ::CheckRadioButton(window_->hwnd, first_id, last_id, check_id);
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId) {
+  if (window_ && window_->hwnd) ::CheckRadioButton(window_->hwnd, firstId, lastId, checkId);
 }
 
 void CDialog::EnableDlgItem(int id, bool enable) {
@@ -396,8 +396,8 @@ std::uint16_t CDialog::HotKeyGet(int id) const {
   return static_cast<std::uint16_t>(Send(window_, id, HKM_GETHOTKEY) & 0xFFFF);
 }
 
-void CDialog::HotKeySet(int id, unsigned virtual_key, unsigned modifiers) {
-  Send(window_, id, HKM_SETHOTKEY, MAKEWORD(virtual_key & 0xFF, modifiers & 0xFF));
+void CDialog::HotKeySet(int id, unsigned virtualKey, unsigned modifiers) {
+  Send(window_, id, HKM_SETHOTKEY, MAKEWORD(virtualKey & 0xFF, modifiers & 0xFF));
 }
 
 int CDialog::ComboAddString(int id, std::string_view text) {
@@ -466,13 +466,13 @@ void CDialog::SetIcon(const Icon& icon, bool big) {
   SendMessageW(window_->hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(h));
 }
 
-std::uintptr_t CDialog::SetTimer(std::uintptr_t timer_id, unsigned milliseconds) {
+std::uintptr_t CDialog::SetTimer(std::uintptr_t timerId, unsigned milliseconds) {
   if (!window_ || !window_->hwnd) return 0;
-  return ::SetTimer(window_->hwnd, timer_id, milliseconds, nullptr);
+  return ::SetTimer(window_->hwnd, timerId, milliseconds, nullptr);
 }
 
-void CDialog::KillTimer(std::uintptr_t timer_id) {
-  if (window_ && window_->hwnd) ::KillTimer(window_->hwnd, timer_id);
+void CDialog::KillTimer(std::uintptr_t timerId) {
+  if (window_ && window_->hwnd) ::KillTimer(window_->hwnd, timerId);
 }
 
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
