@@ -26,41 +26,8 @@ fi
 probe=$(find "$bin" -name uiprobe.exe -type f -print -quit)
 source "$root/tools/wine-common.sh"
 
-export WINEPREFIX="$root/build/wine-fleetpanel"
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-
-xvfb_pid=""
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  wait_until 10 test -s "$fdfile"
-  export DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
-  rm -f "$fdfile"
-  echo "No display: started a private X server (Xvfb) on $DISPLAY; the window is not visible there."
-fi
-
-mkdir -p "$WINEPREFIX"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix $WINEPREFIX ..."
-  wineboot -i >/dev/null 2>&1
-fi
-# The dialogs' font (Wine's Tahoma): without it every dialog grows.
-wine_register_fonts || echo "Could not register Wine's fonts: the dialogs may come out too large."
-# Without a window manager (our own X server) Wine draws the window frames.
-if [ -n "$xvfb_pid" ]; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-else
-  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
-fi
+wine_session "$root/build/wine-fleetpanel" "the window is not visible there."
+xvfb_pid=$XVFB_PID
 # The simulator is a 32-bit program: its key lives in the 32-bit registry view.
 sim_root="Z:$(printf '%s' "$demo" | tr '/' '\\')"
 wine reg add 'HKLM\SOFTWARE\Microsoft\Microsoft Games\Flight Simulator\9.0' /v "EXE Path" /t REG_SZ \

@@ -27,39 +27,9 @@ if [ -z "$exe" ] || [ -z "$probe" ]; then
   exit 1
 fi
 
-export WINEPREFIX="$root/build/wine-installer"
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-
-xvfb_pid=""
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
-  rm -f "$fdfile"
-  echo "No display: started a private X server (Xvfb) on $DISPLAY and plays the run for you."
-fi
-
-mkdir -p "$WINEPREFIX"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix $WINEPREFIX ..."
-  wineboot -i >/dev/null 2>&1
-fi
-# Without a window manager (our own X server) Wine draws the window frames.
-if [ -n "$xvfb_pid" ]; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-else
-  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
-fi
+source "$root/tools/wine-common.sh"
+wine_session "$root/build/wine-installer" "plays the run for you."
+xvfb_pid=$XVFB_PID
 
 sim_root="Z:$(printf '%s' "$sim" | tr '/' '\\')"
 read -ra args <<<"$sim_root"
@@ -80,14 +50,12 @@ shot() {
   local rect x y w h
   rect=$(uiprobe rect "$window") || return 0
   read -r x y w h <<<"$rect"
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$1"
-  echo "  screenshot: $shots/$1"
+  screen_capture "$x" "$y" "$w" "$h" "$shots/$1" && echo "  screenshot: $shots/$1"
 }
 
 wine "$exe" "${args[@]}" >/dev/null 2>&1 &
 program=$!
 uiprobe find "$window" 90000 >/dev/null || { echo "run-installer.sh: the installer window did not open" >&2; exit 1; }
-sleep 1
 shot run-installer-start.png
 echo "Clicking START..."
 read -r x y w h <<<"$(uiprobe rect "$window" 1001)"
@@ -102,7 +70,6 @@ for _ in $(seq 1 600); do
   fi
   sleep 0.5
 done
-sleep 1
 shot run-installer-end.png
 echo
 echo "== The install log ($log)"

@@ -59,3 +59,37 @@ screen_capture() {
   [ -s "$tmp" ] || return 1
   mv "$tmp" "$out"
 }
+
+# A Wine session for a program that a person watches: the prefix DIR (made
+# when missing, with Wine's fonts registered), and a private X server when
+# there is no display (XVFB_PID is then set; MESSAGE is said). Everything is
+# stopped on exit.
+wine_session() {
+  local dir=$1 message=$2
+  export WINEPREFIX=$dir WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  XVFB_PID=""
+  trap 'wineserver -k >/dev/null 2>&1 || true; if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi' EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_until 10 test -s "$fdfile"
+    export DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
+    rm -f "$fdfile"
+    echo "No display: started a private X server (Xvfb) on $DISPLAY; $message"
+  fi
+  mkdir -p "$WINEPREFIX"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX ..."
+    wineboot -i >/dev/null 2>&1
+  fi
+  # The dialogs' font (Wine's Tahoma): without it every dialog grows.
+  wine_register_fonts || echo "Could not register Wine's fonts: the dialogs may come out too large."
+  # Without a window manager (our own X server) Wine draws the window frames.
+  if [ -n "$XVFB_PID" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+  fi
+}

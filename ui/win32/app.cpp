@@ -32,30 +32,35 @@ HBITMAP ScaledForScreen(HBITMAP source) {
   if (dpi == 96) return source;
   BITMAP info{};
   if (!GetObjectW(source, sizeof info, &info)) return source;
-  const int cx = MulDiv(info.bmWidth, dpi, 96);
-  const int cy = MulDiv(info.bmHeight, dpi, 96);
-  HDC screen = GetDC(nullptr);
-  HDC from = CreateCompatibleDC(screen);
-  HDC to = CreateCompatibleDC(screen);
-  HBITMAP scaled = CreateCompatibleBitmap(screen, cx, cy);
-  if (scaled) {
-    HGDIOBJ old_from = SelectObject(from, source);
-    HGDIOBJ old_to = SelectObject(to, scaled);
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(from, old_from);
-    SelectObject(to, old_to);
-  }
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
+  HBITMAP scaled = StretchedCopy(source, MulDiv(info.bmWidth, dpi, 96), MulDiv(info.bmHeight, dpi, 96));
   if (!scaled) return source;
   DeleteObject(source);
   return scaled;
 }
 
 }  // namespace
+
+HBITMAP StretchedCopy(HBITMAP source, int cx, int cy) {
+  BITMAP info{};
+  if (!GetObjectW(source, sizeof info, &info)) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP scaled = CreateCompatibleBitmap(screen, cx, cy);
+  if (scaled) {
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+  }
+  DeleteDC(from);
+  DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+  return scaled;
+}
 
 }  // namespace win32
 

@@ -74,32 +74,13 @@ Bitmap InDialogUnits(HWND dialog, Bitmap picture) {
   MapDialogRect(dialog, &units);
   HDC screen = GetDC(nullptr);
   const int dpi = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
+  ReleaseDC(nullptr, screen);
   BITMAP info{};
-  if (!GetObjectW(picture.Data()->handle, sizeof info, &info)) {
-    ReleaseDC(nullptr, screen);
-    return picture;
-  }
+  if (!GetObjectW(picture.Data()->handle, sizeof info, &info)) return picture;
   const int cx = MulDiv(info.bmWidth, units.right * 96, 6 * dpi);
   const int cy = MulDiv(info.bmHeight, units.bottom * 96, 13 * dpi);
-  if (cx <= 0 || cy <= 0 || (cx == info.bmWidth && cy == info.bmHeight)) {
-    ReleaseDC(nullptr, screen);
-    return picture;
-  }
-  HDC from = CreateCompatibleDC(screen);
-  HDC to = CreateCompatibleDC(screen);
-  HBITMAP scaled = CreateCompatibleBitmap(screen, cx, cy);
-  if (scaled) {
-    HGDIOBJ old_from = SelectObject(from, picture.Data()->handle);
-    HGDIOBJ old_to = SelectObject(to, scaled);
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(from, old_from);
-    SelectObject(to, old_to);
-  }
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
+  if (cx <= 0 || cy <= 0 || (cx == info.bmWidth && cy == info.bmHeight)) return picture;
+  HBITMAP scaled = win32::StretchedCopy(picture.Data()->handle, cx, cy);
   if (!scaled) return picture;
   auto data = std::make_shared<detail::BitmapData>();
   data->id = picture.ResourceId();

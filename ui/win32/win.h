@@ -33,6 +33,10 @@ std::vector<DWORD> BuildDialogTemplate(const DialogTemplate& t);
 
 HINSTANCE Instance();
 
+// A new bitmap of CX x CY pixels holding SOURCE stretched with halftoning;
+// nullptr when it cannot be made. SOURCE is left as it is.
+HBITMAP StretchedCopy(HBITMAP source, int cx, int cy);
+
 }  // namespace ui::win32
 
 namespace ui::detail {
