@@ -328,14 +328,18 @@ std::optional<std::string> ReadNative(const fs::path& native) {
   std::string content(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t total = 0;
   for (;;) {
-    if (total == content.size()) content.resize(content.size() + 16384);
-    const ssize_t n = ::read(fd, content.data() + total, content.size() - total);
+    // Past the expected size, a small buffer finds the end (or what a
+    // growing file added) without doubling the string.
+    char more[4096];
+    const bool full = total == content.size();
+    const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, content.data() + total, content.size() - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
+    if (full) content.append(more, static_cast<std::size_t>(n));
     total += static_cast<std::size_t>(n);
   }
   ::close(fd);

@@ -4,7 +4,9 @@
 #include "common/text.h"
 
 #include <deque>
+#include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace common {
@@ -36,9 +38,10 @@ struct Parsed {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// One pass over the bytes: each character is looked at once.
-std::vector<Line> SplitLines(std::string_view content) {
-  std::vector<Line> lines;
+// Calls FN(line) for each line of CONTENT in order, in one pass over the
+// bytes (each character is looked at once, nothing is stored).
+template <class Fn>
+void ForEachLine(std::string_view content, Fn&& fn) {
   const std::size_t size = content.size();
   std::size_t begin = 0;
   for (std::size_t pos = 0; pos < size; ++pos) {
@@ -46,12 +49,11 @@ std::vector<Line> SplitLines(std::string_view content) {
     if (c != '\n' && c != '\r') continue;
     std::size_t next = pos + 1;
     if (c == '\r' && next < size && content[next] == '\n') ++next;
-    lines.push_back({begin, pos, next});
+    fn(Line{begin, pos, next});
     begin = next;
     pos = next - 1;
   }
-  if (begin < size) lines.push_back({begin, size, size});
-  return lines;
+  if (begin < size) fn(Line{begin, size, size});
 }
 
 Parsed ParseLine(std::string_view content, const Line& line) {
@@ -111,8 +113,9 @@ std::string Folded(std::string_view name) {
 }
 
 // A batch of writes applied to one parse of the file: every write finds its
-// section and key through tables built in one pass, and the new file is put
-// together in one more pass. The result is byte for byte that of applying the
+// section and key through tables built in one pass (only for the sections the
+// batch names), and the new file is the old one copied in large pieces around
+// the few lines that change. The result is byte for byte that of applying the
 // writes one by one, each to the file the previous one left:
 // - an existing key's line is replaced from its name on (indentation, the
 //   name's spelling and the line terminator kept);
@@ -122,41 +125,43 @@ std::string Folded(std::string_view name) {
 // - a file without a final line break keeps having none.
 class BatchEditor {
  public:
-  explicit BatchEditor(std::string_view content)
-      : content_(content), eol_(LineEnding(content)), lines_(SplitLines(content)) {
-    replaced_.resize(lines_.size(), nullptr);
-    inserted_.resize(lines_.size());
+  BatchEditor(std::string_view content, std::span<const ProfileWrite> writes)
+      : content_(content), eol_(LineEnding(content)) {
+    for (const ProfileWrite& w : writes) sections_.try_emplace(Folded(Trim(w.section)));
     Section* current = nullptr;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const Parsed p = ParseLine(content_, lines_[i]);
+    ForEachLine(content_, [&](const Line& line) {
+      last_ = line;
+      const Parsed p = ParseLine(content_, line);
       if (p.kind == Kind::kSection) {
         // Only the first section of a name is ever read or written.
-        auto [it, added] = sections_.try_emplace(Folded(p.name));
-        current = added ? &it->second : nullptr;
-        if (current) current->lastEntry = i;
+        const auto it = sections_.find(Folded(p.name));
+        current = it != sections_.end() && !it->second.seen ? &it->second : nullptr;
+        if (current) {
+          current->seen = true;
+          current->lastEntry = line;
+        }
       } else if (p.kind == Kind::kKey && current) {
-        current->lastEntry = i;
+        current->lastEntry = line;
         const std::size_t nameEnd = static_cast<std::size_t>(p.name.data() - content_.data()) + p.name.size();
-        current->keys.try_emplace(Folded(p.name),
-                                  Key{i, nullptr, std::string(content_.substr(lines_[i].begin, nameEnd - lines_[i].begin))});
+        current->keys.try_emplace(Folded(p.name), Key{line, nullptr, std::string(content_.substr(line.begin, nameEnd - line.begin))});
       }
-    }
+    });
   }
 
   void Apply(const ProfileWrite& w) {
     const std::string_view section = Trim(w.section);
     const std::string_view key = Trim(w.key);
-    auto [it, added] = sections_.try_emplace(Folded(section));
-    Section& s = it->second;
-    if (added) {
+    Section& s = sections_[Folded(section)];
+    if (!s.seen) {
+      s.seen = true;
       NewSection fresh;
       fresh.header.append("[").append(section).append("]");
       // The file's last line decides the blank line before the first new
       // section; every later one follows a key line.
-      fresh.blankBefore = !tail_.empty() || (!lines_.empty() && !Trim(LineText(lines_.back())).empty());
+      fresh.blankBefore = !tail_.empty() || (last_ && !Trim(Text(*last_)).empty());
       // That blank line's LF would join a lone CR ending the file's last line.
-      if (fresh.blankBefore && tail_.empty() && inserted_.back().empty() && eol_ == "\n" &&
-          content_.substr(lines_.back().end, lines_.back().next - lines_.back().end) == "\r") {
+      if (fresh.blankBefore && tail_.empty() && !inserted_.count(last_->begin) && eol_ == "\n" &&
+          Terminator(*last_) == "\r") {
         joined_ = true;
       }
       tail_.push_back(std::move(fresh));
@@ -166,17 +171,19 @@ class BatchEditor {
     if (!newKey) {
       if (k->second.slot == nullptr) {
         k->second.slot = &texts_.emplace_back();
-        replaced_[k->second.line] = k->second.slot;
+        replaced_[k->second.line.begin] = {k->second.line, k->second.slot};
       }
       k->second.slot->assign(k->second.head).append("=").append(w.value);
       return;
     }
     std::string* slot = &texts_.emplace_back(std::string(key) + "=" + w.value);
-    k->second = Key{kNoLine, slot, std::string(key)};
-    if (s.tailIndex != kNoLine) {
+    k->second = Key{Line{}, slot, std::string(key)};
+    if (s.tailIndex != kNoTail) {
       tail_[s.tailIndex].keys.push_back(slot);
     } else {
-      inserted_[s.lastEntry].push_back(slot);
+      Inserted& after = inserted_[s.lastEntry.begin];
+      after.line = s.lastEntry;
+      after.texts.push_back(slot);
     }
   }
 
@@ -184,52 +191,62 @@ class BatchEditor {
   // line ending in a lone CR to a following blank line that ends in LF (the
   // two would read back as one CR LF, one line less than the batch assumed).
   std::optional<std::string> Result(bool allowJoin = false) const {
-    const std::string_view eol = eol_;
-    const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
     std::string out;
     out.reserve(content_.size() + 64 * texts_.size() + 64);
-    // Each line's terminator is written when the next line arrives, so that
-    // the last line of the result can follow the file's own ending.
-    std::string_view pending;  // terminator owed by the line just written
-    bool any = false;
     bool joined = joined_;
-    auto put = [&](std::string_view text, std::string_view terminator) {
-      if (any) {
-        const std::string_view previous = pending.empty() ? eol : pending;
-        joined = joined || (previous.back() == '\r' && text.empty() && terminator.substr(0, 1) == "\n");
-        out.append(previous);
+    // The lines that change, in file order: replaced, or followed by new ones.
+    std::map<std::size_t, std::pair<const std::string*, const Inserted*>> changes;
+    for (const auto& [begin, r] : replaced_) changes[begin].first = r.second;
+    for (const auto& [begin, i] : inserted_) changes[begin].second = &i;
+    std::size_t pos = 0;
+    for (const auto& [begin, change] : changes) {
+      const auto [replacement, inserted] = change;
+      const Line line = replacement ? replaced_.at(begin).first : inserted->line;
+      out.append(content_.substr(pos, line.begin - pos));
+      out.append(replacement ? std::string_view(*replacement) : Text(line));
+      out.append(Terminator(line));
+      pos = line.next;
+      if (!inserted) continue;
+      if (line.next == line.end) {
+        // The file's last line, without a line break: it gets one, and the
+        // file still ends without one.
+        for (const std::string* text : inserted->texts) out.append(eol_).append(*text);
+      } else {
+        for (const std::string* text : inserted->texts) out.append(*text).append(eol_);
+        joined = joined || (eol_.back() == '\r' && line.next < content_.size() && content_[line.next] == '\n');
       }
-      out.append(text);
-      pending = terminator;
-      any = true;
-    };
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const Line& line = lines_[i];
-      put(replaced_[i] ? std::string_view(*replaced_[i]) : LineText(line),
-          content_.substr(line.end, line.next - line.end));
-      for (const std::string* text : inserted_[i]) put(*text, eol);
     }
-    for (const NewSection& section : tail_) {
-      if (section.blankBefore) put("", eol);
-      put(section.header, eol);
-      for (const std::string* text : section.keys) put(*text, eol);
+    out.append(content_.substr(pos));
+    if (!tail_.empty()) {
+      const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
+      if (!finalBreak) out.append(eol_);
+      std::vector<std::string_view> lines;
+      for (const NewSection& section : tail_) {
+        if (section.blankBefore) lines.push_back("");
+        lines.push_back(section.header);
+        for (const std::string* text : section.keys) lines.push_back(*text);
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        out.append(lines[i]);
+        if (finalBreak || i + 1 < lines.size()) out.append(eol_);
+      }
     }
-    if (any && finalBreak) out.append(pending.empty() ? eol : pending);
     if (joined && !allowJoin) return std::nullopt;
     return out;
   }
 
  private:
-  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNoTail = static_cast<std::size_t>(-1);
 
   struct Key {
-    std::size_t line = kNoLine;  // line of the file, or kNoLine for a key this batch added
+    Line line{};                  // line of the file (unused for a key this batch added)
     std::string* slot = nullptr;  // the line's new text, once written
     std::string head;             // what stays of the line: indentation and the name as spelled
   };
   struct Section {
-    std::size_t lastEntry = kNoLine;  // header or last key line, in the file
-    std::size_t tailIndex = kNoLine;  // or the section this batch added
+    bool seen = false;                // found in the file, or added by this batch
+    Line lastEntry{};                 // header or last key line, in the file
+    std::size_t tailIndex = kNoTail;  // or the section this batch added
     std::unordered_map<std::string, Key> keys;
   };
   struct NewSection {
@@ -237,17 +254,22 @@ class BatchEditor {
     bool blankBefore = false;
     std::vector<std::string*> keys;
   };
+  struct Inserted {
+    Line line{};
+    std::vector<std::string*> texts;
+  };
 
-  std::string_view LineText(const Line& line) const { return content_.substr(line.begin, line.end - line.begin); }
+  std::string_view Text(const Line& line) const { return content_.substr(line.begin, line.end - line.begin); }
+  std::string_view Terminator(const Line& line) const { return content_.substr(line.end, line.next - line.end); }
 
   std::string_view content_;
   std::string_view eol_;
-  std::vector<Line> lines_;
-  bool joined_ = false;  // a write joined two lines into one, as a read would see them
+  std::optional<Line> last_;  // the file's last line
+  bool joined_ = false;       // a write joined two lines into one, as a read would see them
   std::unordered_map<std::string, Section> sections_;
   std::deque<std::string> texts_;  // new line texts; a deque keeps their addresses
-  std::vector<std::string*> replaced_;
-  std::vector<std::vector<std::string*>> inserted_;
+  std::unordered_map<std::size_t, std::pair<Line, const std::string*>> replaced_;  // by line start
+  std::unordered_map<std::size_t, Inserted> inserted_;                              // by line start
   std::vector<NewSection> tail_;
 };
 
@@ -257,20 +279,27 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
                       std::string& value) {
   section = Trim(section);
   key = Trim(key);
-  bool in_section = false;
-  bool seen_section = false;
-  for (const Line& line : SplitLines(content)) {
-    Parsed p = ParseLine(content, line);
+  // The first section of that name is searched; the search stops at the
+  // header after it.
+  enum class State { kBefore, kInside, kDone } state = State::kBefore;
+  std::optional<std::string_view> found;
+  ForEachLine(content, [&](const Line& line) {
+    if (state == State::kDone) return;
+    const Parsed p = ParseLine(content, line);
     if (p.kind == Kind::kSection) {
-      if (in_section) return false;  // the first section of that name was searched
-      in_section = !seen_section && EqualsIgnoreCase(p.name, section);
-      seen_section = seen_section || in_section;
-    } else if (in_section && p.kind == Kind::kKey && EqualsIgnoreCase(p.name, key)) {
-      value = std::string(Unquote(p.value));
-      return true;
+      if (state == State::kInside) {
+        state = State::kDone;
+      } else if (EqualsIgnoreCase(p.name, section)) {
+        state = State::kInside;
+      }
+    } else if (state == State::kInside && p.kind == Kind::kKey && EqualsIgnoreCase(p.name, key)) {
+      found = Unquote(p.value);
+      state = State::kDone;
     }
-  }
-  return false;
+  });
+  if (!found) return false;
+  value = std::string(*found);
+  return true;
 }
 
 ProfileSnapshot ProfileSnapshot::Read(std::string_view path) {
@@ -279,7 +308,7 @@ ProfileSnapshot ProfileSnapshot::Read(std::string_view path) {
 
 ProfileSnapshot::ProfileSnapshot(std::string content) : content_(std::move(content)) {
   std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>* current = nullptr;
-  for (const Line& line : SplitLines(content_)) {
+  ForEachLine(content_, [&](const Line& line) {
     const Parsed p = ParseLine(content_, line);
     if (p.kind == Kind::kSection) {
       // Only the first section of a name is searched.
@@ -290,7 +319,7 @@ ProfileSnapshot::ProfileSnapshot(std::string content) : content_(std::move(conte
       current->try_emplace(Folded(p.name),
                            static_cast<std::size_t>(value.data() - content_.data()), value.size());
     }
-  }
+  });
 }
 
 std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
@@ -334,13 +363,17 @@ int GetProfileInt(std::string_view path, std::string_view section, std::string_v
   return ParseLeadingInt(found).value_or(0);
 }
 
-std::string ApplyProfileWrites(std::string content, const std::vector<ProfileWrite>& writes) {
+std::string ApplyProfileWrites(std::string_view original, const std::vector<ProfileWrite>& writes) {
+  // The first batch reads the caller's bytes where they are; a later one
+  // (after a write that ends a batch) reads the result of the one before.
+  std::string content;
+  std::string_view current = original;
   // A write that could change the file's structure (a line break in a value,
   // "=" in a key...) ends a batch: the writes after it see the file as a new
   // read would. Writes to real files never get here with one.
   std::size_t first = 0;
   while (first < writes.size()) {
-    BatchEditor editor(content);
+    BatchEditor editor(current, std::span(writes).subspan(first));
     std::size_t i = first;
     for (; i < writes.size(); ++i) {
       editor.Apply(writes[i]);
@@ -354,13 +387,15 @@ std::string ApplyProfileWrites(std::string content, const std::vector<ProfileWri
       // The batch joined a lone CR to the LF of a blank line; the writes after
       // that must see the file as it now reads, so they go one at a time.
       i = first + 1;
-      BatchEditor single(content);
+      BatchEditor single(current, std::span(writes).subspan(first, 1));
       single.Apply(writes[first]);
       result = single.Result(/*allowJoin=*/true);
     }
     content = std::move(*result);
+    current = content;
     first = i;
   }
+  if (current.data() == original.data()) return std::string(original);  // no writes
   return content;
 }
 
@@ -370,7 +405,7 @@ bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& w
   }
   return EditFileAtomically(path, [&writes](const std::optional<std::string>& current) -> std::optional<std::string> {
     if (writes.empty()) return std::nullopt;
-    return ApplyProfileWrites(current.value_or(std::string()), writes);
+    return ApplyProfileWrites(current ? std::string_view(*current) : std::string_view(), writes);
   });
 }
 

@@ -83,7 +83,7 @@ bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& w
 
 // The in-memory part of a write, for a file's whole CONTENT (bytes as stored).
 // Returns the new content.
-std::string ApplyProfileWrites(std::string content, const std::vector<ProfileWrite>& writes);
+std::string ApplyProfileWrites(std::string_view content, const std::vector<ProfileWrite>& writes);
 
 // The in-memory part of a read; nullptr-like "not found" is reported by
 // returning false.
