@@ -4,6 +4,8 @@
 #include "fleetpanel/settings/configuration_dialog.h"
 
 #include <gtest/gtest.h>
+
+#include "test_files.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,27 +34,9 @@ namespace {
 
 constexpr int kConfiguration = settings::kConfigurationTemplate;
 
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void Spit(const fs::path& file, const std::string& content) {
-  std::ofstream out(file, std::ios::binary);
-  out << content;
-}
-
-std::vector<std::string> Lines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::istringstream in(content);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testfiles::Lines;
+using testfiles::Slurp;
+using testfiles::Spit;
 
 // A simulator folder with the add-on's Tessary\Vantor folder.
 class ConfigurationDialog : public ::testing::Test {
