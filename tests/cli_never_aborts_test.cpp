@@ -2,6 +2,8 @@
 // or refused with one line, by every command that prints it.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,22 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 // Runs COMMAND through the shell; its exit status (-1 when it did not exit,
 // e.g. aborted by a signal) and what it wrote on standard error.
 std::pair<int, std::string> RunForStderr(const std::string& command) {
-  std::FILE* pipe = ::popen((command + " 2>&1 >/dev/null").c_str(), "r");
-  if (pipe == nullptr) return {-1, {}};
-  std::string err;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) err.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+  return testsupport::RunShell(command + " 2>&1 >/dev/null");
 }
 
 TEST(CliRobustness, ARootThatIsNotUtf8NeverAbortsAnyCommand) {

@@ -5,6 +5,8 @@
 #include "fixtures/gauges/sim_folder.h"
 
 #include <gtest/gtest.h>
+
+#include "test_support.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -17,24 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 // Runs fleetcli with ARGS (already quoted) under a time limit; its exit
 // status (124 on time-out) and its standard output, or its standard error
 // when ERRORS is set.
 std::pair<int, std::string> Fleetcli(const std::string& args, bool errors = false) {
-  const std::string command = "timeout 20 " + Quote(FLEETCLI_PATH) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, {}};
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return testsupport::RunShell("timeout 20 " + Quote(FLEETCLI_PATH) + " " + args +
+                               (errors ? " 2>&1 >/dev/null" : " 2>/dev/null"));
 }
 
 TEST(AsUtf8, KeepsUtf8AndConvertsWindows1252) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include "test_support.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +34,9 @@ namespace {
 
 constexpr int kConfiguration = settings::kConfigurationTemplate;
 
-using testfiles::Lines;
-using testfiles::Slurp;
-using testfiles::Spit;
+using testsupport::Lines;
+using testsupport::Slurp;
+using testsupport::Spit;
 
 // A simulator folder with the add-on's Tessary\Vantor folder.
 class ConfigurationDialog : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "gaugepatcher/upgrade.h"
 
 #include <gtest/gtest.h>
+
+#include "test_support.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -16,22 +18,10 @@ using namespace gaugepatcher;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 // Runs COMMAND through the shell; returns its exit status and standard output.
-std::pair<int, std::string> Shell(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, {}};
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+std::pair<int, std::string> Shell(const std::string& command) { return testsupport::RunShell(command); }
 
 class DemoFolder : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include "test_support.h"
 
 #include <unistd.h>
 
@@ -23,9 +23,9 @@ using settings::Preferences;
 
 namespace {
 
-using testfiles::Lines;
-using testfiles::Slurp;
-using testfiles::Spit;
+using testsupport::Lines;
+using testsupport::Slurp;
+using testsupport::Spit;
 
 // A simulator folder with an (empty) Tessary\Vantor folder.
 class SimFolder : public ::testing::Test {
