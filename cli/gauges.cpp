@@ -20,7 +20,7 @@ std::string Shown(const std::string& path) {
 #ifdef _WIN32
   return path;
 #else
-  return common::NativePath(path).string();
+  return common::NativePath(path);
 #endif
 }
 

@@ -13,8 +13,7 @@ namespace fleetcli {
 // written.
 inline bool RefuseSpecialFile(const std::string& path) {
   if (!common::IsSpecialFile(path)) return false;
-  const std::u8string shown = common::NativePath(path).u8string();
-  Fail(std::string(shown.begin(), shown.end()) + " is not a regular file (a FIFO, socket or device); it is neither read nor written");
+  Fail(common::DisplayPath(path) + " is not a regular file (a FIFO, socket or device); it is neither read nor written");
   return true;
 }
 

@@ -3,22 +3,23 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <iterator>
 #include <map>
-#include <system_error>
+#include <memory>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #endif
-
-namespace fs = std::filesystem;
 
 namespace common {
 
@@ -41,55 +42,133 @@ std::string Narrow(std::wstring_view wide) {
   return out;
 }
 
-fs::path NativePath(std::string_view path) { return fs::path(Widen(path)); }
+NativeString NativePath(std::string_view path) { return Widen(path); }
+
+std::string DisplayNativePath(const NativeString& path) { return Narrow(path); }
+
+namespace {
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+}  // namespace
+
+NativeString FolderOf(const NativeString& path) {
+  std::size_t end = path.size();
+  while (end > 0 && !IsSeparator(path[end - 1])) --end;
+  if (end == 0) return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : NativeString();
+  // "C:\name" and "\name": the root keeps its separator.
+  const bool root = end == 1 || (end == 3 && path[1] == L':');
+  return path.substr(0, root ? end : end - 1);
+}
+
+bool IsFolder(const NativeString& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool PathEntryExists(std::string_view path) {
+  return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsReadOnlyFile(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
 
 #else
 
-fs::path NativePath(std::string_view path) {
-  std::string text(path);
-  for (char& c : text) {
-    if (c == '\\') c = '/';
+namespace {
+
+// PATH followed by the name PART.
+std::string Joined(const std::string& path, std::string_view part) {
+  std::string joined = path;
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined.append(part);
+  return joined;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The name in FOLDER that equals PART without regard to ASCII case.
+std::optional<std::string> NameIgnoringCase(const std::string& folder, std::string_view part) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (EqualsIgnoreCase(entry->d_name, part)) {
+      found = entry->d_name;
+      break;
+    }
   }
-  fs::path result;
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+NativeString NativePath(std::string_view path) {
+  std::string text(path);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::string result;
   std::size_t pos = 0;
   if (!text.empty() && text.front() == '/') {
     result = "/";
     pos = 1;
   }
-  bool parent_exists = true;
+  bool parentExists = true;
   while (pos <= text.size()) {
     std::size_t slash = text.find('/', pos);
     if (slash == std::string::npos) slash = text.size();
-    std::string part = text.substr(pos, slash - pos);
+    const std::string_view part = std::string_view(text).substr(pos, slash - pos);
     pos = slash + 1;
     if (part.empty()) continue;  // doubled separators name the same folder
-    if (part == "." || part == ".." || !parent_exists) {
-      result /= part;
-      continue;
-    }
-    std::error_code ec;
-    fs::path exact = result.empty() ? fs::path(part) : result / part;
-    if (fs::exists(fs::symlink_status(exact, ec))) {
+    const std::string exact = Joined(result, part);
+    if (part == "." || part == ".." || !parentExists || EntryExists(exact)) {
       result = exact;
       continue;
     }
     // No exact match: look for one that differs only in case, as Windows would.
-    bool found = false;
-    fs::path folder = result.empty() ? fs::path(".") : result;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (EqualsIgnoreCase(name, part)) {
-        result = result.empty() ? fs::path(name) : result / name;
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    if (const std::optional<std::string> name = NameIgnoringCase(result, part)) {
+      result = Joined(result, *name);
+    } else {
       result = exact;
-      parent_exists = false;
+      parentExists = false;
     }
   }
   return result;
+}
+
+std::string DisplayNativePath(const NativeString& path) { return path; }
+
+NativeString FolderOf(const NativeString& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::size_t end = slash;
+  while (end > 0 && path[end - 1] == '/') --end;
+  return end == 0 ? std::string("/") : path.substr(0, end);
+}
+
+bool IsFolder(const NativeString& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathEntryExists(std::string_view path) { return EntryExists(NativePath(path)); }
+
+bool IsReadOnlyFile(std::string_view path) {
+  struct stat st {};
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+void SyncFolder(const NativeString& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }
 
 #endif
@@ -100,31 +179,29 @@ std::string PrefsPathFor(std::string_view simRoot) {
   return path;
 }
 
-std::string DisplayNativePath(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 std::string DisplayPath(std::string_view path) { return DisplayNativePath(NativePath(path)); }
+
 namespace {
 
-std::optional<std::string> ReadNative(const fs::path& native);
+std::optional<std::string> ReadNative(const NativeString& native);
 
 #ifdef _WIN32
 using StagingHandle = HANDLE;
+constexpr std::wstring_view kSeparators = L"\\/";
 #else
 using StagingHandle = int;
+constexpr std::string_view kSeparators = "/";
 #endif
 
 // The write locks that FileWriteLock objects of this process hold and no
 // write has used yet, by the file they are for.
-std::map<fs::path, StagingHandle>& HeldLocks() {
-  static std::map<fs::path, StagingHandle> held;
+std::map<NativeString, StagingHandle>& HeldLocks() {
+  static std::map<NativeString, StagingHandle> held;
   return held;
 }
 
 // The held lock on TARGET, which the caller now owns (and closes).
-std::optional<StagingHandle> BorrowHeldLock(const fs::path& target) {
+std::optional<StagingHandle> BorrowHeldLock(const NativeString& target) {
   const auto it = HeldLocks().find(target);
   if (it == HeldLocks().end()) return std::nullopt;
   const StagingHandle handle = it->second;
@@ -132,48 +209,70 @@ std::optional<StagingHandle> BorrowHeldLock(const fs::path& target) {
   return handle;
 }
 
-}  // namespace
+// Collects the pieces of a new content and writes them to the staging file
+// in large blocks; a piece at least as large as the block goes straight
+// through. Remembers the first failure.
+class StagingSink final : public FileSink {
+ public:
+  explicit StagingSink(StagingHandle handle) : handle_(handle) {}
 
-bool IsSpecialFile(std::string_view path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(NativePath(path), ec);
-  if (ec) return false;
-  switch (st.type()) {
-    case fs::file_type::regular:
-    case fs::file_type::directory:
-    case fs::file_type::not_found:
-    case fs::file_type::none:
-      return false;
-    default:
-      return true;
+  void Append(std::string_view bytes) override {
+    if (!ok_) return;
+    if (used_ + bytes.size() <= kBlock) {
+      std::copy(bytes.begin(), bytes.end(), block_.get() + used_);
+      used_ += bytes.size();
+      return;
+    }
+    Flush();
+    if (bytes.size() >= kBlock) {
+      ok_ = ok_ && WriteAll(bytes);
+    } else {
+      std::copy(bytes.begin(), bytes.end(), block_.get());
+      used_ = bytes.size();
+    }
   }
-}
+
+  // True when every byte was written.
+  bool Finish() {
+    Flush();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  void Flush() {
+    if (used_ > 0) ok_ = ok_ && WriteAll(std::string_view(block_.get(), used_));
+    used_ = 0;
+  }
+
+  bool WriteAll(std::string_view bytes) const;
+
+  StagingHandle handle_;
+  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
 
 std::optional<std::string> ReadWholeFile(std::string_view path) { return ReadNative(NativePath(path)); }
 
-fs::path WriteTarget(const fs::path& native) {
-  fs::path p = native;
-  // As many links as the system itself follows; a longer chain is a loop, and
-  // the write to the link left then fails.
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-    const fs::path link = fs::read_symlink(p, ec);
-    if (ec) return p;
-    p = link.is_absolute() ? link : p.parent_path() / link;
-  }
-  return p;
-}
-
-fs::path StagingPath(const fs::path& target) {
-  fs::path name = ".";
-  name += target.filename();
-  name += ".fleet-new";
-  return target.parent_path() / name;
+NativeString StagingPath(const NativeString& target) {
+  const std::size_t slash = target.find_last_of(kSeparators);
+  const std::size_t nameStart = slash == NativeString::npos ? 0 : slash + 1;
+  NativeString staging = target.substr(0, nameStart);
+  staging += '.';
+  staging.append(target, nameStart);
+  for (const char c : std::string_view(".fleet-new")) staging += static_cast<NativeString::value_type>(c);
+  return staging;
 }
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
-  return EditFileAtomically(path, [content](const std::optional<std::string>&) { return std::string(content); });
+  return EditFileAtomically(path, [content](std::optional<std::string_view>, FileSink& out) {
+    out.Append(content);
+    return true;
+  });
 }
 
 #ifdef _WIN32
@@ -182,14 +281,40 @@ namespace {
 
 // The file at NATIVE opened for reading, sharing it as the C run-time's "r"
 // mode does; INVALID_HANDLE_VALUE for a folder or a file that cannot be read.
-HANDLE OpenForReading(const fs::path& native) {
-  std::error_code ec;
-  if (fs::is_directory(native, ec)) return INVALID_HANDLE_VALUE;
+HANDLE OpenForReading(const NativeString& native) {
+  if (IsFolder(native)) return INVALID_HANDLE_VALUE;
   return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+bool StagingSink::WriteAll(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written != chunk) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
 }  // namespace
+
+// Something that is not a file on disk nor a folder: a device ("CON", "NUL"...)
+// or a pipe.
+bool IsSpecialFile(std::string_view path) {
+  const NativeString native = NativePath(path);
+  if (IsFolder(native)) return false;
+  const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type != FILE_TYPE_DISK;
+}
+
+// Programs built for Windows have never followed symbolic links: the file
+// written is the one named.
+NativeString WriteTarget(const NativeString& native) { return native; }
 
 bool FileExists(std::string_view path) {
   const HANDLE file = OpenForReading(NativePath(path));
@@ -201,7 +326,7 @@ bool FileExists(std::string_view path) {
 namespace {
 
 // One allocation of the file's size and one read for the whole file.
-std::optional<std::string> ReadNative(const fs::path& native) {
+std::optional<std::string> ReadNative(const NativeString& native) {
   const HANDLE file = OpenForReading(native);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<std::string> content;
@@ -226,21 +351,17 @@ std::optional<std::string> ReadNative(const fs::path& native) {
 }
 
 // A file we may replace: absent, or neither read-only nor a folder.
-bool Replaceable(const fs::path& target) {
+bool Replaceable(const NativeString& target) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;
   return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The lock is the system's own: the staging file opened with no sharing but
 // deletion, so a second writer cannot open it until the first has closed it,
 // and the system closes it when a process ends in any way. Emptied.
-HANDLE OpenStagingHandle(const fs::path& target) {
-  const fs::path staging = StagingPath(target);
+HANDLE OpenStagingHandle(const NativeString& target) {
+  const NativeString staging = StagingPath(target);
   for (int waited = 0;; waited += 10) {
     HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -275,9 +396,9 @@ FileWriteLock::~FileWriteLock() {
 }
 
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
-  const fs::path target = WriteTarget(NativePath(path));
+  const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) return false;
-  const fs::path staging = StagingPath(target);
+  const NativeString staging = StagingPath(target);
   const std::optional<HANDLE> held = BorrowHeldLock(target);
   const HANDLE h = held ? *held : OpenStagingHandle(target);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -288,22 +409,17 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
     current = ReadNative(target);
     ok = current.has_value();
   }
-  std::optional<std::string> content;
-  if (ok) content = edit(current);
   bool renamed = false;
-  if (ok && content) {
-    std::size_t done = 0;
-    while (ok && done < content->size()) {
-      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content->size() - done, 1u << 20));
-      DWORD written = 0;
-      ok = WriteFile(h, content->data() + done, chunk, &written, nullptr) && written == chunk;
-      done += written;
+  if (ok) {
+    StagingSink sink(h);
+    if (edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) {
+      ok = sink.Finish() && FlushFileBuffers(h);
+      // Our handle allows deletion, so the staging file can be renamed while
+      // we hold it: no other writer can slip in between.
+      renamed =
+          ok && MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      ok = renamed;
     }
-    ok = ok && FlushFileBuffers(h);
-    // Our handle allows deletion, so the staging file can be renamed while we
-    // hold it: no other writer can slip in between.
-    renamed = ok && MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    ok = renamed;
   }
   if (!renamed) DeleteFileW(staging.c_str());  // deleted when our handle closes
   CloseHandle(h);  // at once: readers cannot open the file while we hold it
@@ -312,44 +428,143 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
 
 #else
 
+bool IsSpecialFile(std::string_view path) {
+  struct stat st {};
+  if (::stat(NativePath(path).c_str(), &st) != 0) return false;
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+NativeString WriteTarget(const NativeString& native) {
+  NativeString p = native;
+  // As many links as the system itself follows; a longer chain is a loop, and
+  // the write to the link left then fails.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256), '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+      if (n < 0) return p;
+      if (static_cast<std::size_t>(n) < link.size()) {
+        link.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      link.resize(link.size() * 2);  // the link changed meanwhile
+    }
+    if (link.empty()) return p;
+    const std::size_t slash = p.rfind('/');
+    p = link.front() == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
+  }
+  return p;
+}
+
 namespace {
 
-std::optional<std::string> ReadNative(const fs::path& native) {
-  // Non-blocking, so that a FIFO is refused instead of waited on.
-  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
+// A buffer of bytes that is not cleared when it grows (the bytes are read
+// into it at once). A large one is asked of the system in huge pages where
+// it has them: a few page faults instead of one per 4 KiB.
+class ReadBuffer {
+ public:
+  ReadBuffer() = default;
+  ~ReadBuffer() { std::free(bytes_); }
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+  char* Data() { return bytes_; }
+  std::size_t Capacity() const { return capacity_; }
+  // Grows to CAPACITY bytes, keeping the first USED.
+  void Grow(std::size_t capacity, std::size_t used) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    void* grown = nullptr;
+    if (capacity >= kHuge) {
+      const std::size_t rounded = (capacity + kHuge - 1) / kHuge * kHuge;
+      if (::posix_memalign(&grown, kHuge, rounded) == 0) {
+#ifdef MADV_HUGEPAGE
+        ::madvise(grown, rounded, MADV_HUGEPAGE);
+#endif
+      } else {
+        grown = nullptr;
+      }
+    }
+    if (grown == nullptr) grown = std::malloc(capacity == 0 ? 1 : capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    std::copy(bytes_, bytes_ + used, static_cast<char*>(grown));
+    std::free(bytes_);
+    bytes_ = static_cast<char*>(grown);
+    capacity_ = capacity;
   }
-  // Read straight into a string of the file's size (grown only if the file
-  // grows meanwhile): the whole file is held once.
-  std::string content(static_cast<std::size_t>(st.st_size), '\0');
+
+ private:
+  char* bytes_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+// The same interface over a string, cleared as it grows.
+class StringBuffer {
+ public:
+  char* Data() { return text_.data(); }
+  std::size_t Capacity() const { return text_.size(); }
+  void Grow(std::size_t capacity, std::size_t) { text_.resize(capacity); }
+  std::string Take(std::size_t used) {
+    text_.resize(used);
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+};
+
+// The open file FD of SIZE bytes (its size when opened), read whole into
+// BUFFER (grown if the file grew meanwhile); the byte count, or nothing on a
+// read error.
+template <class Buffer>
+std::optional<std::size_t> ReadOpenFile(int fd, std::size_t size, Buffer& buffer) {
+  buffer.Grow(size, 0);
   std::size_t total = 0;
   for (;;) {
     // Past the expected size, a small buffer finds the end (or what a
-    // growing file added) without doubling the string.
+    // growing file added) without a larger allocation up front.
     char more[4096];
-    const bool full = total == content.size();
-    const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, content.data() + total, content.size() - total);
+    const bool full = total == buffer.Capacity();
+    const ssize_t n =
+        full ? ::read(fd, more, sizeof more) : ::read(fd, buffer.Data() + total, buffer.Capacity() - total);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return total;
+    if (full) {
+      buffer.Grow(total * 2 + sizeof more, total);
+      std::copy(more, more + n, buffer.Data() + total);
     }
-    if (n == 0) break;
-    if (full) content.append(more, static_cast<std::size_t>(n));
     total += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  content.resize(total);
-  return content;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Opens NATIVE for reading when it is a regular file (without waiting on a
+// FIFO); -1 otherwise. ST receives its status.
+int OpenRegularFile(const NativeString& native, struct stat& st) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::optional<std::string> ReadNative(const NativeString& native) {
+  struct stat st {};
+  const int fd = OpenRegularFile(native, st);
+  if (fd < 0) return std::nullopt;
+  StringBuffer buffer;
+  const std::optional<std::size_t> size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
+  ::close(fd);
+  if (!size) return std::nullopt;
+  return buffer.Take(*size);
+}
+
+bool StagingSink::WriteAll(std::string_view bytes) const {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(handle_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -362,33 +577,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool Writable(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // Absent, or a regular file we may replace.
-bool Replaceable(const fs::path& target) {
+bool Replaceable(const NativeString& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) return Writable(st);
   return errno == ENOENT;
 }
 
-void SyncFolder(const fs::path& folder) {
-  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
 }  // namespace
 
 bool FileExists(std::string_view path) {
-  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const int fd = OpenRegularFile(NativePath(path), st);
+  if (fd < 0) return false;
   ::close(fd);
-  return regular;
+  return true;
 }
 
-int OpenStagingFile(const fs::path& target) {
-  const fs::path staging = StagingPath(target);
+int OpenStagingFile(const NativeString& target) {
+  const NativeString staging = StagingPath(target);
   for (;;) {
     const int fd = ::open(staging.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
@@ -430,7 +636,7 @@ FileWriteLock::~FileWriteLock() {
 }
 
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
-  const fs::path target = WriteTarget(NativePath(path));
+  const NativeString target = WriteTarget(NativePath(path));
   const std::optional<int> held = BorrowHeldLock(target);
   if (!Replaceable(target)) {  // refused before any staging file is made
     if (held) {
@@ -441,29 +647,41 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   }
   const int fd = held ? *held : OpenStagingFile(target);
   if (fd < 0) return false;
-  const fs::path staging = StagingPath(target);
+  const NativeString staging = StagingPath(target);
 
-  // Under the lock: the file as the previous writer left it.
+  // Under the lock: the file as the previous writer left it, read straight
+  // into a buffer that the edit reads from (the unchanged parts of the file
+  // go from there to the staging file).
   mode_t mode = 0644;
-  std::optional<std::string> current;
-  struct stat st {};
+  ReadBuffer buffer;
+  std::optional<std::size_t> size;
+  bool exists = false;
   bool ok;
+  struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
+    exists = true;
     ok = Writable(st);
     mode = st.st_mode & 07777;
-    if (ok) current = ReadNative(target);
-    ok = ok && current.has_value();
+    const int in = ok ? OpenRegularFile(target, st) : -1;
+    if (in >= 0) {
+      size = ReadOpenFile(in, static_cast<std::size_t>(st.st_size), buffer);
+      ::close(in);
+    }
+    ok = ok && size.has_value();
   } else {
     ok = errno == ENOENT;
   }
-  std::optional<std::string> content;
-  if (ok) content = edit(current);
   bool renamed = false;
-  if (ok && content) {
-    ok = WriteAll(fd, *content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
-         ::rename(staging.c_str(), target.c_str()) == 0;
-    renamed = ok;
-    if (renamed) SyncFolder(target.parent_path());  // makes the rename itself durable
+  if (ok) {
+    StagingSink sink(fd);
+    const std::optional<std::string_view> current =
+        exists ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt;
+    if (edit(current, sink)) {
+      ok = sink.Finish() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
+           ::rename(staging.c_str(), target.c_str()) == 0;
+      renamed = ok;
+      if (renamed) SyncFolder(FolderOf(target));  // makes the rename itself durable
+    }
   }
   if (!renamed) ::unlink(staging.c_str());
   ::close(fd);  // releases the lock

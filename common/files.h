@@ -2,7 +2,6 @@
 // simulator's backslash paths onto the local file system.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,18 +9,40 @@
 
 namespace common {
 
+// A path in the local system's own form, as its file functions take it:
+// UTF-16 on Windows, bytes (normally UTF-8) elsewhere.
+#ifdef _WIN32
+using NativeString = std::wstring;
+#else
+using NativeString = std::string;
+#endif
+
 // Maps a path written the simulator's way ("C:\FS9\Aircraft\..." or, on Linux,
 // "/home/u/fs9\Aircraft\Tessary Zel A318\Aircraft.cfg") onto the local file
 // system. On Windows the UTF-8 text is converted to the native wide path. On
 // other systems backslashes become '/', and each component that does not exist
 // with its exact name is matched case-insensitively against its folder, as
 // Windows would. Components that match nothing are kept as written.
-std::filesystem::path NativePath(std::string_view path);
+NativeString NativePath(std::string_view path);
 
 // How a path is shown to the user: its local form as UTF-8 text. A path
 // written the simulator's way goes through NativePath first.
 std::string DisplayPath(std::string_view path);
-std::string DisplayNativePath(const std::filesystem::path& path);
+std::string DisplayNativePath(const NativeString& path);
+
+// The folder part of a local path: what comes before its last separator
+// ("/" for a name in the root folder), or nothing for a bare name.
+NativeString FolderOf(const NativeString& path);
+
+// True when a folder stands at the local path (through symbolic links).
+bool IsFolder(const NativeString& path);
+
+// True when anything stands at PATH, a dangling symbolic link included.
+bool PathEntryExists(std::string_view path);
+
+// True when PATH is a regular file that may not be written (the read-only
+// attribute on Windows; no write permission for anyone elsewhere).
+bool IsReadOnlyFile(std::string_view path);
 
 // True when the file can be opened for reading; it is closed again at once.
 // Only a regular file counts (through symbolic links): a folder, a FIFO or a
@@ -40,11 +61,23 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // The file that a write to the local path NATIVE changes: NATIVE itself, or
 // the end of its chain of symbolic links (which need not exist). A write goes
 // there, so the links stay links.
-std::filesystem::path WriteTarget(const std::filesystem::path& native);
+// (Windows programs have never followed links: there the file is NATIVE.)
+NativeString WriteTarget(const NativeString& native);
 
-// The new content of a file, given its current content (nothing when the file
-// does not exist); nothing to leave the file as it is.
-using FileEdit = std::function<std::optional<std::string>(const std::optional<std::string>& current)>;
+// Where an edit writes a file's new content, piece after piece.
+class FileSink {
+ public:
+  virtual void Append(std::string_view bytes) = 0;
+
+ protected:
+  ~FileSink() = default;
+};
+
+// Writes the new content of a file to OUT, given its current content
+// (nothing when the file does not exist); returns false to leave the file as
+// it is. The current bytes stay valid while the edit runs, so unchanged parts
+// are passed on as they are, without a copy of the whole file.
+using FileEdit = std::function<bool(std::optional<std::string_view> current, FileSink& out)>;
 
 // Read-modify-write of one file, serialised among all our writers of that
 // file (every process of ours): the current content is read, EDIT makes the
@@ -76,7 +109,7 @@ class FileWriteLock {
   bool Held() const { return held_; }
 
  private:
-  std::filesystem::path target_;
+  NativeString target_;
   bool held_ = false;
 };
 
@@ -84,14 +117,17 @@ class FileWriteLock {
 bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 
 // The name of the staging file through which a write to TARGET goes.
-std::filesystem::path StagingPath(const std::filesystem::path& target);
+NativeString StagingPath(const NativeString& target);
 
 #ifndef _WIN32
 // Opens the staging file of TARGET (StagingPath), creating it, and locks it
 // exclusively, waiting while another writer of ours holds it; it is empty on
 // return. Returns the descriptor, whose close releases the lock, or -1. The
 // caller renames the staging file to its place or unlinks it before closing.
-int OpenStagingFile(const std::filesystem::path& target);
+int OpenStagingFile(const NativeString& target);
+
+// Makes the names in FOLDER durable (after a rename, a link or an unlink).
+void SyncFolder(const NativeString& folder);
 #endif
 
 // The shared preferences file of the add-on below the simulator's folder:

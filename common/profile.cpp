@@ -3,10 +3,12 @@
 #include "common/files.h"
 #include "common/text.h"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 namespace common {
@@ -39,21 +41,49 @@ struct Parsed {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Calls FN(line) for each line of CONTENT in order, in one pass over the
-// bytes (each character is looked at once, nothing is stored).
+// bytes (nothing is stored); a FN that returns bool stops the pass by
+// returning false. A line ends at CR LF, LF or a lone CR.
 template <class Fn>
 void ForEachLine(std::string_view content, Fn&& fn) {
+  const char* const data = content.data();
   const std::size_t size = content.size();
   std::size_t begin = 0;
-  for (std::size_t pos = 0; pos < size; ++pos) {
-    const char c = content[pos];
-    if (c != '\n' && c != '\r') continue;
-    std::size_t next = pos + 1;
-    if (c == '\r' && next < size && content[next] == '\n') ++next;
-    fn(Line{begin, pos, next});
+  // The first LF at or after BEGIN (SIZE when none), found once for all the
+  // lines before it.
+  std::size_t lfPos = 0;
+  bool lfFound = false;
+  while (begin < size) {
+    // The next LF, then any CR before it: the line ends at the first of them.
+    if (!lfFound || lfPos < begin) {
+      lfFound = true;
+      const void* lf = std::memchr(data + begin, '\n', size - begin);
+      lfPos = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    }
+    const void* cr = std::memchr(data + begin, '\r', lfPos - begin);
+    std::size_t end = lfPos;
+    std::size_t next = lfPos < size ? lfPos + 1 : size;
+    if (cr) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      next = end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+    const Line line{begin, end, next};
+    if constexpr (std::is_same_v<decltype(fn(line)), bool>) {
+      if (!fn(line)) return;
+    } else {
+      fn(line);
+    }
     begin = next;
-    pos = next - 1;
   }
-  if (begin < size) fn(Line{begin, size, size});
+}
+
+// True when LINE starts a section (its first character other than blanks,
+// and a byte order mark on the first line, is '['): the quick test for the
+// lines a reader skips until the section it wants.
+bool StartsSection(std::string_view content, const Line& line) {
+  std::size_t pos = line.begin;
+  if (pos == 0 && content.substr(0, kBom.size()) == kBom) pos = kBom.size();
+  while (pos < line.end && IsBlank(content[pos])) ++pos;
+  return pos < line.end && content[pos] == '[';
 }
 
 Parsed ParseLine(std::string_view content, const Line& line) {
@@ -131,6 +161,7 @@ class BatchEditor {
     Section* current = nullptr;
     ForEachLine(content_, [&](const Line& line) {
       last_ = line;
+      if (current == nullptr && !StartsSection(content_, line)) return;  // outside the sections named
       const Parsed p = ParseLine(content_, line);
       if (p.kind == Kind::kSection) {
         // Only the first section of a name is ever read or written.
@@ -187,13 +218,23 @@ class BatchEditor {
     }
   }
 
-  // The new file; nothing when ALLOW_JOIN is false and the batch would join a
-  // line ending in a lone CR to a following blank line that ends in LF (the
-  // two would read back as one CR LF, one line less than the batch assumed).
-  std::optional<std::string> Result(bool allowJoin = false) const {
-    std::string out;
-    out.reserve(content_.size() + 64 * texts_.size() + 64);
-    bool joined = joined_;
+  // True when the batch would join a line ending in a lone CR to a following
+  // blank line that ends in LF (the two would read back as one CR LF, one
+  // line less than the batch assumed).
+  bool Joins() const {
+    if (joined_) return true;
+    if (eol_.back() != '\r') return false;
+    for (const auto& [begin, i] : inserted_) {
+      const Line& line = i.line;
+      if (line.next != line.end && line.next < content_.size() && content_[line.next] == '\n') return true;
+    }
+    return false;
+  }
+
+  // The new file, to OUT (anything with Append(string_view)): the old one in
+  // large pieces around the lines that change.
+  template <class Sink>
+  void Emit(Sink& out) const {
     // The lines that change, in file order: replaced, or followed by new ones.
     std::map<std::size_t, std::pair<const std::string*, const Inserted*>> changes;
     for (const auto& [begin, r] : replaced_) changes[begin].first = r.second;
@@ -202,24 +243,29 @@ class BatchEditor {
     for (const auto& [begin, change] : changes) {
       const auto [replacement, inserted] = change;
       const Line line = replacement ? replaced_.at(begin).first : inserted->line;
-      out.append(content_.substr(pos, line.begin - pos));
-      out.append(replacement ? std::string_view(*replacement) : Text(line));
-      out.append(Terminator(line));
+      out.Append(content_.substr(pos, line.begin - pos));
+      out.Append(replacement ? std::string_view(*replacement) : Text(line));
+      out.Append(Terminator(line));
       pos = line.next;
       if (!inserted) continue;
       if (line.next == line.end) {
         // The file's last line, without a line break: it gets one, and the
         // file still ends without one.
-        for (const std::string* text : inserted->texts) out.append(eol_).append(*text);
+        for (const std::string* text : inserted->texts) {
+          out.Append(eol_);
+          out.Append(*text);
+        }
       } else {
-        for (const std::string* text : inserted->texts) out.append(*text).append(eol_);
-        joined = joined || (eol_.back() == '\r' && line.next < content_.size() && content_[line.next] == '\n');
+        for (const std::string* text : inserted->texts) {
+          out.Append(*text);
+          out.Append(eol_);
+        }
       }
     }
-    out.append(content_.substr(pos));
+    out.Append(content_.substr(pos));
     if (!tail_.empty()) {
       const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
-      if (!finalBreak) out.append(eol_);
+      if (!finalBreak) out.Append(eol_);
       std::vector<std::string_view> lines;
       for (const NewSection& section : tail_) {
         if (section.blankBefore) lines.push_back("");
@@ -227,12 +273,23 @@ class BatchEditor {
         for (const std::string* text : section.keys) lines.push_back(*text);
       }
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.append(lines[i]);
-        if (finalBreak || i + 1 < lines.size()) out.append(eol_);
+        out.Append(lines[i]);
+        if (finalBreak || i + 1 < lines.size()) out.Append(eol_);
       }
     }
-    if (joined && !allowJoin) return std::nullopt;
-    return out;
+  }
+
+  // The new file as one string; nothing when ALLOW_JOIN is false and the
+  // batch joins lines (see Joins).
+  std::optional<std::string> Result(bool allowJoin = false) const {
+    if (!allowJoin && Joins()) return std::nullopt;
+    struct StringSink {
+      std::string text;
+      void Append(std::string_view bytes) { text.append(bytes); }
+    } out;
+    out.text.reserve(content_.size() + 64 * texts_.size() + 64);
+    Emit(out);
+    return std::move(out.text);
   }
 
  private:
@@ -284,7 +341,8 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
   enum class State { kBefore, kInside, kDone } state = State::kBefore;
   std::optional<std::string_view> found;
   ForEachLine(content, [&](const Line& line) {
-    if (state == State::kDone) return;
+    if (state == State::kDone) return false;
+    if (state == State::kBefore && !StartsSection(content, line)) return true;
     const Parsed p = ParseLine(content, line);
     if (p.kind == Kind::kSection) {
       if (state == State::kInside) {
@@ -296,6 +354,7 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
       found = Unquote(p.value);
       state = State::kDone;
     }
+    return true;
   });
   if (!found) return false;
   value = std::string(*found);
@@ -403,9 +462,19 @@ bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& w
   for (const ProfileWrite& w : writes) {
     if (!IsSafeWrite(w)) return false;
   }
-  return EditFileAtomically(path, [&writes](const std::optional<std::string>& current) -> std::optional<std::string> {
-    if (writes.empty()) return std::nullopt;
-    return ApplyProfileWrites(current ? std::string_view(*current) : std::string_view(), writes);
+  if (writes.empty()) return EditFileAtomically(path, [](std::optional<std::string_view>, FileSink&) { return false; });
+  return EditFileAtomically(path, [&writes](std::optional<std::string_view> current, FileSink& out) {
+    const std::string_view content = current.value_or(std::string_view());
+    // Safe writes make one batch: the new file goes out in pieces, straight
+    // from the bytes read. A batch that joins lines is redone the careful way.
+    BatchEditor editor(content, writes);
+    for (const ProfileWrite& w : writes) editor.Apply(w);
+    if (editor.Joins()) {
+      out.Append(ApplyProfileWrites(content, writes));
+    } else {
+      editor.Emit(out);
+    }
+    return true;
   });
 }
 

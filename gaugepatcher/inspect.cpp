@@ -5,15 +5,11 @@
 #include "gaugepatcher/signature.h"
 #include "gaugepatcher/upgrade.h"
 
-#include <filesystem>
 
 namespace gaugepatcher {
 namespace {
 
-bool OnDisk(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(common::NativePath(path), ec));
-}
+bool OnDisk(const std::string& path) { return common::PathEntryExists(path); }
 
 Release Classify(const std::string& path, const UpgradeEntry& e) {
   if (!FileExists(path)) return OnDisk(path) ? Release::kUnreadable : Release::kAbsent;

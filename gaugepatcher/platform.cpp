@@ -4,7 +4,6 @@
 #include "gaugepatcher/signature.h"
 
 #include <array>
-#include <filesystem>
 #include <vector>
 
 #ifdef _WIN32
@@ -19,8 +18,6 @@
 #include <unistd.h>
 extern char** environ;
 #endif
-
-namespace fs = std::filesystem;
 
 namespace gaugepatcher {
 
@@ -53,7 +50,7 @@ namespace {
 
 using common::Widen;
 
-void DeleteTemporary(const fs::path& temp) {
+void DeleteTemporary(const common::NativeString& temp) {
   SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
   DeleteFileW(temp.c_str());
 }
@@ -61,11 +58,11 @@ void DeleteTemporary(const fs::path& temp) {
 }  // namespace
 
 bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::string& to) {
-  const fs::path source = common::NativePath(from);
-  const fs::path target = common::NativePath(to);
+  const common::NativeString source = common::NativePath(from);
+  const common::NativeString target = common::NativePath(to);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   // A fixed name: a copy left by a killed run is replaced by the next one.
-  const fs::path temp = common::StagingPath(target);
+  const common::NativeString temp = common::StagingPath(target);
   if (!CopyFileW(source.c_str(), temp.c_str(), FALSE)) {
     DeleteTemporary(temp);
     return false;
@@ -92,7 +89,7 @@ bool FileOperations::Remove(const std::string& path) { return DeleteFileW(common
 
 ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   // The explicit application name: the program is never looked for on PATH.
-  const std::wstring application = common::NativePath(command.program).wstring();
+  const std::wstring application = common::NativePath(command.program);
   std::wstring commandLine = Widen(PatchCommandLine(command));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -113,19 +110,11 @@ ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
 
 namespace {
 
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
 
 // Gives FROM the name TO, failing when TO exists, atomically where the file
 // system allows it.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+bool RenameNoReplace(const common::NativeString& from, const common::NativeString& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (!Unsupported(errno)) return false;
   // No such rename on this file system: a hard link cannot replace either.
@@ -154,8 +143,8 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 }  // namespace
 
 bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::string& to) {
-  const fs::path source = common::NativePath(from);
-  const fs::path target = common::NativePath(to);
+  const common::NativeString source = common::NativePath(from);
+  const common::NativeString target = common::NativePath(to);
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0) return false;
   const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO is refused, not waited on
@@ -166,8 +155,8 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   }
   // The bytes go to the target's staging file, which gets the target's name
   // only once complete and on disk; one left by a killed run is reused.
-  const fs::path folder = target.parent_path();
-  const std::string temp = common::StagingPath(target).string();
+  const common::NativeString folder = common::FolderOf(target);
+  const std::string temp = common::StagingPath(target);
   const int out = common::OpenStagingFile(target);
   if (out < 0) {
     ::close(in);
@@ -191,34 +180,34 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   ok = ok && RenameNoReplace(temp, target);
   if (!ok) ::unlink(temp.c_str());
   ::close(out);
-  if (ok) SyncFolder(folder);
+  if (ok) common::SyncFolder(folder);
   return ok;
 }
 
 bool FileOperations::RenameWithoutOverwrite(const std::string& from, const std::string& to) {
-  const fs::path target = common::NativePath(to);
+  const common::NativeString target = common::NativePath(to);
   if (!RenameNoReplace(common::NativePath(from), target)) return false;
-  SyncFolder(target.parent_path());
+  common::SyncFolder(common::FolderOf(target));
   return true;
 }
 
 bool FileOperations::Remove(const std::string& path) {
-  const fs::path native = common::NativePath(path);
+  const common::NativeString native = common::NativePath(path);
   if (::unlink(native.c_str()) != 0) return false;
-  SyncFolder(native.parent_path());
+  common::SyncFolder(common::FolderOf(native));
   return true;
 }
 
 ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   // The program itself with the tokens as its arguments: no shell, no search
   // of PATH, nothing to quote.
-  std::vector<std::string> args = {common::NativePath(command.program).string(),
+  std::vector<std::string> args = {common::NativePath(command.program),
                                    "-d",
                                    "-f",
                                    "-s",
-                                   common::NativePath(command.backupPath).string(),
-                                   common::NativePath(command.packagePath).string(),
-                                   common::NativePath(command.gaugePath).string()};
+                                   common::NativePath(command.backupPath),
+                                   common::NativePath(command.packagePath),
+                                   common::NativePath(command.gaugePath)};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <cmath>
 
 namespace {
@@ -358,6 +361,35 @@ TEST(FuelUnits, TankBoxText) {
   EXPECT_EQ(FormatTankBox(1, 1.0f / 6476.0f, kPoundDisplayFactor), "2 (0.0%)");
   EXPECT_EQ(FormatTankBox(6476, 1.0f, kKilogramDisplayFactor), "6476 (100.0%)");
   EXPECT_EQ(FormatTankBox(1790, DistributeFuel(kA321, 13958).centerRatio, kKilogramDisplayFactor), "1790 (27.8%)");
+}
+
+// The percentage reads as printf's "%.1f" of the ratio times 100: ties go to
+// the even tenth (0.0625 -> 6.2 %, 0.1875 -> 18.8 %), everything else to the
+// nearest, whatever the ratio.
+TEST(FuelUnits, TankBoxPercentRoundsAsPrintf) {
+  auto percent = [](float ratio) {
+    const std::string box = FormatTankBox(0, ratio, kKilogramDisplayFactor);
+    return box.substr(3, box.size() - 5);  // "0 (" ... "%)"
+  };
+  auto printed = [](float ratio) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(ratio) * 100.0);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(percent(0.0625f), "6.2");
+  EXPECT_EQ(percent(0.1875f), "18.8");
+  EXPECT_EQ(percent(0.00125f), "0.1");
+  EXPECT_EQ(percent(-0.0004f), "-0.0");
+  for (int k = 0; k <= 4096; ++k) {  // every multiple of 1/4096 up to 1, ties included
+    const float ratio = static_cast<float>(k) / 4096.0f;
+    ASSERT_EQ(percent(ratio), printed(ratio)) << k;
+  }
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 100000; ++i) {  // and any ratio a plan can give, up to 4
+    state = state * 1664525u + 1013904223u;
+    const float ratio = static_cast<float>(state >> 8) / static_cast<float>(1 << 22);
+    ASSERT_EQ(percent(ratio), printed(ratio)) << ratio;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "fleetpanel/keys/commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -229,15 +228,11 @@ std::vector<int> SameBinding(const CommandTable& table, int slot) {
 }
 
 std::string SaveFailedMessage(std::string_view path) {
-  namespace fs = std::filesystem;
-  const fs::path file = common::NativePath(path);
-  std::error_code ec;
   std::string reason = "The file could not be replaced (it may be in use, or the disk full or protected).";
-  if (!fs::is_directory(file.parent_path(), ec)) {
+  if (!common::IsFolder(common::FolderOf(common::NativePath(path)))) {
     reason = "Its folder does not exist.";
-  } else if (fs::is_regular_file(file, ec)) {
-    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((fs::status(file, ec).permissions() & kWrite) == fs::perms::none) reason = "The file is read-only.";
+  } else if (common::IsReadOnlyFile(path)) {
+    reason = "The file is read-only.";
   }
   return "The key assignments were not saved: Prefs.cfg could not be written.\n\n" + std::string(path) + "\n\n" +
          reason + "\n\nPress OK to try again, or Cancel to leave without saving.";

@@ -4,7 +4,6 @@
 #include "common/profile.h"
 #include "common/text.h"
 
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -88,15 +87,14 @@ bool RequestColdAndDark(std::string_view path) {
 }
 
 bool PrefsFolderExists(std::string_view path) {
-  const std::filesystem::path folder = common::NativePath(path).parent_path();
-  std::error_code ec;
-  return !folder.empty() && std::filesystem::is_directory(folder, ec);
+  const common::NativeString folder = common::FolderOf(common::NativePath(path));
+  return !folder.empty() && common::IsFolder(folder);
 }
 
 std::string WriteFailureMessage(std::string_view path) {
-  const std::filesystem::path file = common::NativePath(path);
+  const common::NativeString file = common::NativePath(path);
   if (!PrefsFolderExists(path)) {
-    return "The folder " + common::DisplayNativePath(file.parent_path()) +
+    return "The folder " + common::DisplayNativePath(common::FolderOf(file)) +
            " does not exist.\nThe aircraft do not seem to be installed in this simulator folder.\n"
            "Nothing was saved.";
   }
