@@ -24,8 +24,11 @@ double Now() {
   return static_cast<double>(t.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
 }
 
+// The median time of ROUNDS calls of FN, after a few untimed ones (the first
+// calls of a kind pay for loading code and for Wine's first look at a file).
 template <class Fn>
 double MedianMicroseconds(int rounds, Fn fn) {
+  for (int i = 0; i < 3; ++i) fn(rounds + i);
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     const double start = Now();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -325,55 +326,70 @@ bool FileExists(std::string_view path) {
 
 namespace {
 
-// One allocation of the file's size and one read for the whole file.
+// The whole of the open FILE: one allocation of the file's size and one
+// read. Nothing for what is not a file on disk.
+std::optional<std::string> ReadHandle(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart >= 0x7fffffff) {
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD total = 0;
+  bool ok = true;
+  while (ok && total < bytes.size()) {
+    DWORD n = 0;
+    ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
+    total += n;
+  }
+  // A file that shrank while it was read gives what was there.
+  if (total == 0 && !bytes.empty()) return std::nullopt;
+  bytes.resize(total);
+  return bytes;
+}
+
 std::optional<std::string> ReadNative(const NativeString& native) {
   const HANDLE file = OpenForReading(native);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<std::string> content;
-  LARGE_INTEGER size{};
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart < 0x7fffffff) {
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD total = 0;
-    bool ok = true;
-    while (ok && total < bytes.size()) {
-      DWORD n = 0;
-      ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
-      total += n;
-    }
-    // A file that shrank while it was read gives what was there.
-    if (total > 0 || bytes.empty()) {
-      bytes.resize(total);
-      content = std::move(bytes);
-    }
-  }
+  std::optional<std::string> content = ReadHandle(file);
   CloseHandle(file);
   return content;
 }
 
-// A file we may replace: absent, or neither read-only nor a folder.
-bool Replaceable(const NativeString& target) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
+// A file we may replace, by its attributes: absent, or neither read-only nor
+// a folder.
+bool Replaceable(DWORD attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;
   return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
 // The lock is the system's own: the staging file opened with no sharing but
 // deletion, so a second writer cannot open it until the first has closed it,
-// and the system closes it when a process ends in any way. Emptied.
+// and the system closes it when a process ends in any way. Created empty, or
+// emptied as it is opened.
 HANDLE OpenStagingHandle(const NativeString& target) {
   const NativeString staging = StagingPath(target);
   for (int waited = 0;; waited += 10) {
-    HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && SetEndOfFile(h)) return h;
-      DeleteFileW(staging.c_str());
-      CloseHandle(h);
-      return INVALID_HANDLE_VALUE;
-    }
+    HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
     if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return INVALID_HANDLE_VALUE;
     Sleep(10);
   }
+}
+
+// Gives the open staging file H (named STAGING) the name TARGET, replacing
+// the file there: through the handle we hold, or by name where the file
+// system cannot rename an open handle.
+bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<char> info(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(info.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::copy(target.begin(), target.end(), rename->FileName);
+  if (SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(info.size()))) return true;
+  return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 }  // namespace
@@ -397,16 +413,22 @@ FileWriteLock::~FileWriteLock() {
 
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   const NativeString target = WriteTarget(NativePath(path));
-  if (!Replaceable(target)) return false;
+  if (!Replaceable(GetFileAttributesW(target.c_str()))) return false;
   const NativeString staging = StagingPath(target);
   const std::optional<HANDLE> held = BorrowHeldLock(target);
   const HANDLE h = held ? *held : OpenStagingHandle(target);
   if (h == INVALID_HANDLE_VALUE) return false;
   // Under the lock: the file as the previous writer left it.
-  bool ok = Replaceable(target);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  bool ok = Replaceable(attributes);
   std::optional<std::string> current;
-  if (ok && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    current = ReadNative(target);
+  if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
+    const HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      current = ReadHandle(file);
+      CloseHandle(file);
+    }
     ok = current.has_value();
   }
   bool renamed = false;
@@ -416,8 +438,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
       ok = sink.Finish() && FlushFileBuffers(h);
       // Our handle allows deletion, so the staging file can be renamed while
       // we hold it: no other writer can slip in between.
-      renamed =
-          ok && MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      renamed = ok && RenameStaging(h, staging, target);
       ok = renamed;
     }
   }

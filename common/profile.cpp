@@ -3,8 +3,9 @@
 #include "common/files.h"
 #include "common/text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <optional>
 #include <span>
@@ -142,6 +143,28 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
+// Hashing and equality of names without regard to ASCII case (as
+// EqualsIgnoreCase compares them), for tables keyed by views of the text.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct FoldedHash {
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name) {
+      h ^= static_cast<unsigned char>(LowerAscii(c));
+      h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualsIgnoreCase(a, b); }
+};
+
+template <class Value>
+using FoldedMap = std::unordered_map<std::string_view, Value, FoldedHash, FoldedEqual>;
+
 // A batch of writes applied to one parse of the file: every write finds its
 // section and key through tables built in one pass (only for the sections the
 // batch names), and the new file is the old one copied in large pieces around
@@ -153,11 +176,13 @@ std::string Folded(std::string_view name) {
 // - a missing section goes at the end, after a blank line unless the file is
 //   empty or already ends with a blank line;
 // - a file without a final line break keeps having none.
+// The tables hold views of the content and of the writes, which outlive the
+// editor; nothing is copied.
 class BatchEditor {
  public:
   BatchEditor(std::string_view content, std::span<const ProfileWrite> writes)
       : content_(content), eol_(LineEnding(content)) {
-    for (const ProfileWrite& w : writes) sections_.try_emplace(Folded(Trim(w.section)));
+    for (const ProfileWrite& w : writes) sections_.try_emplace(Trim(w.section));
     Section* current = nullptr;
     ForEachLine(content_, [&](const Line& line) {
       last_ = line;
@@ -165,7 +190,7 @@ class BatchEditor {
       const Parsed p = ParseLine(content_, line);
       if (p.kind == Kind::kSection) {
         // Only the first section of a name is ever read or written.
-        const auto it = sections_.find(Folded(p.name));
+        const auto it = sections_.find(p.name);
         current = it != sections_.end() && !it->second.seen ? &it->second : nullptr;
         if (current) {
           current->seen = true;
@@ -174,7 +199,7 @@ class BatchEditor {
       } else if (p.kind == Kind::kKey && current) {
         current->lastEntry = line;
         const std::size_t nameEnd = static_cast<std::size_t>(p.name.data() - content_.data()) + p.name.size();
-        current->keys.try_emplace(Folded(p.name), Key{line, nullptr, std::string(content_.substr(line.begin, nameEnd - line.begin))});
+        current->keys.try_emplace(p.name, Key{line, content_.substr(line.begin, nameEnd - line.begin)});
       }
     });
   }
@@ -182,39 +207,34 @@ class BatchEditor {
   void Apply(const ProfileWrite& w) {
     const std::string_view section = Trim(w.section);
     const std::string_view key = Trim(w.key);
-    Section& s = sections_[Folded(section)];
+    Section& s = sections_[section];
     if (!s.seen) {
       s.seen = true;
-      NewSection fresh;
-      fresh.header.append("[").append(section).append("]");
       // The file's last line decides the blank line before the first new
       // section; every later one follows a key line.
-      fresh.blankBefore = !tail_.empty() || (last_ && !Trim(Text(*last_)).empty());
+      const bool blankBefore = !tail_.empty() || (last_ && !Trim(Text(*last_)).empty());
       // That blank line's LF would join a lone CR ending the file's last line.
-      if (fresh.blankBefore && tail_.empty() && !inserted_.count(last_->begin) && eol_ == "\n" &&
+      if (blankBefore && tail_.empty() && !inserted_.count(last_->begin) && eol_ == "\n" &&
           Terminator(*last_) == "\r") {
         joined_ = true;
       }
-      tail_.push_back(std::move(fresh));
+      tail_.push_back(NewSection{section, blankBefore, {}});
       s.tailIndex = tail_.size() - 1;
     }
-    auto [k, newKey] = s.keys.try_emplace(Folded(key));
-    if (!newKey) {
-      if (k->second.slot == nullptr) {
-        k->second.slot = &texts_.emplace_back();
-        replaced_[k->second.line.begin] = {k->second.line, k->second.slot};
-      }
-      k->second.slot->assign(k->second.head).append("=").append(w.value);
+    auto [k, added] = s.keys.try_emplace(key);
+    Key& entry = k->second;
+    if (!added) {
+      if (!entry.value && !entry.added) replaced_.push_back(&entry);  // a line of the file, written first now
+      entry.value = w.value;
       return;
     }
-    std::string* slot = &texts_.emplace_back(std::string(key) + "=" + w.value);
-    k->second = Key{Line{}, slot, std::string(key)};
+    entry = Key{Line{}, key, w.value, true};
     if (s.tailIndex != kNoTail) {
-      tail_[s.tailIndex].keys.push_back(slot);
+      tail_[s.tailIndex].keys.push_back(&entry);
     } else {
       Inserted& after = inserted_[s.lastEntry.begin];
       after.line = s.lastEntry;
-      after.texts.push_back(slot);
+      after.keys.push_back(&entry);
     }
   }
 
@@ -235,47 +255,74 @@ class BatchEditor {
   // large pieces around the lines that change.
   template <class Sink>
   void Emit(Sink& out) const {
-    // The lines that change, in file order: replaced, or followed by new ones.
-    std::map<std::size_t, std::pair<const std::string*, const Inserted*>> changes;
-    for (const auto& [begin, r] : replaced_) changes[begin].first = r.second;
-    for (const auto& [begin, i] : inserted_) changes[begin].second = &i;
+    // The lines that change, in file order: replaced, followed by new ones,
+    // or both.
+    struct Change {
+      std::size_t begin;
+      const Key* replacement;
+      const Inserted* inserted;
+    };
+    std::vector<Change> changes;
+    changes.reserve(replaced_.size() + inserted_.size());
+    for (const Key* key : replaced_) changes.push_back({key->line.begin, key, nullptr});
+    for (const auto& [begin, i] : inserted_) changes.push_back({begin, nullptr, &i});
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.begin < b.begin; });
     std::size_t pos = 0;
-    for (const auto& [begin, change] : changes) {
-      const auto [replacement, inserted] = change;
-      const Line line = replacement ? replaced_.at(begin).first : inserted->line;
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+      const Key* replacement = changes[c].replacement;
+      const Inserted* inserted = changes[c].inserted;
+      if (c + 1 < changes.size() && changes[c + 1].begin == changes[c].begin) {
+        ++c;  // the same line, replaced and followed by new ones
+        if (!replacement) replacement = changes[c].replacement;
+        if (!inserted) inserted = changes[c].inserted;
+      }
+      const Line line = replacement ? replacement->line : inserted->line;
       out.Append(content_.substr(pos, line.begin - pos));
-      out.Append(replacement ? std::string_view(*replacement) : Text(line));
+      if (replacement) {
+        AppendEntry(out, *replacement);
+      } else {
+        out.Append(Text(line));
+      }
       out.Append(Terminator(line));
       pos = line.next;
       if (!inserted) continue;
       if (line.next == line.end) {
         // The file's last line, without a line break: it gets one, and the
         // file still ends without one.
-        for (const std::string* text : inserted->texts) {
+        for (const Key* key : inserted->keys) {
           out.Append(eol_);
-          out.Append(*text);
+          AppendEntry(out, *key);
         }
       } else {
-        for (const std::string* text : inserted->texts) {
-          out.Append(*text);
+        for (const Key* key : inserted->keys) {
+          AppendEntry(out, *key);
           out.Append(eol_);
         }
       }
     }
     out.Append(content_.substr(pos));
     if (!tail_.empty()) {
+      // The new sections' lines, separated by line breaks, with one after the
+      // last when the file ended with one.
       const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
       if (!finalBreak) out.Append(eol_);
-      std::vector<std::string_view> lines;
+      bool first = true;
+      auto lineBreak = [&] {
+        if (!first) out.Append(eol_);
+        first = false;
+      };
       for (const NewSection& section : tail_) {
-        if (section.blankBefore) lines.push_back("");
-        lines.push_back(section.header);
-        for (const std::string* text : section.keys) lines.push_back(*text);
+        if (section.blankBefore) lineBreak();
+        lineBreak();
+        out.Append("[");
+        out.Append(section.name);
+        out.Append("]");
+        for (const Key* key : section.keys) {
+          lineBreak();
+          AppendEntry(out, *key);
+        }
       }
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        out.Append(lines[i]);
-        if (finalBreak || i + 1 < lines.size()) out.Append(eol_);
-      }
+      if (finalBreak) out.Append(eol_);
     }
   }
 
@@ -287,7 +334,7 @@ class BatchEditor {
       std::string text;
       void Append(std::string_view bytes) { text.append(bytes); }
     } out;
-    out.text.reserve(content_.size() + 64 * texts_.size() + 64);
+    out.text.reserve(content_.size() + 64 * (replaced_.size() + tail_.size()) + 64);
     Emit(out);
     return std::move(out.text);
   }
@@ -296,25 +343,33 @@ class BatchEditor {
   static constexpr std::size_t kNoTail = static_cast<std::size_t>(-1);
 
   struct Key {
-    Line line{};                  // line of the file (unused for a key this batch added)
-    std::string* slot = nullptr;  // the line's new text, once written
-    std::string head;             // what stays of the line: indentation and the name as spelled
+    Line line{};                // line of the file (unused for a key this batch added)
+    std::string_view head;      // what stays of the line: indentation and the name as spelled
+    std::optional<std::string_view> value{};  // the value written last, if any
+    bool added = false;         // a key this batch added
   };
   struct Section {
     bool seen = false;                // found in the file, or added by this batch
     Line lastEntry{};                 // header or last key line, in the file
     std::size_t tailIndex = kNoTail;  // or the section this batch added
-    std::unordered_map<std::string, Key> keys;
+    FoldedMap<Key> keys;
   };
   struct NewSection {
-    std::string header;
+    std::string_view name;
     bool blankBefore = false;
-    std::vector<std::string*> keys;
+    std::vector<const Key*> keys;
   };
   struct Inserted {
     Line line{};
-    std::vector<std::string*> texts;
+    std::vector<const Key*> keys;
   };
+
+  template <class Sink>
+  static void AppendEntry(Sink& out, const Key& key) {
+    out.Append(key.head);
+    out.Append("=");
+    out.Append(*key.value);
+  }
 
   std::string_view Text(const Line& line) const { return content_.substr(line.begin, line.end - line.begin); }
   std::string_view Terminator(const Line& line) const { return content_.substr(line.end, line.next - line.end); }
@@ -323,10 +378,10 @@ class BatchEditor {
   std::string_view eol_;
   std::optional<Line> last_;  // the file's last line
   bool joined_ = false;       // a write joined two lines into one, as a read would see them
-  std::unordered_map<std::string, Section> sections_;
-  std::deque<std::string> texts_;  // new line texts; a deque keeps their addresses
-  std::unordered_map<std::size_t, std::pair<Line, const std::string*>> replaced_;  // by line start
-  std::unordered_map<std::size_t, Inserted> inserted_;                              // by line start
+  // Map nodes keep their addresses: the lists below point into them.
+  FoldedMap<Section> sections_;
+  std::vector<const Key*> replaced_;     // lines of the file that get a new value
+  std::map<std::size_t, Inserted> inserted_;  // new keys, by the start of the line they follow
   std::vector<NewSection> tail_;
 };
 

@@ -14,10 +14,15 @@
 
 #include "common/profile.h"
 #include "common/text.h"
+#include "test_support.h"
+
+#include <stdlib.h>
 
 namespace {
 
 using common::ProfileWrite;
+using testsupport::Slurp;
+using testsupport::Spit;
 
 // --- The plain rules, one write at a time --------------------------------
 
@@ -171,6 +176,45 @@ TEST(ProfileBatch, ABatchEqualsItsWritesAppliedOneByOne) {
     const std::string batch = common::ApplyProfileWrites(content, writes);
     ASSERT_EQ(batch, expected) << "round " << round << "\nfile: [" << content << "]";
   }
+}
+
+// A write to a file sends the unchanged parts out in pieces, straight from the
+// bytes read, through a block buffer: the file must come out as the writes one
+// by one would leave it, for small files (each case of the edit, joined lines
+// included) and for files larger than the block, with the changed lines at
+// the start, in the middle and at the end.
+TEST(ProfileBatch, AFileWrittenInPiecesEqualsItsWritesAppliedOneByOne) {
+  std::string folder = (std::filesystem::temp_directory_path() / "fleet-batch-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::filesystem::path file = std::filesystem::path(folder) / "Prefs.cfg";
+  std::mt19937 rng(20261218);
+  auto check = [&](const std::string& content, const std::vector<ProfileWrite>& writes, int round) {
+    std::string expected = content;
+    for (const ProfileWrite& w : writes) expected = PlainWrite(expected, w);
+    Spit(file, content);
+    ASSERT_TRUE(common::WriteProfileBatch(file.string(), writes));
+    ASSERT_EQ(Slurp(file), expected) << "round " << round;
+  };
+  for (int round = 0; round < 3000; ++round) check(GenerateFile(rng), GenerateWrites(rng), round);
+  for (int round = 0; round < 12; ++round) {
+    // About 300 KiB: sections of keys with values of any length, up to
+    // beyond the block.
+    std::string content;
+    const char* eol = kBreaks[round % 3];
+    for (int section = 0; content.size() < 300000; ++section) {
+      content += "[Section" + std::to_string(section) + "]" + eol;
+      for (int k = 0; k < 6; ++k) {
+        const std::size_t length = rng() % 40 == 0 ? 70000 + rng() % 20000 : rng() % 80;
+        content += "key" + std::to_string(k) + "=" + std::string(length, static_cast<char>('a' + k)) + eol;
+      }
+    }
+    const std::vector<ProfileWrite> writes = {{"Section0", "key0", "first"},
+                                             {"Section" + std::to_string(rng() % 100), "key3", "middle"},
+                                             {"Section" + std::to_string(rng() % 100), "added", "new key"},
+                                             {"NewSection", "key", std::string(rng() % 70000, 'z')}};
+    check(content, writes, round);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ProfileBatch, AWriteThatAddsALineBreakEndsTheBatch) {
