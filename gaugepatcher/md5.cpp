@@ -19,19 +19,28 @@ constexpr std::uint32_t kT[64] = {
 
 constexpr std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-// The four round functions, in the forms that need the fewest operations.
+// The round functions. B is the word computed last, so each form keeps the
+// operations on B few: the rest is ready before B is.
 constexpr std::uint32_t F(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return d ^ (b & (c ^ d)); }
-constexpr std::uint32_t G(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (d & (b ^ c)); }
-constexpr std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
+constexpr std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ (c ^ d); }
 constexpr std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (b | ~d); }
 
 // One step: the round function, the message word K and the sine constant of
 // step T, rotated by S. Each call is written out with its constants so that
 // the compiler sees constant rotations and no loop or switch in the transform,
-// which is where nearly all of the hashing time goes.
+// which is where nearly all of the hashing time goes. The sum of A, the word
+// and the constant does not wait for B.
 template <std::uint32_t (*Fn)(std::uint32_t, std::uint32_t, std::uint32_t), int K, int S, int T>
 inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const std::uint32_t* x) {
-  a = b + RotateLeft(a + Fn(b, c, d) + x[K] + kT[T], S);
+  a = b + RotateLeft((a + x[K] + kT[T]) + Fn(b, c, d), S);
+}
+
+// A step of the second round, whose function (B and D) or (C and not D) is
+// the sum of its two halves (they have no bit in common): the half without B
+// is added first, while B is still being computed.
+template <int K, int S, int T>
+inline void StepG(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const std::uint32_t* x) {
+  a = b + RotateLeft((a + x[K] + kT[T] + (c & ~d)) + (b & d), S);
 }
 
 }  // namespace
@@ -81,22 +90,22 @@ void Md5::Transform(const std::uint8_t* blocks, std::size_t count) {
     Step<F, 14, 17, 14>(c, d, a, b, x);
     Step<F, 15, 22, 15>(b, c, d, a, x);
     // Round 2.
-    Step<G, 1, 5, 16>(a, b, c, d, x);
-    Step<G, 6, 9, 17>(d, a, b, c, x);
-    Step<G, 11, 14, 18>(c, d, a, b, x);
-    Step<G, 0, 20, 19>(b, c, d, a, x);
-    Step<G, 5, 5, 20>(a, b, c, d, x);
-    Step<G, 10, 9, 21>(d, a, b, c, x);
-    Step<G, 15, 14, 22>(c, d, a, b, x);
-    Step<G, 4, 20, 23>(b, c, d, a, x);
-    Step<G, 9, 5, 24>(a, b, c, d, x);
-    Step<G, 14, 9, 25>(d, a, b, c, x);
-    Step<G, 3, 14, 26>(c, d, a, b, x);
-    Step<G, 8, 20, 27>(b, c, d, a, x);
-    Step<G, 13, 5, 28>(a, b, c, d, x);
-    Step<G, 2, 9, 29>(d, a, b, c, x);
-    Step<G, 7, 14, 30>(c, d, a, b, x);
-    Step<G, 12, 20, 31>(b, c, d, a, x);
+    StepG<1, 5, 16>(a, b, c, d, x);
+    StepG<6, 9, 17>(d, a, b, c, x);
+    StepG<11, 14, 18>(c, d, a, b, x);
+    StepG<0, 20, 19>(b, c, d, a, x);
+    StepG<5, 5, 20>(a, b, c, d, x);
+    StepG<10, 9, 21>(d, a, b, c, x);
+    StepG<15, 14, 22>(c, d, a, b, x);
+    StepG<4, 20, 23>(b, c, d, a, x);
+    StepG<9, 5, 24>(a, b, c, d, x);
+    StepG<14, 9, 25>(d, a, b, c, x);
+    StepG<3, 14, 26>(c, d, a, b, x);
+    StepG<8, 20, 27>(b, c, d, a, x);
+    StepG<13, 5, 28>(a, b, c, d, x);
+    StepG<2, 9, 29>(d, a, b, c, x);
+    StepG<7, 14, 30>(c, d, a, b, x);
+    StepG<12, 20, 31>(b, c, d, a, x);
     // Round 3.
     Step<H, 5, 4, 32>(a, b, c, d, x);
     Step<H, 8, 11, 33>(d, a, b, c, x);
