@@ -77,6 +77,7 @@ printf '%-6s %12s %14s %8s\n' load "${f[load_ours_us]}" "${f[load_api_us]}" "$(r
 echo
 echo "== fleetcli ini get / set (ns per byte of the file; peak memory / file size)"
 printf '%-8s %10s %10s %10s %10s\n' size get-ns/B set-ns/B get-mem set-mem
+declare -A get_call set_call
 for kib in 4 64 1024 16384; do
   file="$work/big.cfg"
   awk -v target=$((kib * 1024)) 'BEGIN {
@@ -88,17 +89,34 @@ for kib in 4 64 1024 16384; do
     }
   }' >"$file"
   size=$(stat -c %s "$file")
-  get_ms=$(median_ms build/linux/cli/fleetcli ini get "$file" Section000000 key7)
-  set_ms=$(median_ms build/linux/cli/fleetcli ini set "$file" Section000000 key0=changed)
-  base_ms=$(median_ms build/linux/cli/fleetcli --version)
-  per_byte() { awk -v ms="$1" -v base="$base_ms" -v size="$size" 'BEGIN {d = ms - base; if (d < 0) d = 0; printf "%.1f", d * 1e6 / size}'; }
-  peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-  get_kb=$(peak build/linux/cli/fleetcli ini get "$file" Section000000 key7)
+  # Small files: each timed run calls the command REPS times, so that the
+  # time per call stands well above the clock's resolution and the noise of
+  # starting a process. The get reads a key of the last complete section:
+  # the whole file is searched.
+  reps=$((16384 / kib)); [ "$reps" -gt 100 ] && reps=100
+  last=$(grep -a '^\[' "$file" | tail -2 | head -1 | tr -d '[]\r')
+  repeated() { for ((r = 0; r < reps; r++)); do "$@"; done; }
+  get_ms=$(median_ms repeated build/linux/cli/fleetcli ini get "$file" "$last" key7)
+  set_ms=$(median_ms repeated build/linux/cli/fleetcli ini set "$file" Section000000 key0=changed)
+  base_ms=$(median_ms repeated build/linux/cli/fleetcli --version)
+  per_byte() { awk -v ms="$1" -v base="$base_ms" -v size="$size" -v reps="$reps" 'BEGIN {d = (ms - base) / reps; if (d < 0) d = 0; printf "%.1f", d * 1e6 / size}'; }
+  peak() { { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1; }
+  get_kb=$(peak build/linux/cli/fleetcli ini get "$file" "$last" key7)
   set_kb=$(peak build/linux/cli/fleetcli ini set "$file" Section000000 key0=changed)
   base_kb=$(peak build/linux/cli/fleetcli --version)
-  mem() { awk -v kb="$1" -v base="$base_kb" -v size="$size" 'BEGIN {printf "%.2fx", (kb - base) * 1024 / size}'; }
+  # Peak memory is counted in pages and varies by some hundred KiB from run
+  # to run: below 1 MiB the ratio says nothing.
+  mem() { awk -v kb="$1" -v base="$base_kb" -v size="$size" 'BEGIN {if (size < 1048576) print "-"; else printf "%.2fx", (kb - base) * 1024 / size}'; }
   printf '%-8s %10s %10s %10s %10s\n' "${kib}KiB" "$(per_byte "$get_ms")" "$(per_byte "$set_ms")" "$(mem "$get_kb")" "$(mem "$set_kb")"
+  # Milliseconds per call beyond starting the program, for the slope below.
+  get_call[$kib]=$(awk -v ms="$get_ms" -v base="$base_ms" -v reps="$reps" 'BEGIN {print (ms - base) / reps}')
+  set_call[$kib]=$(awk -v ms="$set_ms" -v base="$base_ms" -v reps="$reps" 'BEGIN {print (ms - base) / reps}')
 done
+# On small files the fixed cost of a call (opening, locking, syncing the
+# folder) outweighs the bytes; the slope from 1 MiB to 16 MiB is the cost of
+# each further byte.
+slope() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b - a) * 1e6 / (15 * 1048576)}'; }
+printf '%-8s %10s %10s\n' "slope" "$(slope "${get_call[1024]}" "${get_call[16384]}")" "$(slope "${set_call[1024]}" "${set_call[16384]}")"
 
 echo
 echo "== Windows programs (release build, bytes)"

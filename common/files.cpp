@@ -355,6 +355,15 @@ std::optional<std::string> ReadNative(const NativeString& native) {
   return content;
 }
 
+}  // namespace
+
+void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
+  const std::optional<std::string> content = ReadNative(NativePath(path));
+  read(content ? std::optional<std::string_view>(*content) : std::nullopt);
+}
+
+namespace {
+
 // A file we may replace, by its attributes: absent, or neither read-only nor
 // a folder.
 bool Replaceable(DWORD attributes) {
@@ -582,6 +591,20 @@ std::optional<std::string> ReadNative(const NativeString& native) {
   if (!size) return std::nullopt;
   return buffer.Take(*size);
 }
+
+}  // namespace
+
+void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
+  struct stat st {};
+  const int fd = OpenRegularFile(NativePath(path), st);
+  if (fd < 0) return read(std::nullopt);
+  ReadBuffer buffer;
+  const std::optional<std::size_t> size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
+  ::close(fd);
+  read(size ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt);
+}
+
+namespace {
 
 bool StagingSink::WriteAll(std::string_view bytes) const {
   while (!bytes.empty()) {

@@ -58,6 +58,11 @@ bool IsSpecialFile(std::string_view path);
 // file (never waits on a FIFO or device).
 std::optional<std::string> ReadWholeFile(std::string_view path);
 
+// Calls READ once with the whole file's bytes, or with nothing when
+// ReadWholeFile would give nothing. The bytes are valid during the call only;
+// a large file is read with fewer page faults and no copy.
+void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read);
+
 // The file that a write to the local path NATIVE changes: NATIVE itself, or
 // the end of its chain of symbolic links (which need not exist). A write goes
 // there, so the links stay links.

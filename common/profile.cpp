@@ -461,20 +461,23 @@ int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int 
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
                              std::string_view default_value, std::size_t size) {
   std::string result(default_value);
-  if (auto content = ReadWholeFile(path)) {
+  ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
     std::string found;
-    if (FindProfileValue(*content, section, key, found)) result = std::move(found);
-  }
+    if (content && FindProfileValue(*content, section, key, found)) result = std::move(found);
+  });
   if (size == 0) return {};
   if (result.size() > size - 1) result.resize(size - 1);
   return result;
 }
 
 int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int default_value) {
-  auto content = ReadWholeFile(path);
-  std::string found;
-  if (!content || !FindProfileValue(*content, section, key, found) || found.empty()) return default_value;
-  return ParseLeadingInt(found).value_or(0);
+  std::optional<std::string> found;
+  ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
+    std::string value;
+    if (content && FindProfileValue(*content, section, key, value)) found = std::move(value);
+  });
+  if (!found || found->empty()) return default_value;
+  return ParseLeadingInt(*found).value_or(0);
 }
 
 std::string ApplyProfileWrites(std::string_view original, const std::vector<ProfileWrite>& writes) {

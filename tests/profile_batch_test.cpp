@@ -217,6 +217,32 @@ TEST(ProfileBatch, AFileWrittenInPiecesEqualsItsWritesAppliedOneByOne) {
   std::filesystem::remove_all(folder);
 }
 
+// Files of some MiB are read into a buffer of their own kind (huge pages
+// where the system has them): reads and writes near the end must see and
+// keep every byte.
+TEST(ProfileBatch, AFileOfSomeMebibytesReadsAndWritesWhole) {
+  std::string folder = (std::filesystem::temp_directory_path() / "fleet-large-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string file = (std::filesystem::path(folder) / "aircraft.cfg").string();
+  std::string content;
+  int sections = 0;
+  for (; content.size() < (5u << 20) + 12345; ++sections) {
+    content += "[fltsim." + std::to_string(sections) + "]\r\ntitle=Aircraft " + std::to_string(sections) +
+               "\r\nui_variation=Livery\r\n";
+  }
+  Spit(file, content);
+  const std::string last = "fltsim." + std::to_string(sections - 1);
+  EXPECT_EQ(common::GetProfileString(file, last, "title", "", 256), "Aircraft " + std::to_string(sections - 1));
+  EXPECT_EQ(common::GetProfileInt(file, "FLTSIM.0", "missing", -7), -7);
+  const std::vector<ProfileWrite> writes = {{last, "title", "Renamed"}, {"fltsim.0", "added", "1"}, {"New", "k", "v"}};
+  std::string expected = content;
+  for (const ProfileWrite& w : writes) expected = PlainWrite(expected, w);
+  ASSERT_TRUE(common::WriteProfileBatch(file, writes));
+  EXPECT_EQ(Slurp(file), expected);
+  EXPECT_EQ(common::GetProfileString(file, last, "title", "", 256), "Renamed");
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ProfileBatch, AWriteThatAddsALineBreakEndsTheBatch) {
   // Not a write that a real file receives (writes to files refuse it), but the
   // in-memory edit still behaves as the writes one by one would.
