@@ -280,12 +280,16 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
 
 namespace {
 
-// The file at NATIVE opened for reading, sharing it as the C run-time's "r"
-// mode does; INVALID_HANDLE_VALUE for a folder or a file that cannot be read.
-HANDLE OpenForReading(const NativeString& native) {
-  if (IsFolder(native)) return INVALID_HANDLE_VALUE;
+// The existing file NATIVE opened for reading, sharing it as the C run-time's
+// "r" mode does; INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE OpenExistingForReading(const NativeString& native) {
   return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The same, INVALID_HANDLE_VALUE for a folder too.
+HANDLE OpenForReading(const NativeString& native) {
+  return IsFolder(native) ? INVALID_HANDLE_VALUE : OpenExistingForReading(native);
 }
 
 bool StagingSink::WriteAll(std::string_view bytes) const {
@@ -432,8 +436,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   bool ok = Replaceable(attributes);
   std::optional<std::string> current;
   if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
-    const HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
     if (file != INVALID_HANDLE_VALUE) {
       current = ReadHandle(file);
       CloseHandle(file);
@@ -581,13 +584,21 @@ int OpenRegularFile(const NativeString& native, struct stat& st) {
   return fd;
 }
 
-std::optional<std::string> ReadNative(const NativeString& native) {
+// The regular file NATIVE read whole into BUFFER: the byte count, or nothing
+// when it cannot be opened or read, or is not a regular file.
+template <class Buffer>
+std::optional<std::size_t> ReadRegularFile(const NativeString& native, Buffer& buffer) {
   struct stat st {};
   const int fd = OpenRegularFile(native, st);
   if (fd < 0) return std::nullopt;
-  StringBuffer buffer;
   const std::optional<std::size_t> size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
   ::close(fd);
+  return size;
+}
+
+std::optional<std::string> ReadNative(const NativeString& native) {
+  StringBuffer buffer;
+  const std::optional<std::size_t> size = ReadRegularFile(native, buffer);
   if (!size) return std::nullopt;
   return buffer.Take(*size);
 }
@@ -595,12 +606,8 @@ std::optional<std::string> ReadNative(const NativeString& native) {
 }  // namespace
 
 void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
-  struct stat st {};
-  const int fd = OpenRegularFile(NativePath(path), st);
-  if (fd < 0) return read(std::nullopt);
   ReadBuffer buffer;
-  const std::optional<std::size_t> size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
-  ::close(fd);
+  const std::optional<std::size_t> size = ReadRegularFile(NativePath(path), buffer);
   read(size ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt);
 }
 
@@ -706,11 +713,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
     exists = true;
     ok = Writable(st);
     mode = st.st_mode & 07777;
-    const int in = ok ? OpenRegularFile(target, st) : -1;
-    if (in >= 0) {
-      size = ReadOpenFile(in, static_cast<std::size_t>(st.st_size), buffer);
-      ::close(in);
-    }
+    if (ok) size = ReadRegularFile(target, buffer);
     ok = ok && size.has_value();
   } else {
     ok = errno == ENOENT;
