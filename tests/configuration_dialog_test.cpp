@@ -32,7 +32,7 @@ using ui::headless::Session;
 
 namespace {
 
-constexpr int kConfiguration = settings::kConfigurationTemplate;
+constexpr int kConfiguration = settings::IDD_CONFIGURATION;
 
 using testsupport::Lines;
 using testsupport::Slurp;
@@ -73,14 +73,10 @@ std::vector<int> CheckedRadios(const DialogView& v) {
 }
 
 // Runs the window as the menu does, on the preferences of PATH.
-int RunConfiguration(const std::string& path) {
-  fleetpanel::RunState state;
-  state.PrefsPath = path;
-  return settings::RunConfiguration(/*owner=*/nullptr, state);
-}
+int RunConfiguration(const std::string& path) { return settings::RunConfiguration(/*owner=*/nullptr, path); }
 
 bool ModifierRadiosEnabled(const DialogView& v, bool enabled) {
-  for (int id = settings::kShiftRadio; id <= settings::kWindowsRadio; ++id) {
+  for (int id = settings::IDC_CONFIGURATION_SHIFT; id <= settings::IDC_CONFIGURATION_WINDOWS; ++id) {
     if (v.Enabled(id) != enabled) return false;
   }
   return true;
@@ -183,16 +179,16 @@ TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeys
         // Metric, Intermediate, Control-Shift (disabled), Scroll Lock, Standard.
         EXPECT_EQ(CheckedRadios(v), (std::vector<int>{1004, 1008, 1015, 1017, 1023}));
         EXPECT_TRUE(ModifierRadiosEnabled(v, false));
-        EXPECT_EQ(v.Text(settings::kIrsLabel), "60s");
-        EXPECT_EQ(v.Trackbar(settings::kIrsTrackbar).min, 0);
-        EXPECT_EQ(v.Trackbar(settings::kIrsTrackbar).max, 600);
-        EXPECT_EQ(v.Trackbar(settings::kIrsTrackbar).pos, 60);
-        EXPECT_EQ(v.Text(settings::kVolumeLabel), "Maximum");
-        EXPECT_EQ(v.Trackbar(settings::kVolumeTrackbar).min, 0);
-        EXPECT_EQ(v.Trackbar(settings::kVolumeTrackbar).max, 100);
-        EXPECT_EQ(v.Trackbar(settings::kVolumeTrackbar).pos, 100);
-        EXPECT_FALSE(v.Checked(settings::kAutoPauseCheck));
-        EXPECT_FALSE(v.Checked(settings::kFsuipcCheck));
+        EXPECT_EQ(v.Text(settings::IDC_CONFIGURATION_IRS_LABEL), "60s");
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_IRS_TIME).min, 0);
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_IRS_TIME).max, 600);
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_IRS_TIME).pos, 60);
+        EXPECT_EQ(v.Text(settings::IDC_CONFIGURATION_VOLUME_LABEL), "Maximum");
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_VOLUME).min, 0);
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_VOLUME).max, 100);
+        EXPECT_EQ(v.Trackbar(settings::IDC_CONFIGURATION_VOLUME).pos, 100);
+        EXPECT_FALSE(v.Checked(settings::IDC_CONFIGURATION_AUTO_PAUSE));
+        EXPECT_FALSE(v.Checked(settings::IDC_CONFIGURATION_FSUIPC));
       })
       .Ok();
   EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
@@ -224,8 +220,8 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        "Locker=0\r\nModifier=0\r\n",
        [](Scene& s) {
          s.Inspect([](DialogView& v) {
-           EXPECT_TRUE(v.Checked(kNoLockRadio));
-           EXPECT_TRUE(v.Checked(kControlShiftRadio));
+           EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_NO_LOCK));
+           EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL_SHIFT));
            EXPECT_TRUE(ModifierRadiosEnabled(v, true));
          });
        },
@@ -233,123 +229,123 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
       {"Caps Lock disables the modifiers, None brings Control-Shift back",
        "Locker=1\r\nModifier=0\r\n",
        [](Scene& s) {
-         s.Click(kCapsLockRadio)
+         s.Click(IDC_CONFIGURATION_CAPS_LOCK)
              .Inspect([](DialogView& v) { EXPECT_TRUE(ModifierRadiosEnabled(v, false)); })
-             .Click(kNoLockRadio)
+             .Click(IDC_CONFIGURATION_NO_LOCK)
              .Inspect([](DialogView& v) {
                EXPECT_TRUE(ModifierRadiosEnabled(v, true));
-               EXPECT_FALSE(v.Checked(kCapsLockRadio));
+               EXPECT_FALSE(v.Checked(IDC_CONFIGURATION_CAPS_LOCK));
              });
        },
        {{"Modifier", 3}, {"Locker", 0}}},
       {"Control, then Caps Lock, then None: Control-Shift is saved, and shown (not Control)",
        "Locker=0\r\nModifier=2\r\n",
        [](Scene& s) {
-         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kControlRadio)); })
-             .Click(kCapsLockRadio)
-             .Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kControlRadio)); })  // disabled, as it was
-             .Click(kNoLockRadio)
+         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL)); })
+             .Click(IDC_CONFIGURATION_CAPS_LOCK)
+             .Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL)); })  // disabled, as it was
+             .Click(IDC_CONFIGURATION_NO_LOCK)
              .Inspect([](DialogView& v) {
-               EXPECT_TRUE(v.Checked(kControlShiftRadio));
-               EXPECT_FALSE(v.Checked(kControlRadio));
+               EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL_SHIFT));
+               EXPECT_FALSE(v.Checked(IDC_CONFIGURATION_CONTROL));
              });
        },
        {{"Modifier", 3}, {"Locker", 0}}},
       {"None clicked again keeps the modifier chosen", "Locker=0\r\nModifier=4\r\n",
        [](Scene& s) {
-         s.Click(kNoLockRadio).Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kWindowsRadio)); });
+         s.Click(IDC_CONFIGURATION_NO_LOCK).Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_WINDOWS)); });
        },
        {}},
       {"a modifier chosen while no lock key is set",
        "Locker=0\r\nModifier=2\r\n",
        [](Scene& s) {
-         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(kControlRadio)); }).Click(kWindowsRadio);
+         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL)); }).Click(IDC_CONFIGURATION_WINDOWS);
        },
        {{"Modifier", 4}}},
       {"a lock key clears the modifier; its check mark stays",
        "Locker=0\r\nModifier=1\r\n",
        [](Scene& s) {
-         s.Click(kNumLockRadio).Inspect([](DialogView& v) {
-           EXPECT_TRUE(v.Checked(kShiftRadio));
-           EXPECT_FALSE(v.Enabled(kShiftRadio));
+         s.Click(IDC_CONFIGURATION_NUM_LOCK).Inspect([](DialogView& v) {
+           EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_SHIFT));
+           EXPECT_FALSE(v.Enabled(IDC_CONFIGURATION_SHIFT));
          });
        },
        {{"Modifier", 0}, {"Locker", 3}}},
       {"Expert sets its preset, then the trackbar moves the time on",
        "",
        [&](Scene& s) {
-         s.Click(kExpertRadio)
-             .Inspect(text_is(kIrsLabel, "10m00s"))
-             .Inspect([](DialogView& v) { EXPECT_EQ(v.Trackbar(kIrsTrackbar).pos, 600); })
-             .Scroll(kIrsTrackbar, 120)
-             .Inspect(text_is(kIrsLabel, "2m00s"));
+         s.Click(IDC_CONFIGURATION_EXPERT)
+             .Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s"))
+             .Inspect([](DialogView& v) { EXPECT_EQ(v.Trackbar(IDC_CONFIGURATION_IRS_TIME).pos, 600); })
+             .Scroll(IDC_CONFIGURATION_IRS_TIME, 120)
+             .Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "2m00s"));
        },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 120}}},
       {"Expert clicked once more brings its preset back",
        "",
        [&](Scene& s) {
-         s.Click(kExpertRadio).Scroll(kIrsTrackbar, 120).Click(kExpertRadio).Inspect(text_is(kIrsLabel, "10m00s"));
+         s.Click(IDC_CONFIGURATION_EXPERT).Scroll(IDC_CONFIGURATION_IRS_TIME, 120).Click(IDC_CONFIGURATION_EXPERT).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s"));
        },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 600}}},
       {"Beginner's preset of 10 seconds", "UserExperience=2\r\nIRSAlignmentTime=600\r\n",
-       [&](Scene& s) { s.Click(kBeginnerRadio).Inspect(text_is(kIrsLabel, "10s")); },
+       [&](Scene& s) { s.Click(IDC_CONFIGURATION_BEGINNER).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10s")); },
        {{"UserExperience", 0}, {"IRSAlignmentTime", 10}}},
       {"a stored time beyond the trackbar is shown and written back untouched",
        "IRSAlignmentTime=900\r\n",
        [&](Scene& s) {
-         s.Inspect(text_is(kIrsLabel, "15m00s")).Inspect([](DialogView& v) {
-           EXPECT_EQ(v.Trackbar(kIrsTrackbar).pos, 600);
+         s.Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "15m00s")).Inspect([](DialogView& v) {
+           EXPECT_EQ(v.Trackbar(IDC_CONFIGURATION_IRS_TIME).pos, 600);
          });
        },
        {{"IRSAlignmentTime", 900}}},
       {"moving the other trackbar reads this one too: 900 becomes 600",
        "IRSAlignmentTime=900\r\n",
-       [&](Scene& s) { s.Scroll(kVolumeTrackbar, 50).Inspect(text_is(kIrsLabel, "10m00s")); },
+       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_VOLUME, 50).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s")); },
        {{"IRSAlignmentTime", 600}, {"PanelVolume", 50}}},
       {"a stored volume beyond the trackbar stays until a trackbar moves", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Inspect(text_is(kVolumeLabel, "Maximum")); }, {{"PanelVolume", 150}}},
+       [&](Scene& s) { s.Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); }, {{"PanelVolume", 150}}},
       {"... and becomes its end when one does", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Scroll(kIrsTrackbar, 30).Inspect(text_is(kVolumeLabel, "Maximum")); },
+       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_IRS_TIME, 30).Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); },
        {{"PanelVolume", 100}, {"IRSAlignmentTime", 30}}},
       {"volume labels", "",
        [&](Scene& s) {
-         s.Scroll(kVolumeTrackbar, 33)
-             .Inspect(text_is(kVolumeLabel, "Medium"))
-             .Scroll(kVolumeTrackbar, 67)
-             .Inspect(text_is(kVolumeLabel, "High"))
-             .Scroll(kVolumeTrackbar, 32)
-             .Inspect(text_is(kVolumeLabel, "Low"))
-             .Scroll(kVolumeTrackbar, 0)
-             .Inspect(text_is(kVolumeLabel, "No Sound"));
+         s.Scroll(IDC_CONFIGURATION_VOLUME, 33)
+             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Medium"))
+             .Scroll(IDC_CONFIGURATION_VOLUME, 67)
+             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "High"))
+             .Scroll(IDC_CONFIGURATION_VOLUME, 32)
+             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Low"))
+             .Scroll(IDC_CONFIGURATION_VOLUME, 0)
+             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "No Sound"));
        },
        {{"PanelVolume", 0}}},
       {"an unknown realism level checks no radio and is kept",
        "UserExperience=7\r\nUnitSystem=5\r\n",
        [](Scene& s) {
          s.Inspect([](DialogView& v) {
-           for (int id : {kBeginnerRadio, kIntermediateRadio, kExpertRadio, kMetricRadio, kImperialRadio}) {
+           for (int id : {IDC_CONFIGURATION_BEGINNER, IDC_CONFIGURATION_INTERMEDIATE, IDC_CONFIGURATION_EXPERT, IDC_CONFIGURATION_METRIC, IDC_CONFIGURATION_IMPERIAL}) {
              EXPECT_FALSE(v.Checked(id)) << id;
            }
          });
        },
        {{"UserExperience", 7}, {"UnitSystem", 5}}},
       {"... until a radio is clicked", "UserExperience=7\r\n",
-       [](Scene& s) { s.Click(kIntermediateRadio); }, {{"UserExperience", 1}, {"IRSAlignmentTime", 60}}},
+       [](Scene& s) { s.Click(IDC_CONFIGURATION_INTERMEDIATE); }, {{"UserExperience", 1}, {"IRSAlignmentTime", 60}}},
       {"units, pushback and the two check boxes",
        "AutoPause=42\r\nPushbackType=3\r\n",
        [](Scene& s) {
          s.Inspect([](DialogView& v) {
-            EXPECT_TRUE(v.Checked(kAutoPauseCheck));
-            EXPECT_TRUE(v.Checked(kPpuRadio));  // any pushback but 0 shows as PPU
+            EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_AUTO_PAUSE));
+            EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_PPU));  // any pushback but 0 shows as PPU
           })
-             .Click(kImperialRadio)
-             .Click(kStandardPushbackRadio)
-             .Click(kFsuipcCheck)
-             .Click(kAutoPauseCheck);
+             .Click(IDC_CONFIGURATION_IMPERIAL)
+             .Click(IDC_CONFIGURATION_STANDARD_PUSHBACK)
+             .Click(IDC_CONFIGURATION_FSUIPC)
+             .Click(IDC_CONFIGURATION_AUTO_PAUSE);
        },
        {{"UnitSystem", 1}, {"PushbackType", 0}, {"FsuipcUsage", 1}, {"AutoPause", 0}}},
       {"the same, back", "UnitSystem=1\r\nFsuipcUsage=1\r\n",
-       [](Scene& s) { s.Click(kMetricRadio).Click(kPpuRadio).Click(kFsuipcCheck).Click(kAutoPauseCheck); },
+       [](Scene& s) { s.Click(IDC_CONFIGURATION_METRIC).Click(IDC_CONFIGURATION_PPU).Click(IDC_CONFIGURATION_FSUIPC).Click(IDC_CONFIGURATION_AUTO_PAUSE); },
        {{"UnitSystem", 0}, {"PushbackType", 1}, {"FsuipcUsage", 0}, {"AutoPause", 1}}},
       {"FMGCSaveMode has no control and is carried through", "FMGCSaveMode=5\r\n", [](Scene&) {},
        {{"FMGCSaveMode", 5}}},
@@ -413,9 +409,9 @@ TEST_F(ConfigurationDialog, CancelEscapeAndTheCloseBoxWriteNothing) {
     Spit(file(), original);
     Session session;
     Scene& scene = session.When(kConfiguration)
-                       .Click(settings::kImperialRadio)
-                       .Scroll(settings::kVolumeTrackbar, 90)
-                       .Click(settings::kCapsLockRadio);
+                       .Click(settings::IDC_CONFIGURATION_IMPERIAL)
+                       .Scroll(settings::IDC_CONFIGURATION_VOLUME, 90)
+                       .Click(settings::IDC_CONFIGURATION_CAPS_LOCK);
     if (way == 0) scene.Cancel();
     if (way == 1) scene.Escape();
     if (way == 2) scene.Close();
@@ -431,8 +427,8 @@ TEST_F(ConfigurationDialog, ColdAndDarkIsWrittenAtTheClickAndStaysAfterCancel) {
   Spit(file(), original);
   Session session;
   session.When(kConfiguration)
-      .Click(settings::kImperialRadio)
-      .Click(settings::kColdAndDarkButton)
+      .Click(settings::IDC_CONFIGURATION_IMPERIAL)
+      .Click(settings::IDC_CONFIGURATION_COLD_AND_DARK)
       .Inspect([this](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
         EXPECT_NE(Slurp(file()).find("ColdAndDark=1"), std::string::npos);  // already written
@@ -475,17 +471,17 @@ TEST_F(ConfigurationDialog, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
     }
     Session session;
     session.When(kConfiguration)
-        .Click(settings::kExpertRadio)
-        .Scroll(settings::kVolumeTrackbar, 70)
+        .Click(settings::IDC_CONFIGURATION_EXPERT)
+        .Scroll(settings::IDC_CONFIGURATION_VOLUME, 70)
         .Ok()
         .Inspect([](DialogView& v) {
           EXPECT_TRUE(v.IsOpen());
-          EXPECT_TRUE(v.Checked(settings::kExpertRadio));
-          EXPECT_EQ(v.Text(settings::kIrsLabel), "10m00s");
-          EXPECT_EQ(v.Text(settings::kVolumeLabel), "High");
+          EXPECT_TRUE(v.Checked(settings::IDC_CONFIGURATION_EXPERT));
+          EXPECT_EQ(v.Text(settings::IDC_CONFIGURATION_IRS_LABEL), "10m00s");
+          EXPECT_EQ(v.Text(settings::IDC_CONFIGURATION_VOLUME_LABEL), "High");
         })
         .Enter()  // Ok again, by the default button: fails again
-        .Click(settings::kColdAndDarkButton)
+        .Click(settings::IDC_CONFIGURATION_COLD_AND_DARK)
         .Cancel();
     EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -514,7 +510,7 @@ TEST_F(ConfigurationDialog, AfterAFailedSaveTheUserCanRetry) {
   MakeReadOnly();
   Session session;
   session.When(kConfiguration)
-      .Click(settings::kPpuRadio)
+      .Click(settings::IDC_CONFIGURATION_PPU)
       .Ok()
       .Inspect([this](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
@@ -541,12 +537,12 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
     bool saved;
   };
   const FlowCase cases[] = {
-      {"Ok", false, [](Scene& s) { s.Click(settings::kPpuRadio).Ok(); }, {"WARNING"}, true},
-      {"Enter", false, [](Scene& s) { s.Click(settings::kPpuRadio).Enter(); }, {"WARNING"}, true},
-      {"Cancel", false, [](Scene& s) { s.Click(settings::kPpuRadio).Cancel(); }, {}, false},
-      {"Cold & Dark then Escape", false, [](Scene& s) { s.Click(settings::kColdAndDarkButton).Escape(); },
+      {"Ok", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Ok(); }, {"WARNING"}, true},
+      {"Enter", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Enter(); }, {"WARNING"}, true},
+      {"Cancel", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Cancel(); }, {}, false},
+      {"Cold & Dark then Escape", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_COLD_AND_DARK).Escape(); },
        {"Status"}, false},
-      {"a failed save, then Cancel", true, [](Scene& s) { s.Click(settings::kPpuRadio).Ok().Cancel(); }, {"ERROR"},
+      {"a failed save, then Cancel", true, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Ok().Cancel(); }, {"ERROR"},
        false},
   };
   // Started from a folder two levels below the simulator's, as from its
@@ -567,14 +563,14 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
     if (c.read_only) MakeReadOnly();
 
     Session session;
-    session.When(IDD_MAIN_MENU).Click(IDC_MENU_CONFIGURATION).Click(ui::kIdCancel);
+    session.When(shell::IDD_MAIN_MENU).Click(shell::IDC_MENU_CONFIGURATION).Click(ui::kIdCancel);
     c.play(session.When(kConfiguration));
     shell::CConfiguratorApp app;
     app.InitInstance();
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     ASSERT_EQ(session.Opened().size(), 2u);
     EXPECT_EQ(session.Opened()[1].templateId, kConfiguration);
-    EXPECT_EQ(session.Opened()[1].ownerTemplateId, IDD_MAIN_MENU);
+    EXPECT_EQ(session.Opened()[1].ownerTemplateId, shell::IDD_MAIN_MENU);
     std::vector<std::string> captions;
     for (const auto& box : session.MessageBoxes()) captions.push_back(box.caption);
     EXPECT_EQ(captions, c.boxes);
@@ -584,7 +580,7 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
                 "NOTE: Any change made in the configuration window will be taken into account\n"
                 "           only next time the aircraft is loaded in Flight Simulator.");
       EXPECT_EQ(note.icon, ui::MessageIcon::Information);
-      EXPECT_EQ(note.ownerTemplateId, IDD_MAIN_MENU);
+      EXPECT_EQ(note.ownerTemplateId, shell::IDD_MAIN_MENU);
     }
     EXPECT_EQ(settings::LoadPreferences(file().string()).PushbackType, c.saved ? 1 : 0);
   }

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace shell;  // the main menu's and the selector's ids
+
 using ui::headless::DialogView;
 using ui::headless::Scene;
 using ui::headless::Session;

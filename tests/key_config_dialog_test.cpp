@@ -14,10 +14,12 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
-#include "fleetpanel/state/run_state.h"
 #include "ui/headless/headless.h"
 
 namespace {
+
+using shell::IDC_MENU_KEY_CONFIG;
+using shell::IDD_MAIN_MENU;
 
 namespace fs = std::filesystem;
 using ui::headless::DialogView;
@@ -65,8 +67,8 @@ std::vector<std::string> KeyLines(const std::string& content) {
   return lines;
 }
 
-// A simulator folder of its own with the add-on's preferences folder, and a
-// run state whose PrefsPath names Prefs.cfg there (not created).
+// A simulator folder of its own with the add-on's preferences folder, the
+// path of Prefs.cfg there (not created) and the key windows' session.
 class KeyDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +76,7 @@ class KeyDialogTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / (std::string("key_dialog_") + info->test_suite_name() + "_" + info->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "Tessary" / "Vantor");
-    state_.PrefsPath = common::PrefsPathFor(root_.string());
+    prefsPath_ = common::PrefsPathFor(root_.string());
   }
   void TearDown() override {
     fs::permissions(prefs(), fs::perms::owner_write, fs::perm_options::add, ec_);
@@ -86,7 +88,8 @@ class KeyDialogTest : public ::testing::Test {
 
   fs::path root_;
   std::error_code ec_;
-  fleetpanel::RunState state_;
+  std::string prefsPath_;
+  KeySession session_;
 };
 
 TEST_F(KeyDialogTest, KeyListOpensWithTheEightyFiveCommandsInSlotOrderAndTheFocusOnOk) {
@@ -109,7 +112,7 @@ TEST_F(KeyDialogTest, KeyListOpensWithTheEightyFiveCommandsInSlotOrderAndTheFocu
         EXPECT_EQ(v.Text(IDC_KEY_CHANGE_ASSIGNMENT), "&Change Assignment");
       })
       .Cancel();
-  EXPECT_EQ(RunKeyConfig(nullptr, state_), ui::kIdCancel);
+  EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
   EXPECT_FALSE(fs::exists(prefs())) << "Cancel writes nothing";
@@ -132,14 +135,14 @@ TEST_F(KeyDialogTest, ChoosingACommandShowsItsBindingWithoutAKeysSection) {
       .Type(IDC_KEY_ASSIGNMENT, "CTRL + Z")  // read-only: the user cannot type a binding
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), ""); })
       .Cancel();
-  RunKeyConfig(nullptr, state_);
+  RunKeyConfig(nullptr, prefsPath_, session_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
 TEST_F(KeyDialogTest, ChangeAssignmentWithoutACommandShowsTheErrorAndOpensNothing) {
   Session session;
   session.When(IDD_KEY_CONFIG).Click(IDC_KEY_CHANGE_ASSIGNMENT).Cancel();
-  RunKeyConfig(nullptr, state_);
+  RunKeyConfig(nullptr, prefsPath_, session_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
   const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
@@ -173,8 +176,7 @@ TEST_F(KeyDialogTest, CapturedKeysBecomeTheBindingAtOnce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    fleetpanel::RunState state;
-    state.PrefsPath = state_.PrefsPath;
+    KeySession bindings;
     const std::string name = DefaultCommandTable()[row.slot].name;
     Session session;
     session.When(IDD_KEY_CONFIG)
@@ -192,12 +194,12 @@ TEST_F(KeyDialogTest, CapturedKeysBecomeTheBindingAtOnce) {
     if (row.press) capture.HotKey(IDC_KEY_HOTKEY, row.virtualKey, row.flags);
     capture.Ok();
 
-    RunKeyConfig(nullptr, state);
+    RunKeyConfig(nullptr, prefsPath_, bindings);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_TRUE(session.MessageBoxes().empty());
-    EXPECT_EQ(state.CurrentCommandIndex, row.slot);
-    EXPECT_EQ(state.Commands[row.slot].modifier, row.modifier);
-    EXPECT_EQ(state.Commands[row.slot].key, row.key);
+    EXPECT_EQ(bindings.CurrentCommandIndex, row.slot);
+    EXPECT_EQ(bindings.Commands[row.slot].modifier, row.modifier);
+    EXPECT_EQ(bindings.Commands[row.slot].key, row.key);
     ASSERT_EQ(session.Opened().size(), 2u);
     EXPECT_EQ(session.Opened()[1].ownerTemplateId, IDD_KEY_CONFIG) << "the capture is owned by the key list";
     EXPECT_FALSE(fs::exists(prefs())) << "the key list was cancelled: nothing written";
@@ -217,13 +219,13 @@ TEST_F(KeyDialogTest, AltIsRefusedAndTheCaptureStaysOpenWithTheBindingUnchanged)
       .Inspect([&](DialogView& v) {
         EXPECT_TRUE(v.IsOpen()) << "the capture stays open";
         EXPECT_EQ(v.Focus(), IDC_KEY_HOTKEY) << "the focus is back in the hot-key control";
-        EXPECT_EQ(state_.Commands[kTakeOffConfig].modifier, 3);
-        EXPECT_EQ(state_.Commands[kTakeOffConfig].key, 20);
+        EXPECT_EQ(session_.Commands[kTakeOffConfig].modifier, 3);
+        EXPECT_EQ(session_.Commands[kTakeOffConfig].key, 20);
       })
       .Enter()  // Enter presses OK again: still refused
       .Inspect([](DialogView& v) { EXPECT_TRUE(v.IsOpen()); })
       .Cancel();
-  RunKeyConfig(nullptr, state_);
+  RunKeyConfig(nullptr, prefsPath_, session_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   ASSERT_EQ(session.MessageBoxes().size(), 2u);
   for (const auto& box : session.MessageBoxes()) {
@@ -232,15 +234,14 @@ TEST_F(KeyDialogTest, AltIsRefusedAndTheCaptureStaysOpenWithTheBindingUnchanged)
     EXPECT_EQ(box.icon, ui::MessageIcon::Error);
     EXPECT_EQ(box.ownerTemplateId, IDD_KEY_ASSIGNER);
   }
-  EXPECT_EQ(state_.Commands[kTakeOffConfig].modifier, 3);
-  EXPECT_EQ(state_.Commands[kTakeOffConfig].key, 20);
+  EXPECT_EQ(session_.Commands[kTakeOffConfig].modifier, 3);
+  EXPECT_EQ(session_.Commands[kTakeOffConfig].key, 20);
 }
 
 TEST_F(KeyDialogTest, CancellingTheCaptureLeavesBindingAndTextAsTheyWere) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Escape" : "Cancel button");
-    fleetpanel::RunState state;
-    state.PrefsPath = state_.PrefsPath;
+    KeySession bindings;
     Session session;
     session.When(IDD_KEY_CONFIG)
         .Select(IDC_KEY_COMMAND, ItemOf(kSpeedSelected))
@@ -250,10 +251,10 @@ TEST_F(KeyDialogTest, CancellingTheCaptureLeavesBindingAndTextAsTheyWere) {
     auto& capture = session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkF5, kShift);
     if (escape) capture.Escape();
     else capture.Cancel();
-    RunKeyConfig(nullptr, state);
+    RunKeyConfig(nullptr, prefsPath_, bindings);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-    EXPECT_EQ(state.Commands[kSpeedSelected].modifier, 3);
-    EXPECT_EQ(state.Commands[kSpeedSelected].key, 63);
+    EXPECT_EQ(bindings.Commands[kSpeedSelected].modifier, 3);
+    EXPECT_EQ(bindings.Commands[kSpeedSelected].key, 63);
   }
 }
 
@@ -274,14 +275,14 @@ TEST_F(KeyDialogTest, ChangingABindingThenCancellingTheKeyListLeavesTheFileByteI
       .Escape();
   session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkF5, kShift).Ok();
   session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkK, kControl).Ok();
-  EXPECT_EQ(RunKeyConfig(nullptr, state_), ui::kIdCancel);
+  EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(ReadFile(prefs()), original);
 
   // The change stays in memory; reopening reloads only the slots the file
   // holds both values of: slot 0 goes back to the file, the door page keeps
   // its new key and an OK now writes it.
-  EXPECT_EQ(state_.Commands[kDoorPage].key, 37);
+  EXPECT_EQ(session_.Commands[kDoorPage].key, 37);
   Session again;
   again.When(IDD_KEY_CONFIG)
       .Select(IDC_KEY_COMMAND, ItemOf(kTakeOffConfig))
@@ -289,7 +290,7 @@ TEST_F(KeyDialogTest, ChangingABindingThenCancellingTheKeyListLeavesTheFileByteI
       .Select(IDC_KEY_COMMAND, ItemOf(kDoorPage))
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), "CTRL + K"); })
       .Ok();
-  EXPECT_EQ(RunKeyConfig(nullptr, state_), ui::kIdOk);
+  EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdOk);
   EXPECT_TRUE(again.Problems().empty()) << again.LogText();
   const std::vector<std::string> lines = KeyLines(ReadFile(prefs()));
   ASSERT_EQ(lines.size(), 182u);
@@ -306,7 +307,7 @@ TEST_F(KeyDialogTest, OkWritesAllOneHundredEightyTwoKeysWithTheNewBinding) {
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), "SHIFT + F5"); })
       .Ok();
   session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkF5, kShift).Ok();
-  EXPECT_EQ(RunKeyConfig(nullptr, state_), ui::kIdOk);
+  EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdOk);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
 
@@ -341,8 +342,7 @@ TEST_F(KeyDialogTest, AFileThatCannotBeWrittenIsReportedAndTheKeyListStaysOpen) 
     } else {
       fs::remove_all(root_ / "Tessary");
     }
-    fleetpanel::RunState state;
-    state.PrefsPath = state_.PrefsPath;
+    KeySession bindings;
     Session session;
     session.When(IDD_KEY_CONFIG)
         .Select(IDC_KEY_COMMAND, ItemOf(kDoorPage))
@@ -354,14 +354,14 @@ TEST_F(KeyDialogTest, AFileThatCannotBeWrittenIsReportedAndTheKeyListStaysOpen) 
         })
         .Cancel();
     session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkF5, kShift).Ok();
-    EXPECT_EQ(RunKeyConfig(nullptr, state), ui::kIdCancel);
+    EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, bindings), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     ASSERT_EQ(session.MessageBoxes().size(), 1u);
     const auto& box = session.MessageBoxes()[0];
     EXPECT_EQ(box.caption, "ERROR");
     EXPECT_EQ(box.icon, ui::MessageIcon::Error);
     EXPECT_EQ(box.ownerTemplateId, IDD_KEY_CONFIG);
-    EXPECT_NE(box.text.find(state.PrefsPath), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(prefsPath_), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("Prefs.cfg"), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(row.reason), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("not saved"), std::string::npos) << box.text;
@@ -376,7 +376,7 @@ TEST_F(KeyDialogTest, AFileThatCannotBeWrittenIsReportedAndTheKeyListStaysOpen) 
 TEST_F(KeyDialogTest, TheFrenchLayoutNamesKeysByTheirAzertyPositions) {
   Session session;
   session.SetInputLanguage(kFrench);
-  state_.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
+  session_.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
   session.When(IDD_KEY_CONFIG)
       .Select(IDC_KEY_COMMAND, ItemOf(kDataKey))
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), "CTRL + Q"); })  // QWERTY A is AZERTY Q
@@ -387,9 +387,9 @@ TEST_F(KeyDialogTest, TheFrenchLayoutNamesKeysByTheirAzertyPositions) {
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), "CTRL + A"); })
       .Cancel();
   session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkA, kControl).Ok();
-  RunKeyConfig(nullptr, state_);
+  RunKeyConfig(nullptr, prefsPath_, session_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  EXPECT_EQ(state_.Commands[kDoorPage].key, 16) << "A on an AZERTY keyboard sits where Q is on a QWERTY one";
+  EXPECT_EQ(session_.Commands[kDoorPage].key, 16) << "A on an AZERTY keyboard sits where Q is on a QWERTY one";
 }
 
 // --- The flow from the main menu ---------------------------------------------

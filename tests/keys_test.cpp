@@ -5,7 +5,7 @@
 #include "common/text.h"
 #include "fleetpanel/keys/commands.h"
 #include "fleetpanel/keys/keyboard.h"
-#include "fleetpanel/state/run_state.h"
+#include "fleetpanel/keys/key_session.h"
 
 #include <gtest/gtest.h>
 
@@ -400,7 +400,7 @@ int TestLanguage() { return g_language; }
 class KeysProcessLayout : public ::testing::Test {
  protected:
   void SetUp() override { run.Layout.SetLanguageSource(&TestLanguage); }
-  fleetpanel::RunState run;
+  keys::KeySession run;
 };
 
 TEST_F(KeysProcessLayout, TablesAreChosenOnceSuffixAtEveryCall) {
@@ -515,7 +515,7 @@ TEST(KeysFile, SlotChangesOnlyWhenBothValuesAreStored) {
 TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
   TempDir dir;
   const std::string path = dir.Copy("hand-edited.cfg");
-  fleetpanel::RunState run;
+  keys::KeySession run;
   run.Commands[5] = {run.Commands[5].name, 1, 63};   // only its key is stored
   run.Commands[7] = {run.Commands[7].name, 1, 63};   // both stored
   run.Commands[40] = {run.Commands[40].name, 3, 2};  // nothing stored
@@ -537,7 +537,7 @@ TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
     EXPECT_EQ(reloaded[slot].modifier, run.Commands[slot].modifier) << slot;
     EXPECT_EQ(reloaded[slot].key, run.Commands[slot].key) << slot;
   }
-  run.Reset();
+  run = keys::KeySession{};
   EXPECT_EQ(run.Commands[40].key, 0);
 }
 

@@ -29,6 +29,8 @@ using ui::headless::Session;
 
 namespace {
 
+using namespace shell;  // the main menu's and the selector's ids
+
 constexpr int kMenu = IDD_MAIN_MENU;
 constexpr int kSelector = IDD_AIRCRAFT_SELECTOR;
 

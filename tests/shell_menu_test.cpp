@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "common/files.h"
-#include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "ui/headless/headless.h"
 
 namespace {
+
+using namespace shell;
 
 using ui::headless::DialogView;
 using ui::headless::Session;
@@ -51,7 +52,7 @@ std::vector<int> OpenedTemplates(const Session& s) {
 }
 
 TEST(ShellTemplates, MainMenuIsTemplate101WithItsFiveButtons) {
-  const ui::DialogTemplate& t = res::MainMenuDialog();
+  const ui::DialogTemplate& t = MainMenuTemplate();
   EXPECT_EQ(t.id, 101);
   EXPECT_EQ(t.caption, "FS9 Vantor Config");
   EXPECT_EQ(t.cx, 319);
@@ -88,7 +89,7 @@ TEST(ShellTemplates, MainMenuIsTemplate101WithItsFiveButtons) {
 }
 
 TEST(ShellTemplates, SelectorIsTemplate129WithOneGroupOfPictureRadios) {
-  const ui::DialogTemplate& t = res::AircraftSelectorDialog();
+  const ui::DialogTemplate& t = AircraftSelectorTemplate();
   EXPECT_EQ(t.id, 129);
   EXPECT_EQ(t.caption, "Aircraft Selector");
   EXPECT_EQ(t.cx, 154);
@@ -164,7 +165,7 @@ TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
   session.When(kSelector).Escape();
   session.When(kSelector).Enter();
   session.When(kSelector).Click(1010).Cancel();
-  shell::ChooseAircraft(state);
+  shell::ChooseAircraft(nullptr, state);
   EXPECT_EQ(state.AircraftType, kA320);
   EXPECT_EQ(OpenedTemplates(session), std::vector<int>(5, kSelector));
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -186,7 +187,7 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
     auto& scene = session.When(kSelector);
     for (int id : c.clicks) scene.Click(id);
     scene.Cancel();
-    shell::ChooseAircraft(state);
+    shell::ChooseAircraft(nullptr, state);
     EXPECT_EQ(state.AircraftType, c.type);
     const DialogView v = session.Closed()[0].View();
     for (int id = 1008; id <= 1012; ++id) EXPECT_EQ(v.Checked(id), id == c.clicks.back()) << id;
@@ -197,7 +198,7 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
 TEST_F(ShellTest, ChooseAircraftShowsNothingWhenAnAircraftIsAlreadyChosen) {
   Session session;
   state.AircraftType = kA321;
-  shell::ChooseAircraft(state);
+  shell::ChooseAircraft(nullptr, state);
   EXPECT_TRUE(session.Opened().empty());
   EXPECT_EQ(state.AircraftType, kA321);
 }

@@ -1,5 +1,7 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 
+#include <utility>
+
 namespace keys {
 
 using namespace ui;
@@ -54,8 +56,8 @@ const DialogTemplate& KeyAssignerTemplate() {
 
 // --- Key list ----------------------------------------------------------------
 
-CKeyConfig::CKeyConfig(fleetpanel::RunState& state, CDialog* owner)
-    : CDialog(KeyConfigTemplate(), owner), state_(state) {
+CKeyConfig::CKeyConfig(CDialog* owner, std::string prefsPath, KeySession& session)
+    : CDialog(KeyConfigTemplate(), owner), prefsPath_(std::move(prefsPath)), session_(session) {
   MapSelChange(IDC_KEY_COMMAND, [this] { OnSelchangeCommand(); });
   MapClicked(IDC_KEY_CHANGE_ASSIGNMENT, [this] { OnChangeAssignment(); });
 }
@@ -67,10 +69,10 @@ void CKeyConfig::DoDataExchange() {
 
 bool CKeyConfig::OnInitDialog() {
   const bool result = CDialog::OnInitDialog();
-  LoadKeyAssignments(state_.PrefsPath, state_.Commands);
+  LoadKeyAssignments(prefsPath_, session_.Commands);
   // Named slots only; they all come before the unnamed ones, so item n is
   // slot n - 1.
-  for (const CommandSlot& slot : state_.Commands)
+  for (const CommandSlot& slot : session_.Commands)
     if (!slot.name.empty()) m_Command.AddString(slot.name);
   m_Command.SetCurSel(0);
   return result;
@@ -84,16 +86,16 @@ void CKeyConfig::OnChangeAssignment() {
     MessageBox(kSelectCommandFirst, kKeyListErrorCaption, MessageIcon::Error);
     return;
   }
-  state_.CurrentCommandIndex = item - 1;
+  session_.CurrentCommandIndex = item - 1;
   // The capture is owned by the key list, which it keeps disabled while open.
-  CKeyAssigner assigner(state_, this);
+  CKeyAssigner assigner(this, session_);
   assigner.DoModal();
   ShowAssignment();
 }
 
 void CKeyConfig::OnOK() {
-  if (!SaveKeyAssignments(state_.PrefsPath, state_.Commands)) {
-    MessageBox(SaveFailedMessage(state_.PrefsPath), kKeyListErrorCaption, MessageIcon::Error);
+  if (!SaveKeyAssignments(prefsPath_, session_.Commands)) {
+    MessageBox(SaveFailedMessage(prefsPath_), kKeyListErrorCaption, MessageIcon::Error);
     return;
   }
   CDialog::OnOK();
@@ -101,13 +103,13 @@ void CKeyConfig::OnOK() {
 
 void CKeyConfig::ShowAssignment() {
   const int item = m_Command.GetCurSel();
-  m_Assignment.SetWindowText(item <= 0 ? std::string() : AssignmentText(state_.Commands, item - 1, state_.Layout));
+  m_Assignment.SetWindowText(item <= 0 ? std::string() : AssignmentText(session_.Commands, item - 1, session_.Layout));
 }
 
 // --- Key capture -------------------------------------------------------------
 
-CKeyAssigner::CKeyAssigner(fleetpanel::RunState& state, CDialog* owner)
-    : CDialog(KeyAssignerTemplate(), owner), state_(state) {}
+CKeyAssigner::CKeyAssigner(CDialog* owner, KeySession& session)
+    : CDialog(KeyAssignerTemplate(), owner), session_(session) {}
 
 void CKeyAssigner::DoDataExchange() {
   m_HotKey.Attach(*this, IDC_KEY_HOTKEY);
@@ -116,7 +118,7 @@ void CKeyAssigner::DoDataExchange() {
 
 bool CKeyAssigner::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_CommandName.SetWindowText(state_.Commands[static_cast<std::size_t>(state_.CurrentCommandIndex)].name);
+  m_CommandName.SetWindowText(session_.Commands[static_cast<std::size_t>(session_.CurrentCommandIndex)].name);
   // The control starts empty (the current binding is not shown in it) and
   // keeps the focus, so the first key pressed is captured.
   m_HotKey.SetFocus();
@@ -134,16 +136,16 @@ void CKeyAssigner::OnOK() {
     m_HotKey.SetFocus();
     return;
   }
-  CommandSlot& slot = state_.Commands[static_cast<std::size_t>(state_.CurrentCommandIndex)];
+  CommandSlot& slot = session_.Commands[static_cast<std::size_t>(session_.CurrentCommandIndex)];
   slot.modifier = ModifierFromHotKeyFlags(m_wModifiers);
-  slot.key = state_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
+  slot.key = session_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
   CDialog::OnOK();
 }
 
 // --- Entry -------------------------------------------------------------------
 
-int RunKeyConfig(CDialog* owner, fleetpanel::RunState& state) {
-  CKeyConfig dlg(state, owner);
+int RunKeyConfig(CDialog* owner, const std::string& prefsPath, KeySession& session) {
+  CKeyConfig dlg(owner, prefsPath, session);
   return static_cast<int>(dlg.DoModal());
 }
 

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fleetpanel/keys/commands.h"
-#include "fleetpanel/state/run_state.h"
+#include "fleetpanel/keys/key_session.h"
 #include "ui/dialog.h"
 
 namespace keys {
@@ -28,10 +29,12 @@ const ui::DialogTemplate& KeyConfigTemplate();
 const ui::DialogTemplate& KeyAssignerTemplate();
 
 // The key list. Item 0 of the combo box is "Select a command"; item n is
-// slot n - 1 (the unnamed slots come last and are not listed).
+// slot n - 1 (the unnamed slots come last and are not listed). PREFS_PATH is
+// the profile file read at opening and written by OK; SESSION holds the
+// bindings shown and changed.
 class CKeyConfig : public ui::CDialog {
  public:
-  explicit CKeyConfig(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CKeyConfig(ui::CDialog* owner, std::string prefsPath, KeySession& session);
 
   void DoDataExchange() override;
   bool OnInitDialog() override;
@@ -44,32 +47,35 @@ class CKeyConfig : public ui::CDialog {
  private:
   void ShowAssignment();
 
-  fleetpanel::RunState& state_;
+  std::string prefsPath_;
+  KeySession& session_;
   ui::CComboBox m_Command;
   ui::CEdit m_Assignment;
 };
 
-// The key capture for slot state.CurrentCommandIndex (0 to 90). OK binds the
-// captured key and modifiers to that slot of state.Commands at once; a key
-// with Alt is refused and the window stays open; Cancel changes nothing.
+// The key capture for slot session.CurrentCommandIndex (0 to 90). OK binds
+// the captured key and modifiers to that slot of session.Commands at once; a
+// key with Alt is refused and the window stays open; Cancel changes nothing.
+// It reads and writes no file, so it takes no profile path.
 class CKeyAssigner : public ui::CDialog {
  public:
-  explicit CKeyAssigner(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CKeyAssigner(ui::CDialog* owner, KeySession& session);
 
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
-  fleetpanel::RunState& state_;
+  KeySession& session_;
   std::uint16_t m_wVirtualKey = 0;
   std::uint16_t m_wModifiers = 0;
   ui::CHotKeyCtrl m_HotKey;
   ui::CEdit m_CommandName;
 };
 
-// Runs the key list modally, owned by OWNER; returns its end code (1 OK,
-// 2 Cancel).
-int RunKeyConfig(ui::CDialog* owner, fleetpanel::RunState& state);
+// Runs the key list modally, owned by OWNER, on the bindings of SESSION and
+// the file PREFS_PATH; returns its end code (1 OK, 2 Cancel, -1 when no
+// window can be shown).
+int RunKeyConfig(ui::CDialog* owner, const std::string& prefsPath, KeySession& session);
 
 }  // namespace keys

@@ -1,28 +1,16 @@
-// Resource ids of the configurator: dialog templates (ui templates in
-// dialogs.cpp), pictures and the icon (fleetpanel.rc). Included by both the
-// C++ code and the resource script, so only #define lines go here.
+// Resource ids of the configurator's pictures and icon (fleetpanel.rc); the
+// dialog templates and their control ids live with their windows. Included
+// by both the C++ code and the resource script, so only #define lines go
+// here.
 #pragma once
 
-// Dialog templates.
-#define IDD_MAIN_MENU 101
-#define IDD_AIRCRAFT_SELECTOR 129
-
-// Main menu: the four tool buttons and their banners.
-#define IDC_MENU_CONFIGURATION 1000
-#define IDC_MENU_LOAD_MANAGER 1001
-#define IDC_MENU_FUEL_PLANNER 1002
-#define IDC_MENU_KEY_CONFIG 1003
+// Main menu: the banners of the four tool buttons.
 #define IDB_MENU_CONFIGURATION 132
 #define IDB_MENU_LOAD_MANAGER 134
 #define IDB_MENU_FUEL_PLANNER 138
 #define IDB_MENU_KEY_CONFIG 162
 
-// Aircraft selector: the five aircraft buttons and their pictures.
-#define IDC_SELECT_A318 1008
-#define IDC_SELECT_A319 1009
-#define IDC_SELECT_A320 1010
-#define IDC_SELECT_A321 1011
-#define IDC_SELECT_ACJ 1012
+// Aircraft selector: the pictures of the five aircraft buttons.
 #define IDB_AIRCRAFT_A318 151
 #define IDB_AIRCRAFT_A319 152
 #define IDB_AIRCRAFT_A320 153

@@ -22,11 +22,11 @@ constexpr std::string_view kStatusCaption = "Status";
 // Control-Shift, which it becomes as soon as no lock key is chosen.
 int ModifierRadio(int modifier) {
   switch (modifier) {
-    case 1: return kShiftRadio;
-    case 2: return kControlRadio;
+    case 1: return IDC_CONFIGURATION_SHIFT;
+    case 2: return IDC_CONFIGURATION_CONTROL;
     case 0:
-    case 3: return kControlShiftRadio;
-    case 4: return kWindowsRadio;
+    case 3: return IDC_CONFIGURATION_CONTROL_SHIFT;
+    case 4: return IDC_CONFIGURATION_WINDOWS;
     default: return 0;
   }
 }
@@ -34,10 +34,10 @@ int ModifierRadio(int modifier) {
 // Radio of a lock value, 0 when none shows it.
 int LockRadio(int lock) {
   switch (lock) {
-    case 0: return kNoLockRadio;
-    case 1: return kScrollLockRadio;
-    case 2: return kCapsLockRadio;
-    case 3: return kNumLockRadio;
+    case 0: return IDC_CONFIGURATION_NO_LOCK;
+    case 1: return IDC_CONFIGURATION_SCROLL_LOCK;
+    case 2: return IDC_CONFIGURATION_CAPS_LOCK;
+    case 3: return IDC_CONFIGURATION_NUM_LOCK;
     default: return 0;
   }
 }
@@ -54,7 +54,7 @@ const ui::DialogTemplate& ConfigurationTemplate() {
   // value's label in the preference table. The banner keeps its drawn size,
   // 638 x 101 pixels, which is its place with the usual dialog font at 96 dpi.
   static const DialogTemplate t{
-      .id = kConfigurationTemplate,
+      .id = IDD_CONFIGURATION,
       .caption = "Configuration",
       .cx = 439,
       .cy = 293,
@@ -66,97 +66,97 @@ const ui::DialogTemplate& ConfigurationTemplate() {
               PushButton(kIdCancel, "Cancel", 382, 273, 50, 14, kTabStop),
               Picture(kIdStatic, IDB_CONFIGURATION_BANNER, 7, 7, 425, 62, kGroup),
 
-              GroupBox(kRealismGroup, "User Experience (Realism)", 7, 82, 211, 50, kGroup),
-              AutoRadioButton(kBeginnerRadio, Label("UserExperience", 0), 17, 94, 100, 10, kGroup | kTabStop),
-              AutoRadioButton(kIntermediateRadio, Label("UserExperience", 1), 17, 105, 100, 10),
-              AutoRadioButton(kExpertRadio, Label("UserExperience", 2), 17, 116, 100, 10),
+              GroupBox(IDC_CONFIGURATION_REALISM_GROUP, "User Experience (Realism)", 7, 82, 211, 50, kGroup),
+              AutoRadioButton(IDC_CONFIGURATION_BEGINNER, Label("UserExperience", 0), 17, 94, 100, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_INTERMEDIATE, Label("UserExperience", 1), 17, 105, 100, 10),
+              AutoRadioButton(IDC_CONFIGURATION_EXPERT, Label("UserExperience", 2), 17, 116, 100, 10),
 
               GroupBox(kIdStatic, "IRS Alignment Time", 7, 136, 211, 30, kGroup),
-              Trackbar(kIrsTrackbar, 13, 146, 152, 15, kTabStop | kNoTicks),
-              Text(kIrsLabel, "", 168, 148, 42, 11, kBorder | kCentre),
+              Trackbar(IDC_CONFIGURATION_IRS_TIME, 13, 146, 152, 15, kTabStop | kNoTicks),
+              Text(IDC_CONFIGURATION_IRS_LABEL, "", 168, 148, 42, 11, kBorder | kCentre),
 
-              GroupBox(kUnitGroup, "Unit System", 7, 170, 211, 30, kGroup),
-              AutoRadioButton(kMetricRadio, Label("UnitSystem", 0), 17, 183, 90, 10, kGroup | kTabStop),
-              AutoRadioButton(kImperialRadio, Label("UnitSystem", 1), 112, 183, 100, 10),
+              GroupBox(IDC_CONFIGURATION_UNIT_GROUP, "Unit System", 7, 170, 211, 30, kGroup),
+              AutoRadioButton(IDC_CONFIGURATION_METRIC, Label("UnitSystem", 0), 17, 183, 90, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_IMPERIAL, Label("UnitSystem", 1), 112, 183, 100, 10),
 
               GroupBox(kIdStatic, "Panel Sound Volume", 7, 204, 211, 30, kGroup),
-              Trackbar(kVolumeTrackbar, 13, 214, 152, 15, kTabStop | kNoTicks),
-              Text(kVolumeLabel, "", 168, 216, 42, 11, kBorder | kCentre),
+              Trackbar(IDC_CONFIGURATION_VOLUME, 13, 214, 152, 15, kTabStop | kNoTicks),
+              Text(IDC_CONFIGURATION_VOLUME_LABEL, "", 168, 216, 42, 11, kBorder | kCentre),
 
               GroupBox(kIdStatic, "Network Flight", 7, 238, 211, 30, kGroup),
-              AutoCheckBox(kFsuipcCheck, "Use FSUIPC for Squawk Box 3 support", 17, 251, 190, 10, kTabStop),
+              AutoCheckBox(IDC_CONFIGURATION_FSUIPC, "Use FSUIPC for Squawk Box 3 support", 17, 251, 190, 10, kTabStop),
 
-              GroupBox(kMcduGroup, "MCDU Keyboard Input", 248, 82, 184, 84, kGroup),
+              GroupBox(IDC_CONFIGURATION_MCDU_GROUP, "MCDU Keyboard Input", 248, 82, 184, 84, kGroup),
               Text(kIdStatic, "Key Modifiers", 258, 95, 80, 8),
-              AutoRadioButton(kShiftRadio, Label("Modifier", 1), 258, 107, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kControlRadio, Label("Modifier", 2), 258, 119, 80, 10),
-              AutoRadioButton(kControlShiftRadio, Label("Modifier", 3), 258, 131, 80, 10),
-              AutoRadioButton(kWindowsRadio, Label("Modifier", 4), 258, 143, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_SHIFT, Label("Modifier", 1), 258, 107, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_CONTROL, Label("Modifier", 2), 258, 119, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_CONTROL_SHIFT, Label("Modifier", 3), 258, 131, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_WINDOWS, Label("Modifier", 4), 258, 143, 80, 10),
               Text(kIdStatic, "Key Locks", 342, 95, 80, 8, kGroup),
-              AutoRadioButton(kNoLockRadio, Label("Locker", 0), 342, 107, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kScrollLockRadio, Label("Locker", 1), 342, 119, 80, 10),
-              AutoRadioButton(kCapsLockRadio, Label("Locker", 2), 342, 131, 80, 10),
-              AutoRadioButton(kNumLockRadio, Label("Locker", 3), 342, 143, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_NO_LOCK, Label("Locker", 0), 342, 107, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_SCROLL_LOCK, Label("Locker", 1), 342, 119, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_CAPS_LOCK, Label("Locker", 2), 342, 131, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_NUM_LOCK, Label("Locker", 3), 342, 143, 80, 10),
 
               GroupBox(kIdStatic, "Startup", 248, 170, 184, 30, kGroup),
-              PushButton(kColdAndDarkButton, "Cold && Dark", 258, 181, 80, 14, kTabStop),
+              PushButton(IDC_CONFIGURATION_COLD_AND_DARK, "Cold && Dark", 258, 181, 80, 14, kTabStop),
 
               GroupBox(kIdStatic, "Pushback", 248, 204, 184, 30, kGroup),
-              AutoRadioButton(kStandardPushbackRadio, Label("PushbackType", 0), 258, 217, 80, 10, kGroup | kTabStop),
-              AutoRadioButton(kPpuRadio, Label("PushbackType", 1), 342, 217, 80, 10),
+              AutoRadioButton(IDC_CONFIGURATION_STANDARD_PUSHBACK, Label("PushbackType", 0), 258, 217, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_PPU, Label("PushbackType", 1), 342, 217, 80, 10),
 
               GroupBox(kIdStatic, "Auto-Pause", 248, 238, 184, 30, kGroup),
-              AutoCheckBox(kAutoPauseCheck, "Pause 20 NM before Top of Descent", 258, 251, 168, 10, kTabStop),
+              AutoCheckBox(IDC_CONFIGURATION_AUTO_PAUSE, "Pause 20 NM before Top of Descent", 258, 251, 168, 10, kTabStop),
           },
   };
   return t;
 }
 
-CConfigurationDlg::CConfigurationDlg(ui::CDialog* owner, std::string prefs_path)
-    : ui::CDialog(ConfigurationTemplate(), owner), prefs_path_(std::move(prefs_path)) {
-  MapClicked(kFsuipcCheck, [this] { OnFsuipcUsage(); });
-  MapClicked(kColdAndDarkButton, [this] { OnColdAndDark(); });
-  MapClicked(kAutoPauseCheck, [this] { OnAutoPause(); });
+CConfigurationDlg::CConfigurationDlg(ui::CDialog* owner, std::string prefsPath)
+    : ui::CDialog(ConfigurationTemplate(), owner), prefsPath_(std::move(prefsPath)) {
+  MapClicked(IDC_CONFIGURATION_FSUIPC, [this] { OnFsuipcUsage(); });
+  MapClicked(IDC_CONFIGURATION_COLD_AND_DARK, [this] { OnColdAndDark(); });
+  MapClicked(IDC_CONFIGURATION_AUTO_PAUSE, [this] { OnAutoPause(); });
 }
 
 bool CConfigurationDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   // Each opening starts from the file; the controls follow the loaded
   // values, in the order of the preferences below.
-  prefs_ = LoadPreferences(prefs_path_);
+  prefs_ = LoadPreferences(prefsPath_);
 
   if (prefs_.UnitSystem == 0 || prefs_.UnitSystem == 1) {
-    CheckRadioButton(kMetricRadio, kImperialRadio, kMetricRadio + prefs_.UnitSystem);
+    CheckRadioButton(IDC_CONFIGURATION_METRIC, IDC_CONFIGURATION_IMPERIAL, IDC_CONFIGURATION_METRIC + prefs_.UnitSystem);
   }
-  CheckRadioButton(kStandardPushbackRadio, kPpuRadio, prefs_.PushbackType == 0 ? kStandardPushbackRadio : kPpuRadio);
+  CheckRadioButton(IDC_CONFIGURATION_STANDARD_PUSHBACK, IDC_CONFIGURATION_PPU, prefs_.PushbackType == 0 ? IDC_CONFIGURATION_STANDARD_PUSHBACK : IDC_CONFIGURATION_PPU);
   if (prefs_.UserExperience >= 0 && prefs_.UserExperience <= 2) {
-    CheckRadioButton(kBeginnerRadio, kExpertRadio, kBeginnerRadio + prefs_.UserExperience);
+    CheckRadioButton(IDC_CONFIGURATION_BEGINNER, IDC_CONFIGURATION_EXPERT, IDC_CONFIGURATION_BEGINNER + prefs_.UserExperience);
   }
 
   const SettableRange volume = Row("PanelVolume").range;
-  TrackbarSetRange(kVolumeTrackbar, volume.min, volume.max, false);
-  TrackbarSetPos(kVolumeTrackbar, prefs_.PanelVolume, true);
-  SetDlgItemText(kVolumeLabel, VolumeLevelName(prefs_.PanelVolume));
-  shown_volume_ = prefs_.PanelVolume;
+  TrackbarSetRange(IDC_CONFIGURATION_VOLUME, volume.min, volume.max, false);
+  TrackbarSetPos(IDC_CONFIGURATION_VOLUME, prefs_.PanelVolume, true);
+  SetDlgItemText(IDC_CONFIGURATION_VOLUME_LABEL, VolumeLevelName(prefs_.PanelVolume));
+  shownVolume_ = prefs_.PanelVolume;
 
   const SettableRange irs = Row("IRSAlignmentTime").range;
-  TrackbarSetRange(kIrsTrackbar, irs.min, irs.max, false);
-  TrackbarSetPos(kIrsTrackbar, prefs_.IRSAlignmentTime, true);
-  SetDlgItemText(kIrsLabel, FormatIrsTime(prefs_.IRSAlignmentTime));
-  shown_irs_time_ = prefs_.IRSAlignmentTime;
+  TrackbarSetRange(IDC_CONFIGURATION_IRS_TIME, irs.min, irs.max, false);
+  TrackbarSetPos(IDC_CONFIGURATION_IRS_TIME, prefs_.IRSAlignmentTime, true);
+  SetDlgItemText(IDC_CONFIGURATION_IRS_LABEL, FormatIrsTime(prefs_.IRSAlignmentTime));
+  shownIrsTime_ = prefs_.IRSAlignmentTime;
 
   // The modifier's check mark is set from the loaded value alone; the lock
   // key then decides whether the modifiers can be chosen, and its rule
   // settles the modifier in the record (the check marks stay).
-  if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(kShiftRadio, kWindowsRadio, radio);
+  if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(IDC_CONFIGURATION_SHIFT, IDC_CONFIGURATION_WINDOWS, radio);
   if (const int radio = LockRadio(prefs_.Locker)) {
-    CheckRadioButton(kScrollLockRadio, kNoLockRadio, radio);
+    CheckRadioButton(IDC_CONFIGURATION_SCROLL_LOCK, IDC_CONFIGURATION_NO_LOCK, radio);
     EnableModifierRadios(prefs_.Locker == 0);
     ApplyLock(prefs_, prefs_.Locker);
   }
 
-  CheckDlgButton(kAutoPauseCheck, prefs_.AutoPause != 0 ? 1 : 0);
-  CheckDlgButton(kFsuipcCheck, prefs_.FsuipcUsage != 0 ? 1 : 0);
+  CheckDlgButton(IDC_CONFIGURATION_AUTO_PAUSE, prefs_.AutoPause != 0 ? 1 : 0);
+  CheckDlgButton(IDC_CONFIGURATION_FSUIPC, prefs_.FsuipcUsage != 0 ? 1 : 0);
   // FMGCSaveMode has no control: it is carried through to the save.
   return true;  // the focus goes to Ok, the template's first control
 }
@@ -164,13 +164,13 @@ bool CConfigurationDlg::OnInitDialog() {
 void CConfigurationDlg::OnHScroll(int, ui::ScrollCode, int) {
   // Both trackbars are read whichever one moved, so a stored value beyond a
   // trackbar's range becomes the trackbar's end once anything is scrolled.
-  prefs_.PanelVolume = TrackbarGetPos(kVolumeTrackbar);
-  if (prefs_.PanelVolume != shown_volume_) {
-    SetDlgItemText(kVolumeLabel, VolumeLevelName(prefs_.PanelVolume));
-    shown_volume_ = prefs_.PanelVolume;
+  prefs_.PanelVolume = TrackbarGetPos(IDC_CONFIGURATION_VOLUME);
+  if (prefs_.PanelVolume != shownVolume_) {
+    SetDlgItemText(IDC_CONFIGURATION_VOLUME_LABEL, VolumeLevelName(prefs_.PanelVolume));
+    shownVolume_ = prefs_.PanelVolume;
   }
-  prefs_.IRSAlignmentTime = TrackbarGetPos(kIrsTrackbar);
-  if (prefs_.IRSAlignmentTime != shown_irs_time_) ShowIrsTime(prefs_.IRSAlignmentTime);
+  prefs_.IRSAlignmentTime = TrackbarGetPos(IDC_CONFIGURATION_IRS_TIME);
+  if (prefs_.IRSAlignmentTime != shownIrsTime_) ShowIrsTime(prefs_.IRSAlignmentTime);
 }
 
 void CConfigurationDlg::OnClicked(int id) {
@@ -178,64 +178,64 @@ void CConfigurationDlg::OnClicked(int id) {
   // that receives the focus from the keyboard while unchecked (a group whose
   // stored value has no radio) reports a click the user never made: ignore it.
   if (IsDlgButtonChecked(id) != 1) return;
-  if (id >= kBeginnerRadio && id <= kExpertRadio) {
+  if (id >= IDC_CONFIGURATION_BEGINNER && id <= IDC_CONFIGURATION_EXPERT) {
     // Also on the radio already checked: the level's preset time comes back.
-    SelectUserExperience(prefs_, id - kBeginnerRadio);
-    TrackbarSetPos(kIrsTrackbar, prefs_.IRSAlignmentTime, true);
+    SelectUserExperience(prefs_, id - IDC_CONFIGURATION_BEGINNER);
+    TrackbarSetPos(IDC_CONFIGURATION_IRS_TIME, prefs_.IRSAlignmentTime, true);
     ShowIrsTime(prefs_.IRSAlignmentTime);
-  } else if (id == kMetricRadio || id == kImperialRadio) {
-    prefs_.UnitSystem = id - kMetricRadio;
-  } else if (id >= kShiftRadio && id <= kWindowsRadio) {
-    prefs_.Modifier = id - kShiftRadio + 1;
-  } else if (id == kNoLockRadio) {
+  } else if (id == IDC_CONFIGURATION_METRIC || id == IDC_CONFIGURATION_IMPERIAL) {
+    prefs_.UnitSystem = id - IDC_CONFIGURATION_METRIC;
+  } else if (id >= IDC_CONFIGURATION_SHIFT && id <= IDC_CONFIGURATION_WINDOWS) {
+    prefs_.Modifier = id - IDC_CONFIGURATION_SHIFT + 1;
+  } else if (id == IDC_CONFIGURATION_NO_LOCK) {
     ApplyLock(prefs_, 0);
     EnableModifierRadios(true);
     // A lock key chosen before cleared the modifier, which the rule has just
     // made Control-Shift: check that radio, so that the window shows the
     // modifier Ok will save rather than the one checked before.
-    if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(kShiftRadio, kWindowsRadio, radio);
-  } else if (id >= kScrollLockRadio && id <= kNumLockRadio) {
-    ApplyLock(prefs_, id - kScrollLockRadio + 1);
+    if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(IDC_CONFIGURATION_SHIFT, IDC_CONFIGURATION_WINDOWS, radio);
+  } else if (id >= IDC_CONFIGURATION_SCROLL_LOCK && id <= IDC_CONFIGURATION_NUM_LOCK) {
+    ApplyLock(prefs_, id - IDC_CONFIGURATION_SCROLL_LOCK + 1);
     EnableModifierRadios(false);
-  } else if (id == kStandardPushbackRadio || id == kPpuRadio) {
-    prefs_.PushbackType = id - kStandardPushbackRadio;
+  } else if (id == IDC_CONFIGURATION_STANDARD_PUSHBACK || id == IDC_CONFIGURATION_PPU) {
+    prefs_.PushbackType = id - IDC_CONFIGURATION_STANDARD_PUSHBACK;
   }
 }
 
-void CConfigurationDlg::OnFsuipcUsage() { prefs_.FsuipcUsage = IsDlgButtonChecked(kFsuipcCheck) == 1 ? 1 : 0; }
+void CConfigurationDlg::OnFsuipcUsage() { prefs_.FsuipcUsage = IsDlgButtonChecked(IDC_CONFIGURATION_FSUIPC) == 1 ? 1 : 0; }
 
 void CConfigurationDlg::OnColdAndDark() {
   // Written at once, whatever the window's end; a request that could not be
   // written is reported instead of confirmed.
-  if (RequestColdAndDark(prefs_path_)) {
+  if (RequestColdAndDark(prefsPath_)) {
     MessageBox(kColdAndDarkConfirmation, kStatusCaption, ui::MessageIcon::Information);
   } else {
-    MessageBox(WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation);
+    MessageBox(WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation);
   }
 }
 
-void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(kAutoPauseCheck) == 1 ? 1 : 0; }
+void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(IDC_CONFIGURATION_AUTO_PAUSE) == 1 ? 1 : 0; }
 
 void CConfigurationDlg::OnOK() {
-  if (!SavePreferences(prefs_path_, prefs_)) {
-    MessageBox(WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation);
+  if (!SavePreferences(prefsPath_, prefs_)) {
+    MessageBox(WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation);
     return;
   }
   EndDialog(ui::kIdOk);
 }
 
 void CConfigurationDlg::ShowIrsTime(int seconds) {
-  SetDlgItemText(kIrsLabel, FormatIrsTime(seconds));
-  shown_irs_time_ = seconds;
+  SetDlgItemText(IDC_CONFIGURATION_IRS_LABEL, FormatIrsTime(seconds));
+  shownIrsTime_ = seconds;
 }
 
 void CConfigurationDlg::EnableModifierRadios(bool enable) {
   // Only whether they can be chosen; their check marks are the callers'.
-  for (int id = kShiftRadio; id <= kWindowsRadio; ++id) EnableDlgItem(id, enable);
+  for (int id = IDC_CONFIGURATION_SHIFT; id <= IDC_CONFIGURATION_WINDOWS; ++id) EnableDlgItem(id, enable);
 }
 
-int RunConfiguration(ui::CDialog* owner, fleetpanel::RunState& state) {
-  CConfigurationDlg dlg(owner, state.PrefsPath);
+int RunConfiguration(ui::CDialog* owner, const std::string& prefsPath) {
+  CConfigurationDlg dlg(owner, prefsPath);
   return static_cast<int>(dlg.DoModal());
 }
 

@@ -12,41 +12,40 @@
 #include <string>
 
 #include "fleetpanel/settings/preferences.h"
-#include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
 
 namespace settings {
 
 // Template 145, "Configuration".
-inline constexpr int kConfigurationTemplate = 145;
+inline constexpr int IDD_CONFIGURATION = 145;
 
 // Controls, as the user meets them: the left column top to bottom, then the
 // right one.
-inline constexpr int kRealismGroup = 1010;
-inline constexpr int kBeginnerRadio = 1007;
-inline constexpr int kIntermediateRadio = 1008;
-inline constexpr int kExpertRadio = 1009;
-inline constexpr int kIrsTrackbar = 1025;
-inline constexpr int kIrsLabel = 1021;
-inline constexpr int kUnitGroup = 1011;
-inline constexpr int kMetricRadio = 1004;
-inline constexpr int kImperialRadio = 1005;
-inline constexpr int kVolumeTrackbar = 1003;
-inline constexpr int kVolumeLabel = 1006;
-inline constexpr int kFsuipcCheck = 1027;
-inline constexpr int kMcduGroup = 1012;
-inline constexpr int kShiftRadio = 1013;     // Modifier 1
-inline constexpr int kControlRadio = 1014;   // Modifier 2
-inline constexpr int kControlShiftRadio = 1015;  // Modifier 3
-inline constexpr int kWindowsRadio = 1016;   // Modifier 4
-inline constexpr int kNoLockRadio = 1020;    // Locker 0, shown first of the lock keys
-inline constexpr int kScrollLockRadio = 1017;  // Locker 1
-inline constexpr int kCapsLockRadio = 1018;  // Locker 2
-inline constexpr int kNumLockRadio = 1019;   // Locker 3
-inline constexpr int kColdAndDarkButton = 1022;
-inline constexpr int kStandardPushbackRadio = 1023;
-inline constexpr int kPpuRadio = 1024;
-inline constexpr int kAutoPauseCheck = 1026;
+inline constexpr int IDC_CONFIGURATION_REALISM_GROUP = 1010;
+inline constexpr int IDC_CONFIGURATION_BEGINNER = 1007;
+inline constexpr int IDC_CONFIGURATION_INTERMEDIATE = 1008;
+inline constexpr int IDC_CONFIGURATION_EXPERT = 1009;
+inline constexpr int IDC_CONFIGURATION_IRS_TIME = 1025;
+inline constexpr int IDC_CONFIGURATION_IRS_LABEL = 1021;
+inline constexpr int IDC_CONFIGURATION_UNIT_GROUP = 1011;
+inline constexpr int IDC_CONFIGURATION_METRIC = 1004;
+inline constexpr int IDC_CONFIGURATION_IMPERIAL = 1005;
+inline constexpr int IDC_CONFIGURATION_VOLUME = 1003;
+inline constexpr int IDC_CONFIGURATION_VOLUME_LABEL = 1006;
+inline constexpr int IDC_CONFIGURATION_FSUIPC = 1027;
+inline constexpr int IDC_CONFIGURATION_MCDU_GROUP = 1012;
+inline constexpr int IDC_CONFIGURATION_SHIFT = 1013;     // Modifier 1
+inline constexpr int IDC_CONFIGURATION_CONTROL = 1014;   // Modifier 2
+inline constexpr int IDC_CONFIGURATION_CONTROL_SHIFT = 1015;  // Modifier 3
+inline constexpr int IDC_CONFIGURATION_WINDOWS = 1016;   // Modifier 4
+inline constexpr int IDC_CONFIGURATION_NO_LOCK = 1020;    // Locker 0, shown first of the lock keys
+inline constexpr int IDC_CONFIGURATION_SCROLL_LOCK = 1017;  // Locker 1
+inline constexpr int IDC_CONFIGURATION_CAPS_LOCK = 1018;  // Locker 2
+inline constexpr int IDC_CONFIGURATION_NUM_LOCK = 1019;   // Locker 3
+inline constexpr int IDC_CONFIGURATION_COLD_AND_DARK = 1022;
+inline constexpr int IDC_CONFIGURATION_STANDARD_PUSHBACK = 1023;
+inline constexpr int IDC_CONFIGURATION_PPU = 1024;
+inline constexpr int IDC_CONFIGURATION_AUTO_PAUSE = 1026;
 
 // The window's template, as data.
 const ui::DialogTemplate& ConfigurationTemplate();
@@ -55,7 +54,7 @@ class CConfigurationDlg : public ui::CDialog {
  public:
   // PREFS_PATH: the profile file read at opening and written by Ok and by
   // Cold & Dark.
-  CConfigurationDlg(ui::CDialog* owner, std::string prefs_path);
+  CConfigurationDlg(ui::CDialog* owner, std::string prefsPath);
 
  protected:
   bool OnInitDialog() override;
@@ -75,17 +74,18 @@ class CConfigurationDlg : public ui::CDialog {
   void ShowIrsTime(int seconds);
   void EnableModifierRadios(bool enable);
 
-  std::string prefs_path_;
+  std::string prefsPath_;
   Preferences prefs_;
   // The values the two labels show, so that a scroll rewrites a label only
   // when its value changed.
-  int shown_volume_ = 0;
-  int shown_irs_time_ = 0;
+  int shownVolume_ = 0;
+  int shownIrsTime_ = 0;
 };
 
-// Runs the window modally, owned by OWNER, on the preferences of
-// state.PrefsPath. Returns 1 when the preferences were saved by Ok, 2 when
-// the window was closed any other way (Cancel, Escape, the close box).
-int RunConfiguration(ui::CDialog* owner, fleetpanel::RunState& state);
+// Runs the window modally, owned by OWNER, on the preferences of the file
+// PREFS_PATH. Returns 1 when the preferences were saved by Ok, 2 when the
+// window was closed any other way (Cancel, Escape, the close box), -1 when no
+// window can be shown.
+int RunConfiguration(ui::CDialog* owner, const std::string& prefsPath);
 
 }  // namespace settings

@@ -6,7 +6,6 @@
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
-#include "fleetpanel/res/dialogs.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/shell/shell.h"
@@ -57,7 +56,7 @@ bool CConfiguratorApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");
   // The key tables follow the language of the user's keyboard layout
   // (GetKeyboardLayout), asked at their first use.
-  state_.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
+  state_.Keys.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
 
   CMainMenuDlg dlg(state_);
   m_pMainWnd = &dlg;
@@ -68,7 +67,7 @@ bool CConfiguratorApp::InitInstance() {
 
 // --- Main menu -------------------------------------------------------------
 
-CMainMenuDlg::CMainMenuDlg(fleetpanel::RunState& state) : ui::CDialog(res::MainMenuDialog()), state_(state) {
+CMainMenuDlg::CMainMenuDlg(fleetpanel::RunState& state) : ui::CDialog(MainMenuTemplate()), state_(state) {
   m_hIcon = ui::LoadIconResource(IDI_APPLICATION_ICON);
   MapClicked(IDC_MENU_CONFIGURATION, [this] { OnAircraftConfiguration(); });
   MapClicked(IDC_MENU_LOAD_MANAGER, [this] { OnLoadManager(); });
@@ -107,13 +106,13 @@ constexpr std::string_view kConfigurationNote =
 void CMainMenuDlg::OnAircraftConfiguration() {
   // The window ends with Ok only once the preferences are saved, so the note
   // never follows a save that failed.
-  if (settings::RunConfiguration(this, state_) == ui::kIdOk) {
+  if (settings::RunConfiguration(this, state_.PrefsPath) == ui::kIdOk) {
     MessageBox(kConfigurationNote, "WARNING", ui::MessageIcon::Information);
   }
 }
 
 void CMainMenuDlg::OnLoadManager() {
-  ChooseAircraft(state_, this);
+  ChooseAircraft(this, state_);
   if (!loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
     MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
   } else {
@@ -134,7 +133,7 @@ void CMainMenuDlg::OnLoadManager() {
 }
 
 void CMainMenuDlg::OnFuelPlanner() {
-  ChooseAircraft(state_, this);
+  ChooseAircraft(this, state_);
   // The load manager's installation test, without its window: the type's
   // files are opened for reading only.
   if (loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
@@ -145,12 +144,12 @@ void CMainMenuDlg::OnFuelPlanner() {
   state_.AircraftType = aircraft::kNoAircraft;
 }
 
-void CMainMenuDlg::OnKeyConfig() { keys::RunKeyConfig(this, state_); }
+void CMainMenuDlg::OnKeyConfig() { keys::RunKeyConfig(this, state_.PrefsPath, state_.Keys); }
 
 // --- Aircraft selector -----------------------------------------------------
 
-CAircraftSelector::CAircraftSelector(fleetpanel::RunState& state, ui::CDialog* owner)
-    : ui::CDialog(res::AircraftSelectorDialog(), owner), state_(state) {}
+CAircraftSelector::CAircraftSelector(ui::CDialog* owner, fleetpanel::RunState& state)
+    : ui::CDialog(AircraftSelectorTemplate(), owner), state_(state) {}
 
 bool CAircraftSelector::OnInitDialog() {
   ui::CDialog::OnInitDialog();
@@ -166,9 +165,9 @@ void CAircraftSelector::OnClicked(int id) {
   if (id >= IDC_SELECT_A318 && id <= IDC_SELECT_ACJ) state_.AircraftType = id - IDC_SELECT_A318 + aircraft::kA318;
 }
 
-void ChooseAircraft(fleetpanel::RunState& state, ui::CDialog* owner) {
+void ChooseAircraft(ui::CDialog* owner, fleetpanel::RunState& state) {
   while (state.AircraftType == aircraft::kNoAircraft) {
-    CAircraftSelector selector(state, owner);
+    CAircraftSelector selector(owner, state);
     if (selector.DoModal() == -1) return;  // no window can be shown: do not spin
   }
 }

@@ -7,6 +7,26 @@
 
 namespace shell {
 
+// Template of the main menu "FS9 Vantor Config" and its four tool buttons
+// (each shows only its banner).
+inline constexpr int IDD_MAIN_MENU = 101;
+inline constexpr int IDC_MENU_CONFIGURATION = 1000;
+inline constexpr int IDC_MENU_LOAD_MANAGER = 1001;
+inline constexpr int IDC_MENU_FUEL_PLANNER = 1002;
+inline constexpr int IDC_MENU_KEY_CONFIG = 1003;
+
+// Template of the aircraft selector and its five aircraft buttons, one radio
+// group in the order of the aircraft types.
+inline constexpr int IDD_AIRCRAFT_SELECTOR = 129;
+inline constexpr int IDC_SELECT_A318 = 1008;
+inline constexpr int IDC_SELECT_A319 = 1009;
+inline constexpr int IDC_SELECT_A320 = 1010;
+inline constexpr int IDC_SELECT_A321 = 1011;
+inline constexpr int IDC_SELECT_ACJ = 1012;
+
+const ui::DialogTemplate& MainMenuTemplate();
+const ui::DialogTemplate& AircraftSelectorTemplate();
+
 class CConfiguratorApp : public ui::CWinApp {
  public:
   // Runs the main menu and returns false: the program ends with it.
@@ -42,7 +62,7 @@ class CMainMenuDlg : public ui::CDialog {
 // Sets state.AircraftType to the aircraft the user clicks.
 class CAircraftSelector : public ui::CDialog {
  public:
-  explicit CAircraftSelector(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CAircraftSelector(ui::CDialog* owner, fleetpanel::RunState& state);
 
   bool OnInitDialog() override;
   void OnClicked(int id) override;

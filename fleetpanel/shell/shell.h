@@ -39,9 +39,9 @@ std::string WorkingFolder();
 // Sets the SimRoot and PrefsPath of STATE.
 void ResolveSimRoot(fleetpanel::RunState& state);
 
-// Shows the aircraft selector, owned by OWNER, until an aircraft has been
-// chosen (the choice is in state.AircraftType). Stops early only if the
-// selector cannot be shown.
-void ChooseAircraft(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+// Shows the aircraft selector, owned by OWNER (the application's main window
+// when null), until an aircraft has been chosen (the choice is in
+// state.AircraftType). Stops early only if the selector cannot be shown.
+void ChooseAircraft(ui::CDialog* owner, fleetpanel::RunState& state);
 
 }  // namespace shell

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/keys/commands.h"
-#include "fleetpanel/keys/keyboard.h"
+#include "fleetpanel/keys/key_session.h"
 
 namespace fleetpanel {
 
@@ -29,13 +28,9 @@ struct RunState {
   // Zero-fuel weight (kg) of the most recent load manager recomputation.
   int CurrentZfwKg = 0;
 
-  // Key assignments: the bindings in force (the key capture window changes
-  // them at once; the key list's OK writes them), the keyboard layout's
-  // language source with the tables kept since their first use, and the slot
-  // being edited.
-  keys::CommandTable Commands = keys::DefaultCommandTable();
-  keys::LayoutChoice Layout;
-  int CurrentCommandIndex = 0;
+  // Key assignments: the bindings in force, the keyboard layout choice and
+  // the slot being edited (CurrentCommandIndex), which the key windows share.
+  keys::KeySession Keys;
 
   // Back to the state of a program that has just started.
   void Reset() { *this = RunState(); }

@@ -1,12 +1,11 @@
-#include "fleetpanel/res/dialogs.h"
+// The templates of the main menu and the aircraft selector, as data.
+#include "fleetpanel/shell/app.h"
 
-#include "fleetpanel/res/resource.h"
-
-namespace res {
+namespace shell {
 
 using namespace ui;
 
-const DialogTemplate& MainMenuDialog() {
+const DialogTemplate& MainMenuTemplate() {
   // The four tool buttons show only their banners (450 x 69 pixels); the
   // fourth one's caption repeats "Fuel Planner" although its banner reads
   // Key Config.
@@ -30,7 +29,7 @@ const DialogTemplate& MainMenuDialog() {
   return t;
 }
 
-const DialogTemplate& AircraftSelectorDialog() {
+const DialogTemplate& AircraftSelectorTemplate() {
   // One radio group drawn as push buttons with pictures (200 x 65 pixels):
   // the one clicked last stays pressed.
   constexpr std::uint32_t kAircraft = kPushLike | kBitmapOnly;
@@ -54,4 +53,4 @@ const DialogTemplate& AircraftSelectorDialog() {
   return t;
 }
 
-}  // namespace res
+}  // namespace shell
