@@ -1,6 +1,6 @@
 // The headless backend's modal machinery: dialogs opening and running their
-// scene, the scripted user, message boxes, repaints, timers and the
-// transcript.
+// scene, message boxes, repaints, timers, the transcript and the session that
+// holds them (the scripted user is in user.cpp, the views in views.cpp).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -16,10 +16,6 @@ namespace {
 // A dialog that keeps opening without a scene (a selector loop that is never
 // answered) would never end; past this many the test is stopped.
 constexpr int kMaxUnscripted = 200;
-
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string Name(const detail::DialogWindow& w) { return std::to_string(w.state.templateId); }
 
 WindowState BuildState(const DialogTemplate& t) {
   WindowState s;
@@ -79,18 +75,6 @@ class RecordingDC : public DrawContext {
   Color back = Rgb(255, 255, 255);
 };
 
-ColorState QueryColors(CDialog& dialog, const ControlState& c) {
-  RecordingDC dc;
-  const SolidBrush* brush = detail::Backend::CtlColor(dialog, c.id, dc);
-  if (!brush) return PlatformColors(c);
-  ColorState s;
-  s.custom = true;
-  s.text = dc.text;
-  s.back = dc.back;
-  s.brush = brush->GetColor();
-  return s;
-}
-
 class RecordingPaint : public PaintContext {
  public:
   explicit RecordingPaint(Size client) : client_(client) {}
@@ -112,6 +96,18 @@ int FirstTabStop(const WindowState& s) {
 }
 
 }  // namespace
+
+ColorState QueryColors(CDialog& dialog, const ControlState& c) {
+  RecordingDC dc;
+  const SolidBrush* brush = detail::Backend::CtlColor(dialog, c.id, dc);
+  if (!brush) return PlatformColors(c);
+  ColorState s;
+  s.custom = true;
+  s.text = dc.text;
+  s.back = dc.back;
+  s.brush = brush->GetColor();
+  return s;
+}
 
 Environment& Env() {
   static Environment env;
@@ -218,410 +214,6 @@ void AdvanceClock(unsigned milliseconds) {
   env.now = std::max(env.now, target);
 }
 
-// The scripted user, acting on one dialog (or on an open message box, which
-// offers only its OK button; W is then the box's owner, if any).
-class Driver {
- public:
-  Driver(detail::DialogWindow* w, bool message_box) : w_(w), message_box_(message_box) {}
-
-  void Click(int id) {
-    ControlState* c = Target(id, "click");
-    if (!c) return;
-    if (!c->Usable()) return Ignored(id, "click");
-    const int index = w_->state.IndexOf(id);
-    switch (c->kind) {
-      case ControlKind::PushButton:
-      case ControlKind::DefPushButton:
-      case ControlKind::CheckBox:
-      case ControlKind::RadioButton:
-        SetFocusIndex(*w_, index);
-        SendCommand(*w_, id, CommandCode::Clicked);
-        return;
-      case ControlKind::AutoCheckBox:
-        SetFocusIndex(*w_, index);
-        c->check = c->check == 1 ? 0 : 1;
-        SendCommand(*w_, id, CommandCode::Clicked);
-        return;
-      case ControlKind::AutoRadioButton:
-        SetFocusIndex(*w_, index);
-        CheckInGroup(index);
-        SendCommand(*w_, id, CommandCode::Clicked);
-        return;
-      case ControlKind::Edit:
-      case ControlKind::ComboBox:
-      case ControlKind::ListBox:
-      case ControlKind::Trackbar:
-      case ControlKind::HotKey:
-        SetFocusIndex(*w_, index);
-        return;
-      case ControlKind::Text:
-      case ControlKind::Picture:
-      case ControlKind::IconPicture:
-        if (c->Has(kNotify)) SendCommand(*w_, id, CommandCode::Clicked);
-        return;
-      case ControlKind::GroupBox:
-      case ControlKind::Progress:
-        return;
-    }
-  }
-
-  void Type(int id, const std::string& text) {
-    ControlState* c = Target(id, "type into");
-    if (!c) return;
-    if (c->kind != ControlKind::Edit) return Problem(Where() + "control " + std::to_string(id) + " is a " +
-                                                     ToString(c->kind) + ", not an edit: cannot type into it");
-    if (!c->Usable() || c->Has(kReadOnly)) return Ignored(id, "typing");
-    SetFocusIndex(*w_, w_->state.IndexOf(id));
-    if (!c->text.empty()) {
-      c->text.clear();
-      SendCommand(*w_, id, CommandCode::EditChange);
-    }
-    for (char ch : text) {
-      c = w_->state.Find(id);
-      if (!c) return;
-      if (c->Has(kNumber) && !std::isdigit(static_cast<unsigned char>(ch))) {
-        Log(Where() + "refused " + std::string(1, ch) + " in digits-only " + std::to_string(id));
-        continue;
-      }
-      c->text.push_back(ch);
-      SendCommand(*w_, id, CommandCode::EditChange);
-    }
-  }
-
-  void Select(int id, int index) {
-    ControlState* c = Target(id, "select in");
-    if (!c) return;
-    if (c->kind != ControlKind::ComboBox && c->kind != ControlKind::ListBox) {
-      return Problem(Where() + "control " + std::to_string(id) + " is a " + ToString(c->kind) +
-                     ", not a combo or list box");
-    }
-    if (index < 0 || index >= static_cast<int>(c->items.size())) {
-      return Problem(Where() + "no item " + std::to_string(index) + " in " + std::to_string(id) + " (" +
-                     std::to_string(c->items.size()) + " items)");
-    }
-    if (!c->Usable()) return Ignored(id, "selection");
-    SetFocusIndex(*w_, w_->state.IndexOf(id));
-    if (c->kind == ControlKind::ListBox) {
-      if (c->Has(kNoSelection)) return Ignored(id, "selection (items cannot be selected)");
-      c->curSel = index;
-      if (c->Has(kNotify)) SendCommand(*w_, id, CommandCode::SelChange);
-      return;
-    }
-    c->curSel = index;
-    SendCommand(*w_, id, CommandCode::SelChange);
-  }
-
-  void Scroll(int id, int pos) {
-    ControlState* c = Target(id, "scroll");
-    if (!c) return;
-    if (c->kind != ControlKind::Trackbar) {
-      return Problem(Where() + "control " + std::to_string(id) + " is a " + ToString(c->kind) + ", not a trackbar");
-    }
-    if (!c->Usable()) return Ignored(id, "scroll");
-    SetFocusIndex(*w_, w_->state.IndexOf(id));
-    TrackbarState& t = c->trackbar;
-    t.pos = std::max(t.min, std::min(pos, t.max));
-    c->invalid = true;
-    const int at = t.pos;
-    Log(Name(*w_) + ": hscroll " + std::to_string(id) + " to " + std::to_string(at));
-    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::ThumbTrack, at);
-    if (w_->ended) return;
-    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::ThumbPosition, at);
-    if (w_->ended) return;
-    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::EndTrack, TrackbarPos(id));
-  }
-
-  void HotKey(int id, unsigned virtualKey, unsigned modifiers) {
-    ControlState* c = Target(id, "press a hot key in");
-    if (!c) return;
-    if (c->kind != ControlKind::HotKey) {
-      return Problem(Where() + "control " + std::to_string(id) + " is a " + ToString(c->kind) +
-                     ", not a hot-key control");
-    }
-    if (!c->Usable()) return Ignored(id, "hot key");
-    SetFocusIndex(*w_, w_->state.IndexOf(id));
-    c->hotkey = static_cast<std::uint16_t>((virtualKey & 0xFFu) | ((modifiers & 0xFFu) << 8));
-  }
-
-  void Focus(int id) {
-    ControlState* c = Target(id, "focus");
-    if (!c) return;
-    if (!c->Usable()) return Ignored(id, "focus");
-    SetFocusIndex(*w_, w_->state.IndexOf(id));
-  }
-
-  void Press(Key key) {
-    if (message_box_ || !w_) {
-      if (key != Key::Enter && key != Key::Escape && key != Key::Space) Problem("a message box takes only Enter, Escape or Space");
-      return;  // the box closes when its scene ends
-    }
-    WindowState& s = w_->state;
-    ControlState* focus = s.focus >= 0 ? &s.controls[static_cast<std::size_t>(s.focus)] : nullptr;
-    switch (key) {
-      case Key::Enter: {
-        if (focus && IsPushButtonKind(focus->kind) && focus->Usable()) {
-          SendCommand(*w_, focus->id, CommandCode::Clicked);
-          return;
-        }
-        if (s.hasDefault) {
-          const ControlState* def = s.Find(s.defaultId);
-          if (def && !def->enabled) return Ignored(s.defaultId, "Enter (default button disabled)");
-          SendCommand(*w_, s.defaultId, CommandCode::Clicked);
-          return;
-        }
-        SendCommand(*w_, kIdOk, CommandCode::Clicked);
-        return;
-      }
-      case Key::Escape:
-        SendCommand(*w_, kIdCancel, CommandCode::Clicked);
-        return;
-      case Key::Space:
-        if (focus && IsButtonKind(focus->kind)) Click(focus->id);
-        return;
-      case Key::Tab: {
-        const int n = static_cast<int>(s.controls.size());
-        for (int step = 1; step <= n; ++step) {
-          const int i = ((s.focus < 0 ? -1 : s.focus) + step) % n;
-          const ControlState& c = s.controls[static_cast<std::size_t>(i)];
-          if (c.Has(kTabStop) && c.Usable()) {
-            // Tabbing into a radio group lands on its checked radio.
-            const int checked = IsRadioKind(c.kind) ? CheckedRadioInGroup(i) : -1;
-            SetFocusIndex(*w_, checked >= 0 ? checked : i);
-            return;
-          }
-        }
-        return;
-      }
-      default:
-        break;
-    }
-    if (!focus) return;
-    if (focus->kind == ControlKind::Trackbar) return TrackbarKey(*focus, key);
-    if (IsButtonKind(focus->kind) && (key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down)) {
-      return MoveInGroup(s.focus, key == Key::Right || key == Key::Down ? 1 : -1);
-    }
-    if (focus->kind == ControlKind::ComboBox && (key == Key::Up || key == Key::Down)) {
-      const int count = static_cast<int>(focus->items.size());
-      int sel = focus->curSel + (key == Key::Down ? 1 : -1);
-      if (focus->curSel < 0) sel = 0;
-      if (sel < 0 || sel >= count) return;
-      focus->curSel = sel;
-      SendCommand(*w_, focus->id, CommandCode::SelChange);
-    }
-  }
-
-  void Close() {
-    if (message_box_ || !w_) return;
-    const ControlState* cancel = w_->state.Find(kIdCancel);
-    if (cancel && !cancel->enabled) return Ignored(kIdCancel, "close box (Cancel disabled)");
-    SendCommand(*w_, kIdCancel, CommandCode::Clicked);
-  }
-
-  void Advance(unsigned milliseconds) { AdvanceClock(milliseconds); }
-
-  void Minimise(Size client) {
-    if (!Window("minimise")) return;
-    w_->state.iconic = true;
-    w_->state.iconicClient = client;
-    PaintWindow(*w_);
-  }
-
-  void Restore() {
-    if (!Window("restore")) return;
-    w_->state.iconic = false;
-    RepaintWindow(*w_);
-  }
-
-  void Repaint() {
-    if (!Window("repaint")) return;
-    RepaintWindow(*w_);
-  }
-
-  void Inspect(const Scene::Check& check) {
-    DialogView view = w_ ? DialogView(&w_->state, w_->dialog) : DialogView();
-    check(view);
-  }
-
- private:
-  std::string Where() const { return w_ ? "template " + Name(*w_) + ": " : "message box: "; }
-
-  bool Window(const char* what) {
-    if (message_box_ || !w_) {
-      Problem(std::string("cannot ") + what + " a message box");
-      return false;
-    }
-    return true;
-  }
-
-  ControlState* Target(int id, const char* what) {
-    if (message_box_ || !w_) {
-      Problem(std::string("a message box has only its OK button: cannot ") + what + " " + std::to_string(id));
-      return nullptr;
-    }
-    ControlState* c = w_->state.Find(id);
-    if (!c) Problem(Where() + "no control " + std::to_string(id) + " to " + what);
-    return c;
-  }
-
-  void Ignored(int id, const char* what) {
-    Log(Where() + std::to_string(id) + " ignores the user's " + what);
-  }
-
-  int TrackbarPos(int id) const {
-    const ControlState* c = w_->state.Find(id);
-    return c ? c->trackbar.pos : 0;
-  }
-
-  // First and one-past-last index of the group of control INDEX.
-  std::pair<int, int> GroupOf(int index) const {
-    const std::vector<ControlState>& cs = w_->state.controls;
-    int start = index;
-    while (start > 0 && !cs[static_cast<std::size_t>(start)].Has(kGroup)) --start;
-    int end = index + 1;
-    while (end < static_cast<int>(cs.size()) && !cs[static_cast<std::size_t>(end)].Has(kGroup)) ++end;
-    return {start, end};
-  }
-
-  int CheckedRadioInGroup(int index) const {
-    const auto [start, end] = GroupOf(index);
-    for (int i = start; i < end; ++i) {
-      const ControlState& c = w_->state.controls[static_cast<std::size_t>(i)];
-      if (IsRadioKind(c.kind) && c.check == 1 && c.Usable()) return i;
-    }
-    return -1;
-  }
-
-  // The arrow keys move the focus to the next control of the group (around
-  // its end); a radio button that receives it this way is clicked.
-  void MoveInGroup(int from, int direction) {
-    const auto [start, end] = GroupOf(from);
-    const int n = end - start;
-    for (int step = 1; step < n; ++step) {
-      const int i = start + ((from - start + direction * step) % n + n) % n;
-      ControlState& c = w_->state.controls[static_cast<std::size_t>(i)];
-      if (!c.Usable()) continue;
-      SetFocusIndex(*w_, i);
-      if (IsRadioKind(c.kind)) {
-        if (c.kind == ControlKind::AutoRadioButton) CheckInGroup(i);
-        SendCommand(*w_, c.id, CommandCode::Clicked);
-      }
-      return;
-    }
-  }
-
-  void CheckInGroup(int index) {
-    std::vector<ControlState>& cs = w_->state.controls;
-    const auto [start, end] = GroupOf(index);
-    for (int i = start; i < end; ++i) {
-      ControlState& c = cs[static_cast<std::size_t>(i)];
-      if (IsRadioKind(c.kind)) c.check = i == index ? 1 : 0;
-    }
-  }
-
-  void TrackbarKey(ControlState& c, Key key) {
-    if (!c.Usable()) return;
-    TrackbarState& t = c.trackbar;
-    ScrollCode code;
-    int pos = t.pos;
-    switch (key) {
-      case Key::Left:
-      case Key::Up:
-        code = ScrollCode::LineUp;
-        pos -= t.line;
-        break;
-      case Key::Right:
-      case Key::Down:
-        code = ScrollCode::LineDown;
-        pos += t.line;
-        break;
-      case Key::PageUp:
-        code = ScrollCode::PageUp;
-        pos -= t.page;
-        break;
-      case Key::PageDown:
-        code = ScrollCode::PageDown;
-        pos += t.page;
-        break;
-      case Key::Home:
-        code = ScrollCode::Top;
-        pos = t.min;
-        break;
-      case Key::End:
-        code = ScrollCode::Bottom;
-        pos = t.max;
-        break;
-      default:
-        return;
-    }
-    t.pos = std::max(t.min, std::min(pos, t.max));
-    c.invalid = true;
-    const int id = c.id;
-    const int at = t.pos;
-    Log(Name(*w_) + ": hscroll " + std::to_string(id) + " to " + std::to_string(at));
-    detail::Backend::HScroll(*w_->dialog, id, code, at);
-    if (w_->ended) return;
-    detail::Backend::HScroll(*w_->dialog, id, ScrollCode::EndTrack, TrackbarPos(id));
-  }
-
-  detail::DialogWindow* w_;
-  bool message_box_;
-};
-
-// --- Scene --------------------------------------------------------------
-
-Scene& Scene::Add(std::string description, std::function<void(Driver&)> run) {
-  actions_.push_back({std::move(description), std::move(run)});
-  return *this;
-}
-
-Scene& Scene::Click(int id) {
-  return Add("click " + std::to_string(id), [id](Driver& d) { d.Click(id); });
-}
-Scene& Scene::Type(int id, std::string text) {
-  return Add("type " + Quote(text) + " into " + std::to_string(id), [id, text](Driver& d) { d.Type(id, text); });
-}
-Scene& Scene::Select(int id, int index) {
-  return Add("select item " + std::to_string(index) + " of " + std::to_string(id),
-             [id, index](Driver& d) { d.Select(id, index); });
-}
-Scene& Scene::Scroll(int id, int pos) {
-  return Add("scroll " + std::to_string(id) + " to " + std::to_string(pos), [id, pos](Driver& d) { d.Scroll(id, pos); });
-}
-Scene& Scene::Press(Key key) {
-  return Add("press key " + std::to_string(static_cast<int>(key)), [key](Driver& d) { d.Press(key); });
-}
-Scene& Scene::Press(int id, Key key) {
-  return Add("press key " + std::to_string(static_cast<int>(key)) + " in " + std::to_string(id), [id, key](Driver& d) {
-    d.Focus(id);
-    d.Press(key);
-  });
-}
-Scene& Scene::HotKey(int id, unsigned virtualKey, unsigned modifiers) {
-  return Add("hot key " + std::to_string(virtualKey) + "+" + std::to_string(modifiers) + " in " + std::to_string(id),
-             [=](Driver& d) { d.HotKey(id, virtualKey, modifiers); });
-}
-Scene& Scene::Close() {
-  return Add("close box", [](Driver& d) { d.Close(); });
-}
-Scene& Scene::Advance(unsigned milliseconds) {
-  return Add("advance " + std::to_string(milliseconds) + " ms", [milliseconds](Driver& d) { d.Advance(milliseconds); });
-}
-Scene& Scene::Minimise(Size client) {
-  return Add("minimise", [client](Driver& d) { d.Minimise(client); });
-}
-Scene& Scene::Restore() {
-  return Add("restore", [](Driver& d) { d.Restore(); });
-}
-Scene& Scene::Repaint() {
-  return Add("repaint", [](Driver& d) { d.Repaint(); });
-}
-Scene& Scene::Focus(int id) {
-  return Add("focus " + std::to_string(id), [id](Driver& d) { d.Focus(id); });
-}
-Scene& Scene::Inspect(Check check) {
-  return Add("inspect", [check = std::move(check)](Driver& d) { d.Inspect(check); });
-}
-
 // --- Session ------------------------------------------------------------
 
 Session::Session() { Env() = Environment{}; }
@@ -683,119 +275,6 @@ bool Session::CommonControlsInitialised() const { return Env().commonControls; }
 void Session::SetInputLanguage(unsigned language) { Env().inputLanguage = language; }
 void Session::SetCommandLine(std::vector<std::string> args) { Env().commandLine = std::move(args); }
 
-// --- DialogView ---------------------------------------------------------
-
-int DialogView::TemplateId() const { return state_ ? state_->templateId : 0; }
-std::string DialogView::Caption() const { return state_ ? state_->caption : std::string(); }
-bool DialogView::Has(int id) const { return state_ && state_->Find(id); }
-
-namespace {
-
-// The control ID that a test view reads with READ. A missing control, or one
-// of a kind the read does not apply to, is a problem of the test (the read
-// then returns what it returns for no control).
-template <typename Accepts>
-const ControlState* ViewedControl(const WindowState* state, int id, const char* read, Accepts accepts,
-                                  const char* what) {
-  if (!state) return nullptr;
-  const ControlState* c = state->Find(id);
-  const std::string where = "template " + std::to_string(state->templateId) + ": the test reads " + read +
-                            " of control " + std::to_string(id);
-  if (!c) {
-    Problem(where + ", which the dialog does not have");
-  } else if (!accepts(c->kind)) {
-    Problem(where + ", of kind " + ToString(c->kind) + ", not " + what);
-    return nullptr;
-  }
-  return c;
-}
-
-bool AnyKind(ControlKind) { return true; }
-bool ButtonView(ControlKind k) { return IsButtonKind(k); }
-bool TrackbarView(ControlKind k) { return k == ControlKind::Trackbar; }
-bool ProgressView(ControlKind k) { return k == ControlKind::Progress; }
-bool ItemsView(ControlKind k) { return k == ControlKind::ComboBox || k == ControlKind::ListBox; }
-bool ListView(ControlKind k) { return k == ControlKind::ListBox; }
-bool HotKeyView(ControlKind k) { return k == ControlKind::HotKey; }
-bool BitmapView(ControlKind k) { return IsButtonKind(k) || k == ControlKind::Picture || k == ControlKind::Text; }
-bool IconView(ControlKind k) {
-  return k == ControlKind::IconPicture || k == ControlKind::Picture || k == ControlKind::Text;
-}
-
-}  // namespace
-
-ControlKind DialogView::Kind(int id) const {
-  const ControlState* c = ViewedControl(state_, id, "the kind", AnyKind, "");
-  return c ? c->kind : ControlKind::Text;
-}
-
-#define UI_VIEW_READ(read, accepts, what, expr, fallback)                   \
-  const ControlState* c = ViewedControl(state_, id, read, accepts, what); \
-  if (!c) return fallback;                                               \
-  return expr
-
-std::string DialogView::Text(int id) const { UI_VIEW_READ("the text", AnyKind, "", c->text, std::string()); }
-int DialogView::CheckState(int id) const { UI_VIEW_READ("the check", ButtonView, "a button", c->check, 0); }
-bool DialogView::Enabled(int id) const { UI_VIEW_READ("the enabled state", AnyKind, "", c->enabled, false); }
-bool DialogView::Visible(int id) const { UI_VIEW_READ("the visibility", AnyKind, "", c->visible, false); }
-TrackbarState DialogView::Trackbar(int id) const {
-  UI_VIEW_READ("the trackbar", TrackbarView, "a trackbar", c->trackbar, TrackbarState{});
-}
-int DialogView::CustomDraws(int id) const {
-  UI_VIEW_READ("the custom draws", TrackbarView, "a trackbar", c->customDraws, 0);
-}
-ProgressState DialogView::Progress(int id) const {
-  UI_VIEW_READ("the progress", ProgressView, "a progress bar", c->progress, ProgressState{});
-}
-std::vector<std::string> DialogView::Items(int id) const {
-  UI_VIEW_READ("the items", ItemsView, "a combo or list box", c->items, std::vector<std::string>{});
-}
-int DialogView::CurSel(int id) const { UI_VIEW_READ("the selection", ItemsView, "a combo or list box", c->curSel, -1); }
-int DialogView::TopIndex(int id) const { UI_VIEW_READ("the top index", ListView, "a list box", c->topIndex, 0); }
-int DialogView::VisibleRows(int id) const {
-  UI_VIEW_READ("the visible rows", ListView, "a list box", VisibleRowsOf(*c), 0);
-}
-std::uint16_t DialogView::HotKey(int id) const {
-  UI_VIEW_READ("the hot key", HotKeyView, "a hot-key control", c->hotkey, std::uint16_t{0});
-}
-std::optional<FontSpec> DialogView::Font(int id) const { UI_VIEW_READ("the font", AnyKind, "", c->font, std::nullopt); }
-int DialogView::BitmapId(int id) const {
-  UI_VIEW_READ("the picture", BitmapView, "a button or static control", c->bitmapId, 0);
-}
-int DialogView::IconId(int id) const { UI_VIEW_READ("the icon", IconView, "a static control", c->iconId, 0); }
-
-ColorState DialogView::Colors(int id) const {
-  const ControlState* c = ViewedControl(state_, id, "the colours", AnyKind, "");
-  if (!c) return {};
-  return live_ ? QueryColors(*live_, *c) : c->colors;
-}
-
-#undef UI_VIEW_READ
-
-int DialogView::Focus() const {
-  if (!state_ || state_->focus < 0) return 0;
-  return state_->controls[static_cast<std::size_t>(state_->focus)].id;
-}
-int DialogView::DefaultButton() const { return state_ ? state_->defaultId : 0; }
-int DialogView::BigIcon() const { return state_ ? state_->bigIcon : 0; }
-int DialogView::SmallIcon() const { return state_ ? state_->smallIcon : 0; }
-bool DialogView::Iconic() const { return state_ && state_->iconic; }
-std::vector<PaintOp> DialogView::LastPaint() const { return state_ ? state_->lastPaint : std::vector<PaintOp>{}; }
-int DialogView::DragIcon() const {
-  if (live_) return detail::Backend::QueryDragIcon(*live_).ResourceId();
-  return state_ ? state_->dragIcon : 0;
-}
-
-std::vector<std::pair<std::uintptr_t, unsigned>> DialogView::Timers() const {
-  if (!state_) return {};
-  if (!live_ || !detail::Backend::Window(*live_)) return state_->timers;
-  std::vector<std::pair<std::uintptr_t, unsigned>> out;
-  for (const Timer& t : Env().timers) {
-    if (t.window == detail::Backend::Window(*live_)->serial) out.emplace_back(t.id, t.interval);
-  }
-  return out;
-}
-
 }  // namespace ui::headless
 
 namespace ui {
@@ -841,8 +320,7 @@ std::intptr_t CDialog::DoModal() {
         break;
       }
       headless::Log(std::to_string(template_->id) + ": " + actions[i].description);
-      headless::Driver driver(&w, false);
-      actions[i].run(driver);
+      headless::Play(actions[i], &w, /*messageBox=*/false);
       headless::PumpPaints();
     }
   }
@@ -882,8 +360,7 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
     detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;
     for (const auto& action : scene->Actions()) {
       headless::Log("message box: " + action.description);
-      headless::Driver driver(w, true);
-      action.run(driver);
+      headless::Play(action, w, /*messageBox=*/true);
     }
   }
   return kIdOk;

@@ -124,6 +124,18 @@ Environment& Env();
 void Problem(std::string text);
 void Log(std::string text);
 
+// A text in double quotes, and a dialog's name in the transcript.
+inline std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+inline std::string Name(const detail::DialogWindow& w);
+
+// Plays one action of a scene on W (a message box's owner, or null, when
+// MESSAGE_BOX): the scripted user.
+void Play(const Scene::Action& action, detail::DialogWindow* w, bool messageBox);
+// The colours of control C as its dialog's colour query answers them.
+ColorState QueryColors(CDialog& dialog, const ControlState& c);
+// Lets the clock run on by MILLISECONDS, firing the timers that fall due.
+void AdvanceClock(unsigned milliseconds);
+
 // Delivers pending repaints of every open dialog (custom draw of trackbars).
 void PumpPaints();
 // Marks every trackbar of W for repaint and paints the window.
@@ -159,3 +171,9 @@ struct BrushData {
 };
 
 }  // namespace ui::detail
+
+namespace ui::headless {
+
+inline std::string Name(const detail::DialogWindow& w) { return std::to_string(w.state.templateId); }
+
+}  // namespace ui::headless
