@@ -84,12 +84,12 @@ bool ModifierRadiosEnabled(const DialogView& v, bool enabled) {
 
 }  // namespace
 
+// The window's controls as the user meets them: kinds, captions and order
+// (its size is checked on the real window under Wine).
 TEST(ConfigurationTemplate, Template145WithEveryControlOfTheWindow) {
   const ui::DialogTemplate& t = settings::ConfigurationTemplate();
   EXPECT_EQ(t.id, 145);
   EXPECT_EQ(t.caption, "Configuration");
-  EXPECT_EQ(t.cx, 439);
-  EXPECT_EQ(t.cy, 293);
   EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame | ui::kDlgCentre));
   EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8, 400}));
 

@@ -22,6 +22,7 @@ namespace {
 using namespace shell;
 
 using ui::headless::DialogView;
+using ui::headless::Scene;
 using ui::headless::Session;
 
 constexpr int kMenu = IDD_MAIN_MENU;
@@ -51,73 +52,93 @@ std::vector<int> OpenedTemplates(const Session& s) {
   return ids;
 }
 
-TEST(ShellTemplates, MainMenuIsTemplate101WithItsFiveButtons) {
-  const ui::DialogTemplate& t = MainMenuTemplate();
-  EXPECT_EQ(t.id, 101);
-  EXPECT_EQ(t.caption, "FS9 Vantor Config");
-  EXPECT_EQ(t.cx, 319);
-  EXPECT_EQ(t.cy, 227);
-  EXPECT_TRUE(t.Has(ui::kDlgAppWindow));  // shown in the task bar
-  EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu));
-
-  struct Expected {
-    int id;
-    const char* caption;
-    int x, y, cx, cy;
-    bool picture;
-  };
-  const Expected expected[] = {
-      {1000, "Aircraft Configuration", 7, 7, 305, 42, true},
-      {1001, "Load Manager", 7, 55, 305, 42, true},
-      {1002, "Fuel Planner", 7, 104, 305, 42, true},
-      {1003, "Fuel Planner", 7, 153, 305, 42, true},  // its banner reads Key Config
-      {2, "Exit", 7, 204, 305, 16, false},
-  };
-  ASSERT_EQ(t.controls.size(), std::size(expected));
-  for (std::size_t i = 0; i < t.controls.size(); ++i) {
-    const ui::ControlTemplate& c = t.controls[i];
-    const Expected& e = expected[i];
-    EXPECT_EQ(c.id, e.id);
-    EXPECT_EQ(c.kind, ui::ControlKind::PushButton) << e.id;
-    EXPECT_EQ(c.text, e.caption) << e.id;
-    EXPECT_EQ(c.x, e.x) << e.id;
-    EXPECT_EQ(c.y, e.y) << e.id;
-    EXPECT_EQ(c.cx, e.cx) << e.id;
-    EXPECT_EQ(c.cy, e.cy) << e.id;
-    EXPECT_EQ(c.Has(ui::kBitmapOnly), e.picture) << e.id;  // a picture button never shows its caption
-  }
+// The focus after each of COUNT presses of KEY, starting with the focus at
+// opening.
+void RecordFocus(Scene& scene, ui::headless::Key key, int count, std::vector<int>& focus) {
+  scene.Inspect([&focus](DialogView& v) { focus.push_back(v.Focus()); });
+  for (int i = 0; i < count; ++i) scene.Press(key).Inspect([&focus](DialogView& v) { focus.push_back(v.Focus()); });
 }
 
-TEST(ShellTemplates, SelectorIsTemplate129WithOneGroupOfPictureRadios) {
-  const ui::DialogTemplate& t = AircraftSelectorTemplate();
-  EXPECT_EQ(t.id, 129);
-  EXPECT_EQ(t.caption, "Aircraft Selector");
-  EXPECT_EQ(t.cx, 154);
-  EXPECT_EQ(t.cy, 277);
-  const int ys[] = {7, 56, 105, 155, 205};
-  const char* names[] = {"A318", "A319", "A320", "A321", "ACJ"};
-  ASSERT_EQ(t.controls.size(), 6u);
-  for (int i = 0; i < 5; ++i) {
-    const ui::ControlTemplate& c = t.controls[static_cast<std::size_t>(i)];
-    EXPECT_EQ(c.id, 1008 + i);
-    EXPECT_EQ(c.kind, ui::ControlKind::AutoRadioButton);
-    EXPECT_TRUE(c.Has(ui::kPushLike | ui::kBitmapOnly));
-    EXPECT_EQ(c.text, names[i]);
-    EXPECT_EQ(c.x, 7);
-    EXPECT_EQ(c.y, ys[i]);
-    EXPECT_EQ(c.cx, 140);
-    EXPECT_EQ(c.cy, 46);
-    // One group: only the first starts it.
-    EXPECT_EQ(c.Has(ui::kGroup), i == 0);
-  }
-  const ui::ControlTemplate& cancel = t.controls[5];
-  EXPECT_EQ(cancel.id, 2);
-  EXPECT_EQ(cancel.text, "Select an aircraft...");
-  EXPECT_EQ(cancel.x, 7);
-  EXPECT_EQ(cancel.y, 256);
-  EXPECT_EQ(cancel.cx, 140);
-  EXPECT_EQ(cancel.cy, 14);
-  EXPECT_TRUE(cancel.Has(ui::kGroup));  // ends the radio group
+// What the user sees of the main menu (sizes are checked on the real window
+// under Wine): four banner buttons, each showing only its picture, so the
+// fourth reads Key Config although its caption repeats "Fuel Planner"; then
+// Exit. Tab visits them top to bottom from the first banner.
+TEST_F(ShellTest, MainMenuShowsFourBannerButtonsAboveExitInTabOrder) {
+  EXPECT_TRUE(MainMenuTemplate().Has(ui::kDlgAppWindow)) << "shown in the task bar";
+  struct Row {
+    int id;
+    const char* caption;
+    int picture;  // 0: a plain button that shows its caption
+  };
+  const Row rows[] = {
+      {IDC_MENU_CONFIGURATION, "Aircraft Configuration", IDB_MENU_CONFIGURATION},
+      {IDC_MENU_LOAD_MANAGER, "Load Manager", IDB_MENU_LOAD_MANAGER},
+      {IDC_MENU_FUEL_PLANNER, "Fuel Planner", IDB_MENU_FUEL_PLANNER},
+      {IDC_MENU_KEY_CONFIG, "Fuel Planner", IDB_MENU_KEY_CONFIG},
+      {ui::kIdCancel, "Exit", 0},
+  };
+  Session session;
+  std::vector<int> focus;
+  Scene& menu = session.When(kMenu).Inspect([&](DialogView& v) {
+    EXPECT_EQ(v.Caption(), "FS9 Vantor Config");
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.id);
+      EXPECT_EQ(v.Kind(row.id), ui::ControlKind::PushButton);
+      EXPECT_EQ(v.Text(row.id), row.caption);
+      EXPECT_EQ(v.BitmapId(row.id), row.picture);
+      EXPECT_TRUE(v.Enabled(row.id));
+    }
+  });
+  RecordFocus(menu, ui::headless::Key::Tab, 5, focus);
+  menu.Click(ui::kIdCancel);
+  RunProgram(app);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(focus, (std::vector<int>{IDC_MENU_CONFIGURATION, IDC_MENU_LOAD_MANAGER, IDC_MENU_FUEL_PLANNER,
+                                     IDC_MENU_KEY_CONFIG, ui::kIdCancel, IDC_MENU_CONFIGURATION}));
+}
+
+// What the user sees of the selector: five aircraft pictures drawn as push
+// buttons, one radio group (the arrow keys cycle through the five and never
+// reach the button below, choosing as they go), and "Select an aircraft...".
+TEST_F(ShellTest, SelectorShowsFiveAircraftPicturesInOneGroupAndItsButton) {
+  struct Row {
+    int id;
+    const char* caption;
+    int picture;
+  };
+  const Row rows[] = {
+      {IDC_SELECT_A318, "A318", IDB_AIRCRAFT_A318}, {IDC_SELECT_A319, "A319", IDB_AIRCRAFT_A319},
+      {IDC_SELECT_A320, "A320", IDB_AIRCRAFT_A320}, {IDC_SELECT_A321, "A321", IDB_AIRCRAFT_A321},
+      {IDC_SELECT_ACJ, "ACJ", IDB_AIRCRAFT_ACJ},
+  };
+  Session session;
+  std::vector<int> focus;
+  Scene& selector = session.When(kSelector).Inspect([&](DialogView& v) {
+    EXPECT_EQ(v.Caption(), "Aircraft Selector");
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.caption);
+      EXPECT_EQ(v.Kind(row.id), ui::ControlKind::AutoRadioButton);
+      EXPECT_EQ(v.Text(row.id), row.caption);
+      EXPECT_EQ(v.BitmapId(row.id), row.picture);
+    }
+    EXPECT_EQ(v.Kind(ui::kIdCancel), ui::ControlKind::PushButton);
+    EXPECT_EQ(v.Text(ui::kIdCancel), "Select an aircraft...");
+    EXPECT_EQ(v.BitmapId(ui::kIdCancel), 0);
+  });
+  selector.Press(ui::headless::Key::Tab);  // from the button into the group
+  RecordFocus(selector, ui::headless::Key::Down, 5, focus);
+  selector.Press(ui::headless::Key::Up).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Focus(), IDC_SELECT_ACJ);
+    EXPECT_TRUE(v.Checked(IDC_SELECT_ACJ));
+    EXPECT_FALSE(v.Checked(IDC_SELECT_A318));
+  });
+  selector.Cancel();
+  shell::ChooseAircraft(nullptr, state);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_EQ(focus, (std::vector<int>{IDC_SELECT_A318, IDC_SELECT_A319, IDC_SELECT_A320, IDC_SELECT_A321,
+                                     IDC_SELECT_ACJ, IDC_SELECT_A318}));
+  EXPECT_EQ(state.AircraftType, kACJ) << "the arrow keys choose as they move";
+  EXPECT_EQ(session.Opened().size(), 1u);
 }
 
 TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram) {

@@ -95,6 +95,8 @@ expect_eq "IRS label" "60s" "$(wine_text "$CONFIG" 1021)"
 expect_eq "volume trackbar: pos min max" "40 0 100" "$(wine_probe trackbar "$CONFIG" 1003)"
 expect_eq "volume label" "Medium" "$(wine_text "$CONFIG" 1006)"
 expect_eq "Cold & Dark button" "Cold && Dark" "$(wine_text "$CONFIG" 1022)"
+# The template's size (439 x 293 dialog units) with the dialog font.
+expect_dialog_size "configuration window size in pixels" "$CONFIG" 439 293 "$WINE_BASE_X" "$WINE_BASE_Y"
 
 png=$(wine_screenshot "$CONFIG" configuration.png)
 expect_color "banner picture across the top" "22,58,100" "$(wine_control_pixel "$CONFIG" -1 "$png" 300 12)" 45

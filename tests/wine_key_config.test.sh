@@ -68,6 +68,8 @@ expect_eq "86 items: \"Select a command\" and the 85 commands" 86 "$(item_count)
 expect_eq "item 0 selected" "Select a command" "$(wine_text "$LIST" 1001)"
 expect_eq "binding box empty" "" "$(wine_text "$LIST" 1007)"
 expect_eq "the focus starts on OK" 1 "$(wine_probe focus "$LIST")"
+# The template's size (219 x 126 dialog units) with the dialog font.
+expect_dialog_size "key list size in pixels" "$LIST" 219 126 "$WINE_BASE_X" "$WINE_BASE_Y"
 wine_screenshot "$LIST" key-config-opened.png >/dev/null
 
 # Change Assignment before choosing a command.
@@ -91,6 +93,8 @@ expect_true "Change Assignment opens \"$CAPTURE\"" wine_wait_window "$CAPTURE" 2
 expect_eq "the capture names the command" "[ECAM] Door Page (DOOR)" "$(wine_text "$CAPTURE" 1010)"
 expect_eq "the hot-key control has the focus" 1013 "$(wine_probe focus "$CAPTURE")"
 expect_eq "the hot-key control starts empty" "0 0" "$(wine_probe hotkey "$CAPTURE" 1013)"
+# The template's size (187 x 129 dialog units) with the dialog font.
+expect_dialog_size "key capture size in pixels" "$CAPTURE" 187 129 "$WINE_BASE_X" "$WINE_BASE_Y"
 real_keys "$CAPTURE" 1012 shift+F5
 expect_true "Shift+F5 pressed for real: captured as F5 with Shift" wine_wait_value "116 1" 10 hotkey "$CAPTURE" 1013
 wine_screenshot "$CAPTURE" key-assignment-shift-f5.png >/dev/null
