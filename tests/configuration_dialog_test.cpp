@@ -41,26 +41,14 @@ using testsupport::Spit;
 // A simulator folder with the add-on's Tessary\Vantor folder.
 class ConfigurationDialog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("fleet-configuration-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Tessary" / "Vantor");
-    path_ = common::PrefsPathFor(root_.string());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(file(), fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-  }
-  fs::path file() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
+  fs::path file() const { return sim_.Prefs(); }
   void MakeReadOnly() const {
     fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
 
-  fs::path root_;
-  std::string path_;
+  testsupport::TempSimFolder sim_;
+  const fs::path root_ = sim_.Root();
+  const std::string path_ = common::PrefsPathFor(root_.string());
 };
 
 // Ids of the radios that are checked, of all the window's radios.

@@ -14,6 +14,7 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
+#include "test_support.h"
 #include "ui/headless/headless.h"
 
 namespace {
@@ -71,24 +72,12 @@ std::vector<std::string> KeyLines(const std::string& content) {
 // path of Prefs.cfg there (not created) and the key windows' session.
 class KeyDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("key_dialog_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Tessary" / "Vantor");
-    prefsPath_ = common::PrefsPathFor(root_.string());
-  }
-  void TearDown() override {
-    fs::permissions(prefs(), fs::perms::owner_write, fs::perm_options::add, ec_);
-    fs::remove_all(root_, ec_);
-  }
+  fs::path prefs() const { return sim_.Prefs(); }
+  void WritePrefs(const std::string& content) { testsupport::Spit(prefs(), content); }
 
-  fs::path prefs() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
-  void WritePrefs(const std::string& content) { std::ofstream(prefs(), std::ios::binary) << content; }
-
-  fs::path root_;
-  std::error_code ec_;
-  std::string prefsPath_;
+  testsupport::TempSimFolder sim_;
+  const fs::path root_ = sim_.Root();
+  const std::string prefsPath_ = common::PrefsPathFor(root_.string());
   KeySession session_;
 };
 

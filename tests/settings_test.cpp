@@ -30,24 +30,11 @@ using testsupport::Spit;
 // A simulator folder with an (empty) Tessary\Vantor folder.
 class SimFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    root_ = fs::temp_directory_path() / ("fleet-settings-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Tessary" / "Vantor");
-    path_ = common::PrefsPathFor(root_.string());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(file(), fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-  }
-  fs::path file() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
+  fs::path file() const { return sim_.Prefs(); }
 
-  fs::path root_;
-  std::string path_;
+  testsupport::TempSimFolder sim_;
+  const fs::path root_ = sim_.Root();
+  const std::string path_ = common::PrefsPathFor(root_.string());
 };
 
 const std::string kFixture = std::string(FLEET_SOURCE_DIR) + "/tests/fixtures/settings/odd-prefs.cfg";

@@ -1,8 +1,14 @@
 // Helpers shared by the unit tests: whole files as bytes, a file's lines
-// without their line ends, and commands run through the shell.
+// without their line ends, commands run through the shell, and a temporary
+// simulator folder per test.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,5 +62,40 @@ inline std::pair<int, std::string> RunShell(const std::string& command) {
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
+
+// A simulator folder of the running test's own in the temporary directory,
+// holding the add-on's folder Tessary/Vantor (Prefs.cfg is not created). It
+// is removed with everything in it, write rights given back first, when the
+// test ends.
+class TempSimFolder {
+ public:
+  TempSimFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests
+    root_ = std::filesystem::temp_directory_path() / ("fleet-sim-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "Tessary" / "Vantor");
+  }
+  ~TempSimFolder() {
+    std::error_code ec;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ec);
+    }
+    std::filesystem::remove_all(root_, ec);
+  }
+  TempSimFolder(const TempSimFolder&) = delete;
+  TempSimFolder& operator=(const TempSimFolder&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+  // The add-on's preferences file below the folder.
+  std::filesystem::path Prefs() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 }  // namespace testsupport
