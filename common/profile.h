@@ -24,16 +24,16 @@ inline constexpr int kMissingInt = -9999;
 
 // Reads SECTION/KEY of the file at PATH (a path as the simulator's folders
 // name it; see NativePath). Names match without regard to case and to blanks
-// around them, on both sides. Returns DEFAULT_VALUE when the file, section or
+// around them, on both sides. Returns defaultValue when the file, section or
 // key is missing, or when PATH is not a regular file (a FIFO is never waited on). SIZE is the capacity of the caller's buffer, terminator
 // included: the result holds at most SIZE - 1 characters (SIZE 0 gives "").
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
-                             std::string_view default_value, std::size_t size);
+                             std::string_view defaultValue, std::size_t size);
 
-// Integer read: DEFAULT_VALUE when the file, section or key is missing or the
+// Integer read: defaultValue when the file, section or key is missing or the
 // value is empty; otherwise the leading decimal integer of the value ("%d"
 // rules), or 0 when the value does not start with one.
-int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int default_value);
+int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int defaultValue);
 
 // One read and one parse of a profile file for many lookups (loading the key
 // bindings reads 182 values). Each lookup gives exactly what GetProfileString
@@ -46,9 +46,9 @@ class ProfileSnapshot {
   // A snapshot of CONTENT, a file's bytes as stored.
   explicit ProfileSnapshot(std::string content);
 
-  std::string GetString(std::string_view section, std::string_view key, std::string_view default_value,
+  std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t size) const;
-  int GetInt(std::string_view section, std::string_view key, int default_value) const;
+  int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
 
  private:
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;

@@ -41,9 +41,9 @@ using testsupport::Spit;
 // A simulator folder with the add-on's Tessary\Vantor folder.
 class ConfigurationDialog : public ::testing::Test {
  protected:
-  fs::path file() const { return sim_.Prefs(); }
+  fs::path File() const { return sim_.Prefs(); }
   void MakeReadOnly() const {
-    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
 
   testsupport::TempSimFolder sim_;
@@ -120,10 +120,10 @@ TEST(ConfigurationTemplate, Template145WithEveryControlOfTheWindow) {
   for (const ui::ControlTemplate& c : t.controls) {
     if (c.id != ui::kIdStatic) ids.push_back(c.id);
   }
-  std::vector<int> expected_ids;
-  for (const Expected& e : expected) expected_ids.push_back(e.id);
+  std::vector<int> expectedIds;
+  for (const Expected& e : expected) expectedIds.push_back(e.id);
   // Also the order: Ok first (it takes the focus), "None" first of the locks.
-  EXPECT_EQ(ids, expected_ids);
+  EXPECT_EQ(ids, expectedIds);
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.id);
     const ui::ControlTemplate* c = t.Find(e.id);
@@ -182,7 +182,7 @@ TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeys
   EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
-  EXPECT_EQ(Lines(Slurp(file())),
+  EXPECT_EQ(Lines(Slurp(File())),
             (std::vector<std::string>{"[Common]", "UnitSystem=0", "PushbackType=0", "UserExperience=1",
                                       "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1",
                                       "AutoPause=0", "FsuipcUsage=0", "FMGCSaveMode=0"}));
@@ -200,7 +200,7 @@ struct SessionCase {
 
 TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
   using namespace settings;
-  auto text_is = [](int id, std::string text) {
+  auto textIs = [](int id, std::string text) {
     return [id, text](DialogView& v) { EXPECT_EQ(v.Text(id), text) << "label " << id; };
   };
   const SessionCase cases[] = {
@@ -263,48 +263,48 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        "",
        [&](Scene& s) {
          s.Click(IDC_CONFIGURATION_EXPERT)
-             .Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s"))
+             .Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s"))
              .Inspect([](DialogView& v) { EXPECT_EQ(v.Trackbar(IDC_CONFIGURATION_IRS_TIME).pos, 600); })
              .Scroll(IDC_CONFIGURATION_IRS_TIME, 120)
-             .Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "2m00s"));
+             .Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "2m00s"));
        },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 120}}},
       {"Expert clicked once more brings its preset back",
        "",
        [&](Scene& s) {
-         s.Click(IDC_CONFIGURATION_EXPERT).Scroll(IDC_CONFIGURATION_IRS_TIME, 120).Click(IDC_CONFIGURATION_EXPERT).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s"));
+         s.Click(IDC_CONFIGURATION_EXPERT).Scroll(IDC_CONFIGURATION_IRS_TIME, 120).Click(IDC_CONFIGURATION_EXPERT).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s"));
        },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 600}}},
       {"Beginner's preset of 10 seconds", "UserExperience=2\r\nIRSAlignmentTime=600\r\n",
-       [&](Scene& s) { s.Click(IDC_CONFIGURATION_BEGINNER).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10s")); },
+       [&](Scene& s) { s.Click(IDC_CONFIGURATION_BEGINNER).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10s")); },
        {{"UserExperience", 0}, {"IRSAlignmentTime", 10}}},
       {"a stored time beyond the trackbar is shown and written back untouched",
        "IRSAlignmentTime=900\r\n",
        [&](Scene& s) {
-         s.Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "15m00s")).Inspect([](DialogView& v) {
+         s.Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "15m00s")).Inspect([](DialogView& v) {
            EXPECT_EQ(v.Trackbar(IDC_CONFIGURATION_IRS_TIME).pos, 600);
          });
        },
        {{"IRSAlignmentTime", 900}}},
       {"moving the other trackbar reads this one too: 900 becomes 600",
        "IRSAlignmentTime=900\r\n",
-       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_VOLUME, 50).Inspect(text_is(IDC_CONFIGURATION_IRS_LABEL, "10m00s")); },
+       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_VOLUME, 50).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s")); },
        {{"IRSAlignmentTime", 600}, {"PanelVolume", 50}}},
       {"a stored volume beyond the trackbar stays until a trackbar moves", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); }, {{"PanelVolume", 150}}},
+       [&](Scene& s) { s.Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); }, {{"PanelVolume", 150}}},
       {"... and becomes its end when one does", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_IRS_TIME, 30).Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); },
+       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_IRS_TIME, 30).Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); },
        {{"PanelVolume", 100}, {"IRSAlignmentTime", 30}}},
       {"volume labels", "",
        [&](Scene& s) {
          s.Scroll(IDC_CONFIGURATION_VOLUME, 33)
-             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Medium"))
+             .Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Medium"))
              .Scroll(IDC_CONFIGURATION_VOLUME, 67)
-             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "High"))
+             .Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "High"))
              .Scroll(IDC_CONFIGURATION_VOLUME, 32)
-             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "Low"))
+             .Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Low"))
              .Scroll(IDC_CONFIGURATION_VOLUME, 0)
-             .Inspect(text_is(IDC_CONFIGURATION_VOLUME_LABEL, "No Sound"));
+             .Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "No Sound"));
        },
        {{"PanelVolume", 0}}},
       {"an unknown realism level checks no radio and is kept",
@@ -342,7 +342,7 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.why);
     const std::string original = "; test file\r\n[Common]\r\n" + c.stored + "\r\n[Keys]\r\nCommand.01-Key=65\r\n";
-    Spit(file(), original);
+    Spit(File(), original);
     Preferences expected = settings::LoadPreferences(path_);
     for (const auto& [key, value] : c.changed) expected.*settings::FindPreferenceKey(key)->field = value;
 
@@ -355,7 +355,7 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
     EXPECT_TRUE(session.MessageBoxes().empty());
     EXPECT_EQ(settings::LoadPreferences(path_), expected);
     // The comment and the other section stay; the ten keys are all there once.
-    const auto lines = Lines(Slurp(file()));
+    const auto lines = Lines(Slurp(File()));
     EXPECT_EQ(lines.front(), "; test file");
     EXPECT_EQ(lines.back(), "Command.01-Key=65");
     for (const auto& key : settings::kPreferenceKeys) {
@@ -371,7 +371,7 @@ TEST_F(ConfigurationDialog, EachRadioGroupClearsOnlyItsOwnRadios) {
   using namespace settings;
   const std::vector<std::vector<int>> groups = {{1007, 1008, 1009}, {1004, 1005}, {1013, 1014, 1015, 1016},
                                                 {1020, 1017, 1018, 1019}, {1023, 1024}};
-  Spit(file(), "[Common]\r\nLocker=0\r\nModifier=1\r\n");
+  Spit(File(), "[Common]\r\nLocker=0\r\nModifier=1\r\n");
   Session session;
   Scene& scene = session.When(kConfiguration);
   std::vector<int> last;  // the last radio clicked in each group
@@ -394,7 +394,7 @@ TEST_F(ConfigurationDialog, CancelEscapeAndTheCloseBoxWriteNothing) {
   const std::string original = "; mine\r\n[Common]\r\nPanelVolume=20\r\n";
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
-    Spit(file(), original);
+    Spit(File(), original);
     Session session;
     Scene& scene = session.When(kConfiguration)
                        .Click(settings::IDC_CONFIGURATION_IMPERIAL)
@@ -405,21 +405,21 @@ TEST_F(ConfigurationDialog, CancelEscapeAndTheCloseBoxWriteNothing) {
     if (way == 2) scene.Close();
     EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-    EXPECT_EQ(Slurp(file()), original);
+    EXPECT_EQ(Slurp(File()), original);
   }
 }
 
 TEST_F(ConfigurationDialog, ColdAndDarkIsWrittenAtTheClickAndStaysAfterCancel) {
   const std::string original =
       "; mine\r\n[Common]\r\nPanelVolume=20\r\nLocker=2\r\n\r\n[Keys]\r\nCommand.01-Key=65\r\n";
-  Spit(file(), original);
+  Spit(File(), original);
   Session session;
   session.When(kConfiguration)
       .Click(settings::IDC_CONFIGURATION_IMPERIAL)
       .Click(settings::IDC_CONFIGURATION_COLD_AND_DARK)
       .Inspect([this](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
-        EXPECT_NE(Slurp(file()).find("ColdAndDark=1"), std::string::npos);  // already written
+        EXPECT_NE(Slurp(File()).find("ColdAndDark=1"), std::string::npos);  // already written
       })
       .Cancel();
   EXPECT_EQ(RunConfiguration(path_), ui::kIdCancel);
@@ -433,7 +433,7 @@ TEST_F(ConfigurationDialog, ColdAndDarkIsWrittenAtTheClickAndStaysAfterCancel) {
   // Only the request was added; the unit system clicked before it was not saved.
   auto expected = Lines(original);
   expected.insert(expected.begin() + 4, "ColdAndDark=1");
-  EXPECT_EQ(Lines(Slurp(file())), expected);
+  EXPECT_EQ(Lines(Slurp(File())), expected);
 }
 
 // A save that cannot be written: the user sees why, the window stays open with
@@ -453,8 +453,8 @@ TEST_F(ConfigurationDialog, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
     fs::remove_all(root_ / "Tessary");
     const std::string original = "; mine\r\n[Common]\r\nPanelVolume=20\r\n";
     if (c.folder) {
-      fs::create_directories(file().parent_path());
-      Spit(file(), original);
+      fs::create_directories(File().parent_path());
+      Spit(File(), original);
       MakeReadOnly();
     }
     Session session;
@@ -483,18 +483,18 @@ TEST_F(ConfigurationDialog, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
       EXPECT_EQ(box.ownerTemplateId, kConfiguration);
     }
     if (c.folder) {
-      EXPECT_EQ(Slurp(file()), original);
+      EXPECT_EQ(Slurp(File()), original);
     } else {
       EXPECT_FALSE(fs::exists(root_ / "Tessary"));
     }
-    fs::create_directories(file().parent_path());
+    fs::create_directories(File().parent_path());
     std::error_code ec;
-    fs::permissions(file(), fs::perms::owner_all, ec);
+    fs::permissions(File(), fs::perms::owner_all, ec);
   }
 }
 
 TEST_F(ConfigurationDialog, AfterAFailedSaveTheUserCanRetry) {
-  Spit(file(), "[Common]\r\nPanelVolume=20\r\n");
+  Spit(File(), "[Common]\r\nPanelVolume=20\r\n");
   MakeReadOnly();
   Session session;
   session.When(kConfiguration)
@@ -502,7 +502,7 @@ TEST_F(ConfigurationDialog, AfterAFailedSaveTheUserCanRetry) {
       .Ok()
       .Inspect([this](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
-        fs::permissions(file(), fs::perms::owner_all);  // the user makes the file writable
+        fs::permissions(File(), fs::perms::owner_all);  // the user makes the file writable
       })
       .Ok();
   EXPECT_EQ(RunConfiguration(path_), ui::kIdOk);
@@ -546,8 +546,8 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.why);
     std::error_code ec;
-    fs::permissions(file(), fs::perms::owner_all, ec);
-    Spit(file(), "[Common]\r\nPushbackType=0\r\n");
+    fs::permissions(File(), fs::perms::owner_all, ec);
+    Spit(File(), "[Common]\r\nPushbackType=0\r\n");
     if (c.read_only) MakeReadOnly();
 
     Session session;
@@ -570,7 +570,7 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
       EXPECT_EQ(note.icon, ui::MessageIcon::Information);
       EXPECT_EQ(note.ownerTemplateId, shell::IDD_MAIN_MENU);
     }
-    EXPECT_EQ(settings::LoadPreferences(file().string()).PushbackType, c.saved ? 1 : 0);
+    EXPECT_EQ(settings::LoadPreferences(File().string()).PushbackType, c.saved ? 1 : 0);
   }
 }
 

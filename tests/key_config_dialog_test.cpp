@@ -72,8 +72,8 @@ std::vector<std::string> KeyLines(const std::string& content) {
 // path of Prefs.cfg there (not created) and the key windows' session.
 class KeyDialogTest : public ::testing::Test {
  protected:
-  fs::path prefs() const { return sim_.Prefs(); }
-  void WritePrefs(const std::string& content) { testsupport::Spit(prefs(), content); }
+  fs::path Prefs() const { return sim_.Prefs(); }
+  void WritePrefs(const std::string& content) { testsupport::Spit(Prefs(), content); }
 
   testsupport::TempSimFolder sim_;
   const fs::path root_ = sim_.Root();
@@ -104,7 +104,7 @@ TEST_F(KeyDialogTest, KeyListOpensWithTheEightyFiveCommandsInSlotOrderAndTheFocu
   EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
-  EXPECT_FALSE(fs::exists(prefs())) << "Cancel writes nothing";
+  EXPECT_FALSE(fs::exists(Prefs())) << "Cancel writes nothing";
 }
 
 TEST_F(KeyDialogTest, ChoosingACommandShowsItsBindingWithoutAKeysSection) {
@@ -191,7 +191,7 @@ TEST_F(KeyDialogTest, CapturedKeysBecomeTheBindingAtOnce) {
     EXPECT_EQ(bindings.Commands[row.slot].key, row.key);
     ASSERT_EQ(session.Opened().size(), 2u);
     EXPECT_EQ(session.Opened()[1].ownerTemplateId, IDD_KEY_CONFIG) << "the capture is owned by the key list";
-    EXPECT_FALSE(fs::exists(prefs())) << "the key list was cancelled: nothing written";
+    EXPECT_FALSE(fs::exists(Prefs())) << "the key list was cancelled: nothing written";
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(KeyDialogTest, ChangingABindingThenCancellingTheKeyListLeavesTheFileByteI
   session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkK, kControl).Ok();
   EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdCancel);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  EXPECT_EQ(ReadFile(prefs()), original);
+  EXPECT_EQ(ReadFile(Prefs()), original);
 
   // The change stays in memory; reopening reloads only the slots the file
   // holds both values of: slot 0 goes back to the file, the door page keeps
@@ -281,7 +281,7 @@ TEST_F(KeyDialogTest, ChangingABindingThenCancellingTheKeyListLeavesTheFileByteI
       .Ok();
   EXPECT_EQ(RunKeyConfig(nullptr, prefsPath_, session_), ui::kIdOk);
   EXPECT_TRUE(again.Problems().empty()) << again.LogText();
-  const std::vector<std::string> lines = KeyLines(ReadFile(prefs()));
+  const std::vector<std::string> lines = KeyLines(ReadFile(Prefs()));
   ASSERT_EQ(lines.size(), 182u);
   EXPECT_EQ(lines[2 * kDoorPage], "Command.76-Modifier=2");
   EXPECT_EQ(lines[2 * kDoorPage + 1], "Command.76-Key=37");
@@ -300,7 +300,7 @@ TEST_F(KeyDialogTest, OkWritesAllOneHundredEightyTwoKeysWithTheNewBinding) {
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.MessageBoxes().empty());
 
-  const std::string content = ReadFile(prefs());
+  const std::string content = ReadFile(Prefs());
   EXPECT_EQ(content.rfind("[Common]\r\nUnits=1\r\n", 0), 0u) << "the other section stays first";
   const std::vector<std::string> lines = KeyLines(content);
   ASSERT_EQ(lines.size(), 182u);
@@ -326,7 +326,7 @@ TEST_F(KeyDialogTest, AFileThatCannotBeWrittenIsReportedAndTheKeyListStaysOpen) 
     const std::string original = "[Keys]\r\nCommand.00-Modifier=2\r\nCommand.00-Key=48\r\n";
     if (row.readOnlyFile) {
       WritePrefs(original);
-      fs::permissions(prefs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::permissions(Prefs(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
     } else {
       fs::remove_all(root_ / "Tessary");
@@ -355,7 +355,7 @@ TEST_F(KeyDialogTest, AFileThatCannotBeWrittenIsReportedAndTheKeyListStaysOpen) 
     EXPECT_NE(box.text.find(row.reason), std::string::npos) << box.text;
     EXPECT_NE(box.text.find("not saved"), std::string::npos) << box.text;
     if (row.readOnlyFile) {
-      EXPECT_EQ(ReadFile(prefs()), original);
+      EXPECT_EQ(ReadFile(Prefs()), original);
     } else {
       EXPECT_FALSE(fs::exists(root_ / "Tessary"));
     }
@@ -417,7 +417,7 @@ TEST_F(KeyDialogTest, KeyConfigButtonRunsTheKeyListOwnedByTheMenuInTheKeyboardsL
   }
   EXPECT_EQ(opened, (std::vector<int>{IDD_MAIN_MENU, IDD_KEY_CONFIG, IDD_KEY_ASSIGNER, IDD_KEY_CONFIG}));
   EXPECT_EQ(owners, (std::vector<int>{0, IDD_MAIN_MENU, IDD_KEY_CONFIG, IDD_MAIN_MENU}));
-  const std::vector<std::string> lines = KeyLines(ReadFile(prefs()));
+  const std::vector<std::string> lines = KeyLines(ReadFile(Prefs()));
   EXPECT_EQ(lines.size(), 182u);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Command.76-Modifier=1"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Command.76-Key=63"), lines.end());

@@ -399,35 +399,35 @@ int TestLanguage() { return g_language; }
 
 class KeysProcessLayout : public ::testing::Test {
  protected:
-  void SetUp() override { run.Layout.SetLanguageSource(&TestLanguage); }
-  keys::KeySession run;
+  void SetUp() override { run_.Layout.SetLanguageSource(&TestLanguage); }
+  keys::KeySession run_;
 };
 
 TEST_F(KeysProcessLayout, TablesAreChosenOnceSuffixAtEveryCall) {
   g_language = 1036;
-  EXPECT_EQ(run.Layout.KeyName(16), "A");
-  EXPECT_EQ(run.Layout.KeyName(71), "7 (PAVE NUM.)");
+  EXPECT_EQ(run_.Layout.KeyName(16), "A");
+  EXPECT_EQ(run_.Layout.KeyName(71), "7 (PAVE NUM.)");
   g_language = 1033;  // the user switches to an English keyboard
-  EXPECT_EQ(run.Layout.KeyName(16), "A");
-  EXPECT_EQ(run.Layout.KeyCodeFromVirtualKey('M'), 39);
-  EXPECT_EQ(run.Layout.KeyName(200), "Haut");
-  EXPECT_EQ(run.Layout.KeyName(71), "7 (NUMPAD)");
-  EXPECT_EQ(keys::AssignmentText(run.Commands, 22, run.Layout), "CTRL + 1 (NUMPAD)");
-  EXPECT_EQ(keys::AssignmentText(run.Commands, 7, run.Layout), "CTRL + Q");
+  EXPECT_EQ(run_.Layout.KeyName(16), "A");
+  EXPECT_EQ(run_.Layout.KeyCodeFromVirtualKey('M'), 39);
+  EXPECT_EQ(run_.Layout.KeyName(200), "Haut");
+  EXPECT_EQ(run_.Layout.KeyName(71), "7 (NUMPAD)");
+  EXPECT_EQ(keys::AssignmentText(run_.Commands, 22, run_.Layout), "CTRL + 1 (NUMPAD)");
+  EXPECT_EQ(keys::AssignmentText(run_.Commands, 7, run_.Layout), "CTRL + Q");
 
-  run.Layout.ResetTableLayout();
-  EXPECT_EQ(run.Layout.KeyName(16), "Q");
+  run_.Layout.ResetTableLayout();
+  EXPECT_EQ(run_.Layout.KeyName(16), "Q");
   g_language = 1036;
-  EXPECT_EQ(run.Layout.KeyCodeFromVirtualKey('M'), 50);
-  EXPECT_EQ(run.Layout.KeyName(73), "9 (PAVE NUM.)");
+  EXPECT_EQ(run_.Layout.KeyCodeFromVirtualKey('M'), 50);
+  EXPECT_EQ(run_.Layout.KeyName(73), "9 (PAVE NUM.)");
 }
 
 TEST_F(KeysProcessLayout, NoSourceMeansDefaultLayout) {
-  run.Layout.SetLanguageSource(nullptr);
-  EXPECT_EQ(run.Layout.ActiveLayout(), kDefault);
-  EXPECT_EQ(keys::AssignmentText(run.Commands, 7, run.Layout), "CTRL + A");
-  EXPECT_EQ(keys::AssignmentText(run.Commands, -1, run.Layout), "");
-  EXPECT_EQ(keys::AssignmentText(run.Commands, 91, run.Layout), "");
+  run_.Layout.SetLanguageSource(nullptr);
+  EXPECT_EQ(run_.Layout.ActiveLayout(), kDefault);
+  EXPECT_EQ(keys::AssignmentText(run_.Commands, 7, run_.Layout), "CTRL + A");
+  EXPECT_EQ(keys::AssignmentText(run_.Commands, -1, run_.Layout), "");
+  EXPECT_EQ(keys::AssignmentText(run_.Commands, 91, run_.Layout), "");
 }
 
 // ---------------------------------------------------------------------------

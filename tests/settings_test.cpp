@@ -30,7 +30,7 @@ using testsupport::Spit;
 // A simulator folder with an (empty) Tessary\Vantor folder.
 class SimFolder : public ::testing::Test {
  protected:
-  fs::path file() const { return sim_.Prefs(); }
+  fs::path File() const { return sim_.Prefs(); }
 
   testsupport::TempSimFolder sim_;
   const fs::path root_ = sim_.Root();
@@ -61,7 +61,7 @@ TEST_F(SimFolder, MissingFileGivesDefaultsAndSavingCreatesItInSaveOrder) {
   EXPECT_EQ(loaded.FMGCSaveMode, 0);
 
   ASSERT_TRUE(settings::SavePreferences(path_, loaded));
-  EXPECT_EQ(Lines(Slurp(file())),
+  EXPECT_EQ(Lines(Slurp(File())),
             (std::vector<std::string>{"[Common]", "UnitSystem=0", "PushbackType=0", "UserExperience=1",
                                       "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1",
                                       "AutoPause=0", "FsuipcUsage=0", "FMGCSaveMode=0"}));
@@ -82,7 +82,7 @@ class StoredValue : public SimFolder, public ::testing::WithParamInterface<Store
 
 TEST_P(StoredValue, LoadsAndIsWrittenBackInPlace) {
   const auto& c = GetParam();
-  Spit(file(), "[Common]\r\nAutoPause=1\r\n" + std::string(c.key) + "=" + c.stored + "\r\nFsuipcUsage=1\r\n");
+  Spit(File(), "[Common]\r\nAutoPause=1\r\n" + std::string(c.key) + "=" + c.stored + "\r\nFsuipcUsage=1\r\n");
 
   const Preferences prefs = settings::LoadPreferences(path_);
   const settings::PreferenceKey* key = settings::FindPreferenceKey(c.key);
@@ -93,7 +93,7 @@ TEST_P(StoredValue, LoadsAndIsWrittenBackInPlace) {
   EXPECT_EQ(prefs.FsuipcUsage, 1);
 
   ASSERT_TRUE(settings::SavePreferences(path_, prefs));
-  const auto lines = Lines(Slurp(file()));
+  const auto lines = Lines(Slurp(File()));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "[Common]");
   EXPECT_EQ(lines[1], "AutoPause=1");
@@ -133,19 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SimFolder, KeysAndSectionMatchInAnyCase) {
-  Spit(file(), "[COMMON]\r\npanelvolume=33\r\nLOCKER=3\r\n");
+  Spit(File(), "[COMMON]\r\npanelvolume=33\r\nLOCKER=3\r\n");
   Preferences prefs = settings::LoadPreferences(path_);
   EXPECT_EQ(prefs.PanelVolume, 33);
   EXPECT_EQ(prefs.Locker, 3);
   prefs.PanelVolume = 66;
   ASSERT_TRUE(settings::SavePreferences(path_, prefs));
-  const auto lines = Lines(Slurp(file()));
-  EXPECT_EQ(lines.size(), 11u) << Slurp(file());  // no second [Common], no duplicate key
+  const auto lines = Lines(Slurp(File()));
+  EXPECT_EQ(lines.size(), 11u) << Slurp(File());  // no second [Common], no duplicate key
   EXPECT_EQ(settings::LoadPreferences(path_), prefs);
 }
 
 TEST_F(SimFolder, SavingKeepsEveryOtherLineAndAppendsMissingKeys) {
-  Spit(file(), Slurp(kFixture));
+  Spit(File(), Slurp(kFixture));
   Preferences prefs = settings::LoadPreferences(path_);
   Preferences expected;
   expected.UnitSystem = 1;
@@ -162,7 +162,7 @@ TEST_F(SimFolder, SavingKeepsEveryOtherLineAndAppendsMissingKeys) {
 
   prefs.UnitSystem = 0;
   ASSERT_TRUE(settings::SavePreferences(path_, prefs));
-  EXPECT_EQ(Lines(Slurp(file())),
+  EXPECT_EQ(Lines(Slurp(File())),
             (std::vector<std::string>{"; Vantor aircraft preferences", "[Common]", "UnitSystem=0",
                                       "UserExperience=7", "IRSAlignmentTime=900", "PanelVolume=150", "Modifier=2",
                                       "Locker=0", "PushbackType=1", "AutoPause=42", "FsuipcUsage=0",
@@ -184,44 +184,44 @@ TEST_F(SimFolder, SaveWithoutTheFolderFailsAndCreatesNothing) {
 
 TEST_F(SimFolder, SaveToAReadOnlyFileFailsAndLeavesItIntact) {
   const std::string original = Slurp(kFixture);
-  Spit(file(), original);
-  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Spit(File(), original);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_TRUE(settings::PrefsFolderExists(path_));
   EXPECT_FALSE(settings::SavePreferences(path_, Preferences{}));
   EXPECT_FALSE(settings::RequestColdAndDark(path_));
-  EXPECT_EQ(Slurp(file()), original);
+  EXPECT_EQ(Slurp(File()), original);
   const std::string message = settings::WriteFailureMessage(path_);
   EXPECT_NE(message.find("could not be written"), std::string::npos) << message;
 }
 
 TEST_F(SimFolder, ColdAndDarkTouchesNoOtherLine) {
   const std::string original = Slurp(kFixture);
-  Spit(file(), original);
+  Spit(File(), original);
   const Preferences before = settings::LoadPreferences(path_);
   ASSERT_TRUE(settings::RequestColdAndDark(path_));
 
   auto expected = Lines(original);
   expected.insert(expected.begin() + 11, "ColdAndDark=1");  // after the last entry of [Common]
-  EXPECT_EQ(Lines(Slurp(file())), expected);
+  EXPECT_EQ(Lines(Slurp(File())), expected);
   EXPECT_EQ(settings::LoadPreferences(path_), before);
 
   // A later save keeps the request; a second request leaves a single line.
   ASSERT_TRUE(settings::SavePreferences(path_, before));
   ASSERT_TRUE(settings::RequestColdAndDark(path_));
   std::string value;
-  ASSERT_TRUE(common::FindProfileValue(Slurp(file()), "Common", "ColdAndDark", value));
+  ASSERT_TRUE(common::FindProfileValue(Slurp(File()), "Common", "ColdAndDark", value));
   EXPECT_EQ(value, "1");
-  const auto lines = Lines(Slurp(file()));
+  const auto lines = Lines(Slurp(File()));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ColdAndDark=1"), 1);
 }
 
 TEST_F(SimFolder, ColdAndDarkCreatesAMissingFileAndReplacesAnOldRequest) {
   ASSERT_TRUE(settings::RequestColdAndDark(path_));
-  EXPECT_EQ(Lines(Slurp(file())), (std::vector<std::string>{"[Common]", "ColdAndDark=1"}));
+  EXPECT_EQ(Lines(Slurp(File())), (std::vector<std::string>{"[Common]", "ColdAndDark=1"}));
 
-  Spit(file(), "[Common]\r\nColdAndDark=0\r\nPanelVolume=20\r\n");
+  Spit(File(), "[Common]\r\nColdAndDark=0\r\nPanelVolume=20\r\n");
   ASSERT_TRUE(settings::RequestColdAndDark(path_));
-  EXPECT_EQ(Lines(Slurp(file())), (std::vector<std::string>{"[Common]", "ColdAndDark=1", "PanelVolume=20"}));
+  EXPECT_EQ(Lines(Slurp(File())), (std::vector<std::string>{"[Common]", "ColdAndDark=1", "PanelVolume=20"}));
 }
 
 struct LockCase {

@@ -37,14 +37,14 @@ using aircraft::kNoAircraft;
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override { state.Reset(); }
-  fleetpanel::RunState state;
+  void SetUp() override { state_.Reset(); }
+  fleetpanel::RunState state_;
   // The application object as the program has it; its run state outlives a run.
-  shell::CConfiguratorApp app;
+  shell::CConfiguratorApp app_;
 };
 
 // Runs the whole program as its entry point does.
-bool RunProgram(shell::CConfiguratorApp& app) { return app.InitInstance(); }
+bool RunProgram(shell::CConfiguratorApp& program) { return program.InitInstance(); }
 
 std::vector<int> OpenedTemplates(const Session& s) {
   std::vector<int> ids;
@@ -91,7 +91,7 @@ TEST_F(ShellTest, MainMenuShowsFourBannerButtonsAboveExitInTabOrder) {
   });
   RecordFocus(menu, ui::headless::Key::Tab, 5, focus);
   menu.Click(ui::kIdCancel);
-  RunProgram(app);
+  RunProgram(app_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(focus, (std::vector<int>{IDC_MENU_CONFIGURATION, IDC_MENU_LOAD_MANAGER, IDC_MENU_FUEL_PLANNER,
                                      IDC_MENU_KEY_CONFIG, ui::kIdCancel, IDC_MENU_CONFIGURATION}));
@@ -133,11 +133,11 @@ TEST_F(ShellTest, SelectorShowsFiveAircraftPicturesInOneGroupAndItsButton) {
     EXPECT_FALSE(v.Checked(IDC_SELECT_A318));
   });
   selector.Cancel();
-  shell::ChooseAircraft(nullptr, state);
+  shell::ChooseAircraft(nullptr, state_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(focus, (std::vector<int>{IDC_SELECT_A318, IDC_SELECT_A319, IDC_SELECT_A320, IDC_SELECT_A321,
                                      IDC_SELECT_ACJ, IDC_SELECT_A318}));
-  EXPECT_EQ(state.AircraftType, kACJ) << "the arrow keys choose as they move";
+  EXPECT_EQ(state_.AircraftType, kACJ) << "the arrow keys choose as they move";
   EXPECT_EQ(session.Opened().size(), 1u);
 }
 
@@ -155,10 +155,10 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
         EXPECT_EQ(v.SmallIcon(), 135);
         EXPECT_EQ(v.DragIcon(), 135);
         // The simulator's folder is worked out while the menu opens.
-        EXPECT_FALSE(app.State().SimRoot.empty());
+        EXPECT_FALSE(app_.State().SimRoot.empty());
       })
       .Click(2);
-  EXPECT_FALSE(RunProgram(app));  // false: the program ends with the menu
+  EXPECT_FALSE(RunProgram(app_));  // false: the program ends with the menu
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(session.CommonControlsInitialised());
   EXPECT_EQ(OpenedTemplates(session), std::vector<int>{kMenu});
@@ -169,9 +169,9 @@ TEST_F(ShellTest, StartUpShowsTheMenuWithItsPicturesAndIconAndExitEndsTheProgram
 TEST_F(ShellTest, RegistryKeyIsTheFrameworksCustomaryOne) {
   Session session;
   session.When(kMenu).Escape();
-  app.InitInstance();
-  EXPECT_EQ(app.RegistryKey(), "Local AppWizard-Generated Applications");
-  EXPECT_EQ(app.m_pMainWnd, nullptr);  // the menu is gone with the program's end
+  app_.InitInstance();
+  EXPECT_EQ(app_.RegistryKey(), "Local AppWizard-Generated Applications");
+  EXPECT_EQ(app_.m_pMainWnd, nullptr);  // the menu is gone with the program's end
 }
 
 TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
@@ -186,8 +186,8 @@ TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
   session.When(kSelector).Escape();
   session.When(kSelector).Enter();
   session.When(kSelector).Click(1010).Cancel();
-  shell::ChooseAircraft(nullptr, state);
-  EXPECT_EQ(state.AircraftType, kA320);
+  shell::ChooseAircraft(nullptr, state_);
+  EXPECT_EQ(state_.AircraftType, kA320);
   EXPECT_EQ(OpenedTemplates(session), std::vector<int>(5, kSelector));
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
@@ -203,13 +203,13 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
       {{1012, 1008, 1011}, kA321},
   };
   for (const Case& c : cases) {
-    state.AircraftType = kNoAircraft;
+    state_.AircraftType = kNoAircraft;
     Session session;
     auto& scene = session.When(kSelector);
     for (int id : c.clicks) scene.Click(id);
     scene.Cancel();
-    shell::ChooseAircraft(nullptr, state);
-    EXPECT_EQ(state.AircraftType, c.type);
+    shell::ChooseAircraft(nullptr, state_);
+    EXPECT_EQ(state_.AircraftType, c.type);
     const DialogView v = session.Closed()[0].View();
     for (int id = 1008; id <= 1012; ++id) EXPECT_EQ(v.Checked(id), id == c.clicks.back()) << id;
     EXPECT_EQ(session.Opened().size(), 1u);
@@ -218,27 +218,27 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
 
 TEST_F(ShellTest, ChooseAircraftShowsNothingWhenAnAircraftIsAlreadyChosen) {
   Session session;
-  state.AircraftType = kA321;
-  shell::ChooseAircraft(nullptr, state);
+  state_.AircraftType = kA321;
+  shell::ChooseAircraft(nullptr, state_);
   EXPECT_TRUE(session.Opened().empty());
-  EXPECT_EQ(state.AircraftType, kA321);
+  EXPECT_EQ(state_.AircraftType, kA321);
 }
 
 TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAircraft) {
   Session session;
   session.When(kMenu)
       .Click(1001)
-      .Inspect([this](DialogView&) { EXPECT_EQ(app.State().AircraftType, kNoAircraft); })
+      .Inspect([this](DialogView&) { EXPECT_EQ(app_.State().AircraftType, kNoAircraft); })
       .Click(1002)
       .Click(2);
   session.When(kSelector).Escape();
   session.When(kSelector).Click(1010).Click(1012).Cancel();
   session.When(kSelector).Click(1009).Close();
-  RunProgram(app);
+  RunProgram(app_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{kMenu, kSelector, kSelector, kSelector}));
   for (std::size_t i = 1; i < session.Opened().size(); ++i) EXPECT_EQ(session.Opened()[i].ownerTemplateId, kMenu);
-  EXPECT_EQ(app.State().AircraftType, kNoAircraft);
+  EXPECT_EQ(app_.State().AircraftType, kNoAircraft);
   // The working folder's simulator has no aircraft: the load manager flow
   // (ACJ) and the fuel planner flow (A319) say so, in boxes owned by the
   // menu, and open no window.
@@ -252,28 +252,28 @@ TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAi
 
 TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {
   Session session;
-  std::vector<int> selector_loads;
-  std::vector<int> selector_pictures;
+  std::vector<int> selectorLoads;
+  std::vector<int> selectorPictures;
   auto look = [&](DialogView& v) {
-    selector_loads.push_back(session.BitmapLoads(151) + session.BitmapLoads(155));
-    selector_pictures.push_back(v.BitmapId(1008) * 1000 + v.BitmapId(1012));
+    selectorLoads.push_back(session.BitmapLoads(151) + session.BitmapLoads(155));
+    selectorPictures.push_back(v.BitmapId(1008) * 1000 + v.BitmapId(1012));
   };
   session.When(kMenu).Click(1001).Click(1002).Click(1001).Click(2);
   session.When(kSelector).Inspect(look).Cancel();
   session.When(kSelector).Inspect(look).Click(1008).Cancel();
   session.When(kSelector).Inspect(look).Click(1009).Cancel();
   session.When(kSelector).Inspect(look).Click(1011).Cancel();
-  RunProgram(app);
-  const int menu_loads = session.BitmapLoads(132) + session.BitmapLoads(162);
+  RunProgram(app_);
+  const int menuLoads = session.BitmapLoads(132) + session.BitmapLoads(162);
   session.When(kMenu).Click(2);
-  RunProgram(app);  // the menu opens again in the same process
+  RunProgram(app_);  // the menu opens again in the same process
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  ASSERT_EQ(selector_loads.size(), 4u);
+  ASSERT_EQ(selectorLoads.size(), 4u);
   // Whatever an earlier test loaded, no opening loads them again.
-  for (int loads : selector_loads) EXPECT_EQ(loads, selector_loads[0]);
-  EXPECT_LE(selector_loads[0], 2);
-  for (int p : selector_pictures) EXPECT_EQ(p, 151155);
-  EXPECT_EQ(session.BitmapLoads(132) + session.BitmapLoads(162), menu_loads);
+  for (int loads : selectorLoads) EXPECT_EQ(loads, selectorLoads[0]);
+  EXPECT_LE(selectorLoads[0], 2);
+  for (int p : selectorPictures) EXPECT_EQ(p, 151155);
+  EXPECT_EQ(session.BitmapLoads(132) + session.BitmapLoads(162), menuLoads);
   EXPECT_EQ(session.Closed().back().View().BitmapId(1003), 162);
 }
 
@@ -304,7 +304,7 @@ TEST_F(ShellTest, MinimisedMenuDrawsItsIconCentredAndRestoredPaintsNormally) {
           EXPECT_TRUE(v.LastPaint().empty());  // the dialog's own painting
         })
         .Click(2);
-    RunProgram(app);
+    RunProgram(app_);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   }
 }
@@ -314,13 +314,13 @@ TEST_F(ShellTest, SimRootFallsBackToTheWorkingFolderFollowedByTwoParentSteps) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fleet shell test" / "Modules";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
-  shell::ResolveSimRoot(state);
+  shell::ResolveSimRoot(state_);
   const std::string cwd = std::filesystem::current_path().string();
   std::filesystem::current_path(old);
   // No registry here: the fallback applies, parent steps kept as text.
-  EXPECT_EQ(state.SimRoot, cwd + "\\..\\..");
-  EXPECT_EQ(state.SimRoot.substr(state.SimRoot.size() - 6), "\\..\\..");
-  EXPECT_EQ(state.PrefsPath, cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
+  EXPECT_EQ(state_.SimRoot, cwd + "\\..\\..");
+  EXPECT_EQ(state_.SimRoot.substr(state_.SimRoot.size() - 6), "\\..\\..");
+  EXPECT_EQ(state_.PrefsPath, cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg");
 }
 
 TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
@@ -330,7 +330,7 @@ TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
     std::string simRoot;
     std::string prefs;
   };
-  const std::string long_cwd = "C:\\" + std::string(600, 'd');
+  const std::string longCwd = "C:\\" + std::string(600, 'd');
   const Case cases[] = {
       {"C:\\Games\\FS9", "C:\\x", "C:\\Games\\FS9", "C:\\Games\\FS9\\Tessary\\Vantor\\Prefs.cfg"},
       // A trailing backslash stays: the separator is doubled, and used so.
@@ -339,7 +339,7 @@ TEST(ShellSimRoot, ComposedFromTheRegistryValueExactlyAsStored) {
       {std::nullopt, "C:\\FS9\\Modules\\x", "C:\\FS9\\Modules\\x\\..\\..",
        "C:\\FS9\\Modules\\x\\..\\..\\Tessary\\Vantor\\Prefs.cfg"},
       // A long working folder is kept whole rather than cut to another folder.
-      {std::nullopt, long_cwd, long_cwd + "\\..\\..", long_cwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg"},
+      {std::nullopt, longCwd, longCwd + "\\..\\..", longCwd + "\\..\\..\\Tessary\\Vantor\\Prefs.cfg"},
   };
   for (const Case& c : cases) {
     const std::string root = shell::ComposeSimRoot(c.registry, c.cwd);

@@ -274,7 +274,7 @@ CWinApp::~CWinApp() {
 
 bool CWinApp::InitInstance() { return true; }
 
-void CWinApp::SetRegistryKey(std::string_view key) { registry_key_ = std::string(key); }
+void CWinApp::SetRegistryKey(std::string_view key) { registryKey_ = std::string(key); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
   const std::vector<std::string> args = CommandLineArguments();
@@ -318,7 +318,7 @@ int ParseDialogInt(std::string_view text, bool isSigned, bool* translated) {
     negative = text[i] == '-';
     ++i;
   }
-  const std::size_t first_digit = i;
+  const std::size_t firstDigit = i;
   unsigned long long magnitude = 0;
   bool overflow = false;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
@@ -327,7 +327,7 @@ int ParseDialogInt(std::string_view text, bool isSigned, bool* translated) {
     if (magnitude > 0xFFFFFFFFFFull) magnitude = 0xFFFFFFFFFFull;  // keeps counting digits without wrapping
     ++i;
   }
-  if (i == first_digit || overflow) return 0;
+  if (i == firstDigit || overflow) return 0;
   if (isSigned) {
     const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
     if (value > 2147483647LL || value < -2147483648LL) return 0;

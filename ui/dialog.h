@@ -348,7 +348,7 @@ class CWinApp {
   // The registry key the framework would keep the application's settings
   // under. Nothing is stored there.
   void SetRegistryKey(std::string_view key);
-  const std::string& RegistryKey() const { return registry_key_; }
+  const std::string& RegistryKey() const { return registryKey_; }
 
   // Passes each command-line argument after the program's name to INFO, in
   // order, one leading '-' or '/' removed.
@@ -358,7 +358,7 @@ class CWinApp {
   CDialog* m_pMainWnd = nullptr;
 
  private:
-  std::string registry_key_;
+  std::string registryKey_;
 };
 
 // The application object (the last one constructed), or nullptr.

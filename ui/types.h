@@ -138,8 +138,8 @@ class SolidBrush {
 
 // Loads a bitmap / icon resource of the program by id. Returns an empty handle
 // when there is no such resource.
-Bitmap LoadBitmapResource(int resource_id);
-Icon LoadIconResource(int resource_id);
+Bitmap LoadBitmapResource(int resourceId);
+Icon LoadIconResource(int resourceId);
 
 // Width and height of a large icon (SM_CXICON, SM_CYICON).
 struct Size {

@@ -29,7 +29,7 @@ const ui::DialogTemplate& KeyConfigTemplate();
 const ui::DialogTemplate& KeyAssignerTemplate();
 
 // The key list. Item 0 of the combo box is "Select a command"; item n is
-// slot n - 1 (the unnamed slots come last and are not listed). PREFS_PATH is
+// slot n - 1 (the unnamed slots come last and are not listed). prefsPath is
 // the profile file read at opening and written by OK; SESSION holds the
 // bindings shown and changed.
 class CKeyConfig : public ui::CDialog {
@@ -74,7 +74,7 @@ class CKeyAssigner : public ui::CDialog {
 };
 
 // Runs the key list modally, owned by OWNER, on the bindings of SESSION and
-// the file PREFS_PATH; returns its end code (1 OK, 2 Cancel, -1 when no
+// the file prefsPath; returns its end code (1 OK, 2 Cancel, -1 when no
 // window can be shown).
 int RunKeyConfig(ui::CDialog* owner, const std::string& prefsPath, KeySession& session);
 

@@ -52,7 +52,7 @@ const ui::DialogTemplate& ConfigurationTemplate();
 
 class CConfigurationDlg : public ui::CDialog {
  public:
-  // PREFS_PATH: the profile file read at opening and written by Ok and by
+  // prefsPath: the profile file read at opening and written by Ok and by
   // Cold & Dark.
   CConfigurationDlg(ui::CDialog* owner, std::string prefsPath);
 
@@ -83,7 +83,7 @@ class CConfigurationDlg : public ui::CDialog {
 };
 
 // Runs the window modally, owned by OWNER, on the preferences of the file
-// PREFS_PATH. Returns 1 when the preferences were saved by Ok, 2 when the
+// prefsPath. Returns 1 when the preferences were saved by Ok, 2 when the
 // window was closed any other way (Cancel, Escape, the close box), -1 when no
 // window can be shown.
 int RunConfiguration(ui::CDialog* owner, const std::string& prefsPath);

@@ -19,15 +19,15 @@ std::optional<std::string> ReadSimulatorFolderFromRegistry() {
       ERROR_SUCCESS) {
     return std::nullopt;
   }
-  const std::wstring value_name = Widen(kSimulatorValue);
+  const std::wstring valueName = Widen(kSimulatorValue);
   DWORD bytes = 0;
   std::optional<std::string> result;
   // REG_EXPAND_SZ values are expanded, as the shell's read does.
-  if (RegGetValueW(key, nullptr, value_name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
+  if (RegGetValueW(key, nullptr, valueName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
       bytes >= sizeof(wchar_t)) {
     std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
     DWORD size = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, nullptr, value_name.c_str(), RRF_RT_REG_SZ, nullptr, buf.data(), &size) == ERROR_SUCCESS) {
+    if (RegGetValueW(key, nullptr, valueName.c_str(), RRF_RT_REG_SZ, nullptr, buf.data(), &size) == ERROR_SUCCESS) {
       std::string text = Narrow(buf.data());
       // A value that does not fit the folder text is not read.
       if (text.size() < kSimRootCapacity) result = std::move(text);

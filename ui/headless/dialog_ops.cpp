@@ -75,19 +75,19 @@ SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
   return *this;
 }
 
-Bitmap LoadBitmapResource(int resource_id) {
-  if (resource_id <= 0) return {};
-  ++Env().bitmapLoads[resource_id];
+Bitmap LoadBitmapResource(int resourceId) {
+  if (resourceId <= 0) return {};
+  ++Env().bitmapLoads[resourceId];
   auto data = std::make_shared<detail::BitmapData>();
-  data->id = resource_id;
+  data->id = resourceId;
   return Bitmap(std::move(data));
 }
 
-Icon LoadIconResource(int resource_id) {
-  if (resource_id <= 0) return {};
-  ++Env().iconLoads[resource_id];
+Icon LoadIconResource(int resourceId) {
+  if (resourceId <= 0) return {};
+  ++Env().iconLoads[resourceId];
   auto data = std::make_shared<detail::IconData>();
-  data->id = resource_id;
+  data->id = resourceId;
   return Icon(std::move(data));
 }
 
@@ -354,8 +354,8 @@ void CDialog::ListSetTopIndex(int id, int index) {
   if (!c) return;
   // Scrolls until INDEX is at the top or the end of the list is reached.
   const int count = static_cast<int>(c->items.size());
-  const int last_top = std::max(0, count - headless::VisibleRowsOf(*c));
-  c->topIndex = std::max(0, std::min(index, last_top));
+  const int lastTop = std::max(0, count - headless::VisibleRowsOf(*c));
+  c->topIndex = std::max(0, std::min(index, lastTop));
 }
 
 int CDialog::ListGetTopIndex(int id) const {

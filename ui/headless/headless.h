@@ -153,21 +153,21 @@ class Scene {
     std::function<void(Driver&)> run;
   };
 
-  int TemplateId() const { return template_id_; }
-  bool IsMessageBox() const { return message_box_; }
+  int TemplateId() const { return templateId_; }
+  bool IsMessageBox() const { return messageBox_; }
   const std::string& CaptionFilter() const { return caption_; }
   const std::vector<Action>& Actions() const { return actions_; }
   bool Used() const { return used_; }
   void MarkUsed() { used_ = true; }
 
-  Scene(int template_id, bool message_box, std::string caption)
-      : template_id_(template_id), message_box_(message_box), caption_(std::move(caption)) {}
+  Scene(int templateId, bool messageBox, std::string caption)
+      : templateId_(templateId), messageBox_(messageBox), caption_(std::move(caption)) {}
 
  private:
   Scene& Add(std::string description, std::function<void(Driver&)> run);
 
-  int template_id_;
-  bool message_box_;
+  int templateId_;
+  bool messageBox_;
   std::string caption_;
   std::vector<Action> actions_;
   bool used_ = false;
@@ -201,7 +201,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Scene& When(int template_id);
+  Scene& When(int templateId);
   // Acts while a message box is open; CAPTION empty matches any box. Boxes
   // without a scene are dismissed at once.
   Scene& WhenMessageBox(std::string caption = {});
@@ -217,8 +217,8 @@ class Session {
   std::string LogText() const;
 
   std::uint64_t Now() const;  // milliseconds of the virtual clock
-  int BitmapLoads(int resource_id) const;
-  int IconLoads(int resource_id) const;
+  int BitmapLoads(int resourceId) const;
+  int IconLoads(int resourceId) const;
   bool CommonControlsInitialised() const;
 
   void SetInputLanguage(unsigned language);

@@ -47,9 +47,9 @@ WindowState BuildState(const DialogTemplate& t) {
   return s;
 }
 
-Scene* TakeScene(int template_id) {
+Scene* TakeScene(int templateId) {
   for (Scene& s : Env().scenes) {
-    if (!s.Used() && !s.IsMessageBox() && s.TemplateId() == template_id) {
+    if (!s.Used() && !s.IsMessageBox() && s.TemplateId() == templateId) {
       s.MarkUsed();
       return &s;
     }
@@ -131,13 +131,13 @@ detail::DialogWindow* FindWindowBySerial(std::uint64_t serial) {
 void SetFocusIndex(detail::DialogWindow& w, int index) {
   WindowState& s = w.state;
   if (s.focus == index) return;
-  auto repaint_if_trackbar = [&](int i) {
+  auto repaintIfTrackbar = [&](int i) {
     if (i >= 0 && s.controls[static_cast<std::size_t>(i)].kind == ControlKind::Trackbar) {
       s.controls[static_cast<std::size_t>(i)].invalid = true;
     }
   };
-  repaint_if_trackbar(s.focus);
-  repaint_if_trackbar(index);
+  repaintIfTrackbar(s.focus);
+  repaintIfTrackbar(index);
   s.focus = index;
 }
 
@@ -226,7 +226,7 @@ Session::~Session() {
   Env() = Environment{};
 }
 
-Scene& Session::When(int template_id) { return Env().scenes.emplace_back(template_id, false, std::string()); }
+Scene& Session::When(int templateId) { return Env().scenes.emplace_back(templateId, false, std::string()); }
 
 Scene& Session::WhenMessageBox(std::string caption) {
   return Env().scenes.emplace_back(0, true, std::move(caption));
@@ -261,13 +261,13 @@ std::string Session::LogText() const {
 
 std::uint64_t Session::Now() const { return Env().now; }
 
-int Session::BitmapLoads(int resource_id) const {
-  auto it = Env().bitmapLoads.find(resource_id);
+int Session::BitmapLoads(int resourceId) const {
+  auto it = Env().bitmapLoads.find(resourceId);
   return it == Env().bitmapLoads.end() ? 0 : it->second;
 }
 
-int Session::IconLoads(int resource_id) const {
-  auto it = Env().iconLoads.find(resource_id);
+int Session::IconLoads(int resourceId) const {
+  auto it = Env().iconLoads.find(resourceId);
   return it == Env().iconLoads.end() ? 0 : it->second;
 }
 
@@ -292,10 +292,10 @@ std::intptr_t CDialog::DoModal() {
   w.state = headless::BuildState(*template_);
   window_ = &w;
   env.stack.push_back(&w);
-  const int owner_id = owner ? owner->TemplateId() : 0;
-  env.opened.push_back({template_->id, owner_id});
+  const int ownerId = owner ? owner->TemplateId() : 0;
+  env.opened.push_back({template_->id, ownerId});
   headless::Log("open " + std::to_string(template_->id) + " " + headless::Quote(template_->caption) +
-                (owner ? " owned by " + std::to_string(owner_id) : std::string()));
+                (owner ? " owned by " + std::to_string(ownerId) : std::string()));
 
   headless::Scene* scene = headless::TakeScene(template_->id);
   if (!scene && ++env.unscripted > headless::kMaxUnscripted) {
@@ -304,8 +304,8 @@ std::intptr_t CDialog::DoModal() {
     std::abort();
   }
 
-  const bool default_focus = DispatchInitDialog();
-  if (!w.ended && default_focus) headless::SetFocusIndex(w, headless::FirstTabStop(w.state));
+  const bool defaultFocus = DispatchInitDialog();
+  if (!w.ended && defaultFocus) headless::SetFocusIndex(w, headless::FirstTabStop(w.state));
   if (!w.ended) {
     headless::RepaintWindow(w);
     headless::PumpPaints();
@@ -353,8 +353,8 @@ std::intptr_t CDialog::DoModal() {
 
 int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
   headless::Environment& env = Env();
-  const int owner_id = owner && owner->IsOpen() ? owner->TemplateId() : 0;
-  env.boxes.push_back({owner_id, std::string(text), std::string(caption), icon});
+  const int ownerId = owner && owner->IsOpen() ? owner->TemplateId() : 0;
+  env.boxes.push_back({ownerId, std::string(text), std::string(caption), icon});
   headless::Log("message box " + headless::Quote(caption) + ": " + headless::Quote(text));
   if (headless::Scene* scene = headless::TakeMessageBoxScene(caption)) {
     detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;

@@ -83,8 +83,8 @@ struct WindowState {
 
 // Pixels of the headless screen: the metrics of the dialog font at 96 dots
 // per inch (4 x 8 dialog units make 6 x 13 pixels), list items 13 pixels high.
-inline int PixelsX(int dialog_units) { return dialog_units * 6 / 4; }
-inline int PixelsY(int dialog_units) { return dialog_units * 13 / 8; }
+inline int PixelsX(int dialogUnits) { return dialogUnits * 6 / 4; }
+inline int PixelsY(int dialogUnits) { return dialogUnits * 13 / 8; }
 int VisibleRowsOf(const ControlState& c);
 
 // Colours a control paints with when nothing answers its colour query.
@@ -125,11 +125,20 @@ void Problem(std::string text);
 void Log(std::string text);
 
 // A text in double quotes, and a dialog's name in the transcript.
-inline std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict overlap
+// in `"\"" + std::string(text)` (its insert at the front of a new string).
+inline std::string Quote(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 inline std::string Name(const detail::DialogWindow& w);
 
 // Plays one action of a scene on W (a message box's owner, or null, when
-// MESSAGE_BOX): the scripted user.
+// messageBox): the scripted user.
 void Play(const Scene::Action& action, detail::DialogWindow* w, bool messageBox);
 // The colours of control C as its dialog's colour query answers them.
 ColorState QueryColors(CDialog& dialog, const ControlState& c);

@@ -14,7 +14,7 @@ namespace ui::headless {
 // offers only its OK button; W is then the box's owner, if any).
 class Driver {
  public:
-  Driver(detail::DialogWindow* w, bool message_box) : w_(w), message_box_(message_box) {}
+  Driver(detail::DialogWindow* w, bool messageBox) : w_(w), messageBox_(messageBox) {}
 
   void Click(int id) {
     ControlState* c = Target(id, "click");
@@ -143,7 +143,7 @@ class Driver {
   }
 
   void Press(Key key) {
-    if (message_box_ || !w_) {
+    if (messageBox_ || !w_) {
       if (key != Key::Enter && key != Key::Escape && key != Key::Space) Problem("a message box takes only Enter, Escape or Space");
       return;  // the box closes when its scene ends
     }
@@ -203,7 +203,7 @@ class Driver {
   }
 
   void Close() {
-    if (message_box_ || !w_) return;
+    if (messageBox_ || !w_) return;
     const ControlState* cancel = w_->state.Find(kIdCancel);
     if (cancel && !cancel->enabled) return Ignored(kIdCancel, "close box (Cancel disabled)");
     SendCommand(*w_, kIdCancel, CommandCode::Clicked);
@@ -238,7 +238,7 @@ class Driver {
   std::string Where() const { return w_ ? "template " + Name(*w_) + ": " : "message box: "; }
 
   bool Window(const char* what) {
-    if (message_box_ || !w_) {
+    if (messageBox_ || !w_) {
       Problem(std::string("cannot ") + what + " a message box");
       return false;
     }
@@ -246,7 +246,7 @@ class Driver {
   }
 
   ControlState* Target(int id, const char* what) {
-    if (message_box_ || !w_) {
+    if (messageBox_ || !w_) {
       Problem(std::string("a message box has only its OK button: cannot ") + what + " " + std::to_string(id));
       return nullptr;
     }
@@ -356,7 +356,7 @@ class Driver {
   }
 
   detail::DialogWindow* w_;
-  bool message_box_;
+  bool messageBox_;
 };
 
 // --- Scene --------------------------------------------------------------

@@ -93,27 +93,27 @@ SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
   return *this;
 }
 
-Bitmap LoadBitmapResource(int resource_id) {
-  if (resource_id <= 0) return {};
-  HANDLE h = LoadImageW(win32::Instance(), MAKEINTRESOURCEW(resource_id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+Bitmap LoadBitmapResource(int resourceId) {
+  if (resourceId <= 0) return {};
+  HANDLE h = LoadImageW(win32::Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
   if (!h) return {};
   auto data = std::make_shared<detail::BitmapData>();
-  data->id = resource_id;
+  data->id = resourceId;
   data->handle = win32::ScaledForScreen(static_cast<HBITMAP>(h));
   return Bitmap(std::move(data));
 }
 
-Icon LoadIconResource(int resource_id) {
-  if (resource_id <= 0) return {};
+Icon LoadIconResource(int resourceId) {
+  if (resourceId <= 0) return {};
   HINSTANCE inst = win32::Instance();
-  auto big = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resource_id), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+  auto big = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                            GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
   if (!big) return {};
-  auto small = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resource_id), IMAGE_ICON,
+  auto small = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                              LR_DEFAULTCOLOR));
   auto data = std::make_shared<detail::IconData>();
-  data->id = resource_id;
+  data->id = resourceId;
   data->big = big;
   data->small = small;
   return Icon(std::move(data));

@@ -237,11 +237,11 @@ std::intptr_t CDialog::DoModal() {
   if (window_) return -1;
   const std::vector<DWORD> bytes = win32::BuildDialogTemplate(*template_);
   CDialog* owner = ResolveOwner();
-  HWND owner_hwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
+  HWND ownerHwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
   detail::DialogWindow w;
   w.dialog = this;
   const INT_PTR result = DialogBoxIndirectParamW(win32::Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-                                                 owner_hwnd, &DialogProc, reinterpret_cast<LPARAM>(&w));
+                                                 ownerHwnd, &DialogProc, reinterpret_cast<LPARAM>(&w));
   window_ = nullptr;
   for (auto& [id, font] : w.fonts) {
     (void)id;
@@ -459,8 +459,8 @@ void CDialog::KillTimer(std::uintptr_t timerId) {
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
 
 int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
-  HWND owner_hwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
-  return ::MessageBoxW(owner_hwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | static_cast<UINT>(icon));
+  HWND ownerHwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
+  return ::MessageBoxW(ownerHwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | static_cast<UINT>(icon));
 }
 
 }  // namespace ui

@@ -58,7 +58,7 @@ ItemStyles StylesOf(const ControlTemplate& c) {
   if (c.Has(kClientEdge)) s.ex |= WS_EX_CLIENTEDGE;
   if (c.Has(kDoubleBorder)) s.ex |= WS_EX_DLGMODALFRAME;
 
-  auto button_extras = [&] {
+  auto buttonExtras = [&] {
     if (c.Has(kPushLike)) s.style |= BS_PUSHLIKE;
     if (c.Has(kBitmapOnly)) s.style |= BS_BITMAP;
     if (c.Has(kNotify)) s.style |= BS_NOTIFY;
@@ -68,32 +68,32 @@ ItemStyles StylesOf(const ControlTemplate& c) {
     case ControlKind::PushButton:
       s.cls.atom = 0x0080;
       s.style |= BS_PUSHBUTTON;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::DefPushButton:
       s.cls.atom = 0x0080;
       s.style |= BS_DEFPUSHBUTTON;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::CheckBox:
       s.cls.atom = 0x0080;
       s.style |= BS_CHECKBOX;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::AutoCheckBox:
       s.cls.atom = 0x0080;
       s.style |= BS_AUTOCHECKBOX;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::RadioButton:
       s.cls.atom = 0x0080;
       s.style |= BS_RADIOBUTTON;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::AutoRadioButton:
       s.cls.atom = 0x0080;
       s.style |= BS_AUTORADIOBUTTON;
-      button_extras();
+      buttonExtras();
       break;
     case ControlKind::GroupBox:
       s.cls.atom = 0x0080;
