@@ -5,7 +5,7 @@
 #include "fleetpanel/shell/app.h"
 
 namespace {
-shell::CConfiguratorApp theApp;
+shell::CConfiguratorApp g_configuratorApp;
 }
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(theApp); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(g_configuratorApp); }
