@@ -102,7 +102,8 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   const ui::DialogTemplate& t = fuel::FuelPlannerTemplate();
   EXPECT_EQ(t.id, 142);
   EXPECT_EQ(t.caption, "Fuel Planner");
-  EXPECT_EQ(t.cx, 339);
+  // The planner's own 339 units, widened by the weights column beside them.
+  EXPECT_EQ(t.cx, 499);
   EXPECT_EQ(t.cy, 335);
   EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8}));
   EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame));
@@ -151,6 +152,20 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   }
   EXPECT_EQ(starred, (std::vector<std::string>{"Flying Distance *", "Cruising Altitude *", "Cost Index *",
                                                "Zero Fuel Weight *"}));
+
+  // The weights column lies right of the planner's own controls, which keep
+  // their 339 units.
+  bool weightsColumn = false;
+  for (const ui::ControlTemplate& c : t.controls) {
+    SCOPED_TRACE(c.id);
+    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") weightsColumn = true;
+    if (weightsColumn) {
+      EXPECT_GE(c.x, 339);
+    } else {
+      EXPECT_LE(c.x + c.cx, 339);
+    }
+  }
+  EXPECT_TRUE(weightsColumn);
 }
 
 // --- Opening -----------------------------------------------------------------

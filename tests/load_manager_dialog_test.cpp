@@ -438,10 +438,14 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
                                     [&](const auto& o) { return o.templateId == IdsOf(c.type).dialog; });
     EXPECT_EQ(opened, c.act != nullptr);
 
-    // Messages.
+    // Messages of the flow (a payload above the maximum zero fuel weight is
+    // first confirmed in the window: that question is not the flow's).
+    std::vector<ui::headless::MessageBoxRecord> boxes;
+    std::copy_if(session.MessageBoxes().begin(), session.MessageBoxes().end(), std::back_inserter(boxes),
+                 [](const auto& b) { return b.buttons != ui::MessageButtons::YesNo; });
     if (*c.caption) {
-      ASSERT_EQ(session.MessageBoxes().size(), 1u);
-      const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      ASSERT_EQ(boxes.size(), 1u);
+      const ui::headless::MessageBoxRecord& box = boxes[0];
       EXPECT_EQ(box.ownerTemplateId, kMenu);
       EXPECT_EQ(box.caption, c.caption);
       EXPECT_EQ(box.icon, c.icon);
@@ -450,7 +454,7 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
         EXPECT_EQ(box.text.find("has been saved"), std::string::npos) << "no success claimed";
       }
     } else {
-      EXPECT_TRUE(session.MessageBoxes().empty());
+      EXPECT_TRUE(boxes.empty());
     }
 
     // Files: the written ones hold the new payload, the others are byte for

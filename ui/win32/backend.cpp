@@ -458,9 +458,11 @@ void CDialog::KillTimer(std::uintptr_t timerId) {
 
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
 
-int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons) {
   HWND owner_hwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
-  return ::MessageBoxW(owner_hwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | static_cast<UINT>(icon));
+  return ::MessageBoxW(owner_hwnd, Widen(text).c_str(), Widen(caption).c_str(),
+                       static_cast<UINT>(buttons) | static_cast<UINT>(icon));
 }
 
 }  // namespace ui
