@@ -42,6 +42,9 @@ struct FontSpec {
   std::string face = "MS Shell Dlg";
   int points = 8;
   int weight = 400;  // 400 normal, 700 bold
+  // Every character the same width: the platform substitutes another
+  // fixed-width face when FACE is missing (FIXED_PITCH | FF_MODERN).
+  bool fixedPitch = false;
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

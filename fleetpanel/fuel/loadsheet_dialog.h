@@ -15,8 +15,9 @@ inline constexpr int IDC_LOADSHEET_TEXT = 1001;  // read-only, several lines, fi
 inline constexpr int IDC_LOADSHEET_COPY = 1002;  // the whole text to the clipboard
 inline constexpr int IDC_LOADSHEET_SAVE = 1003;  // "Save As" box, then a text file
 
-// The font of the text: a fixed-width face every Windows has.
-inline const ui::FontSpec kLoadsheetFont{"Courier New", 9, 400};
+// The font of the text: a fixed-width face every Windows has (another
+// fixed-width face where it is missing, as under Wine).
+inline const ui::FontSpec kLoadsheetFont{"Courier New", 9, 400, true};
 
 // What the window says when a copy or a save fails (caption "ERROR").
 inline constexpr std::string_view kCopyFailedMessage = "The loadsheet could not be copied to the clipboard.";

@@ -328,7 +328,9 @@ void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
   const int height = -MulDiv(font.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
   HFONT f = CreateFontW(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(font.face).c_str());
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        font.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE,
+                        Widen(font.face).c_str());
   if (!f) return;
   SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
   auto it = window_->fonts.find(id);
