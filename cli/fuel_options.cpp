@@ -27,8 +27,8 @@ fuel::FuelEntries EntriesOf(const FuelOptions& o, int defaultZfw) {
   return entries;
 }
 
-std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries,
-                                                   float unitFactor, int badInput) {
+std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
+                                                   int badInput) {
   const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(aircraftType, entries, unitFactor);
   if (!in) {
     Fail(std::string(fuel::kMandatoryFieldsMessage), badInput);

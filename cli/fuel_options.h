@@ -36,7 +36,7 @@ fuel::FuelEntries EntriesOf(const FuelOptions& options, int defaultZfw);
 // The computation's input, or nothing after a message on stderr and exit code
 // BAD_INPUT: a mandatory entry missing (the planner's message), or a negative
 // taxi fuel, route reserve or final fuel (the planner's boxes take digits only).
-std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries,
-                                                   float unitFactor, int badInput);
+std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
+                                                   int badInput);
 
 }  // namespace fleetcli

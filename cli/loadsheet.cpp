@@ -24,10 +24,10 @@
 namespace {
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;         // nothing computed
-constexpr int kNotInstalled = 3;     // no aircraft.cfg of the type below the root
-constexpr int kLimitExceeded = 4;    // loadsheet printed: a weight is above its limit
-constexpr int kOverCapacity = 5;     // loadsheet printed, every limit holds, but the tanks can not take the fuel
+constexpr int kBadInput = 2;       // nothing computed
+constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
+constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its limit
+constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
 
 constexpr const char* kFooter =
     "The payload is the one saved in the type's aircraft.cfg (main folder, as the load manager reads it);\n"
@@ -55,14 +55,14 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
   nlohmann::ordered_json out;
   out["aircraft"] = std::string(d.aircraft->name);
   const aircraft::LimitsInForce& l = d.limits;
-  out["limits"] = {{"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
-                   {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
-                   {"maxLandingWeightKg", l.maxLandingWeightKg},
-                   {"variant", std::string(d.aircraft->limits.variant)},
-                   {"source", std::string(d.aircraft->limits.source)},
-                   {"takeOffFromCfg", l.takeOffFromCfg},
-                   {"cfgMaxGrossWeightLb",
-                    l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
+  out["limits"] = {
+      {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
+      {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
+      {"maxLandingWeightKg", l.maxLandingWeightKg},
+      {"variant", std::string(d.aircraft->limits.variant)},
+      {"source", std::string(d.aircraft->limits.source)},
+      {"takeOffFromCfg", l.takeOffFromCfg},
+      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
   if (d.payload) {
     const loadsheet::Payload& p = *d.payload;
     out["payload"] = {{"firstZonePax", p.firstZonePax},   {"secondZonePax", p.secondZonePax},

@@ -41,20 +41,20 @@ TEST(Loadsheet, WeightsAgainstTheLimitsWorkedOutByHand) {
     int underload;
   };
   const Case cases[] = {
-      {"all three hold; landing leaves the least room", 57000, 9200, 200, 4000, 61000, 73500, 64500,
-       66000, 62000, false, false, false, Limit::LandingWeight, 2500},
-      {"zero fuel weight exactly at its limit holds and limits", 61000, 5000, 200, 4000, 61000, 73500, 64500,
-       65800, 61800, false, false, false, Limit::ZeroFuelWeight, 0},
+      {"all three hold; landing leaves the least room", 57000, 9200, 200, 4000, 61000, 73500, 64500, 66000, 62000,
+       false, false, false, Limit::LandingWeight, 2500},
+      {"zero fuel weight exactly at its limit holds and limits", 61000, 5000, 200, 4000, 61000, 73500, 64500, 65800,
+       61800, false, false, false, Limit::ZeroFuelWeight, 0},
       {"take-off weight exactly met: a tie with nothing, margin 0", 60000, 13700, 200, 10000, 61000, 73500, 64500,
        73500, 63500, false, false, false, Limit::TakeOffWeight, 0},
-      {"zero fuel weight exceeded alone", 61500, 3200, 200, 2000, 61000, 73500, 64500,
-       64500, 62500, true, false, false, Limit::ZeroFuelWeight, -500},
-      {"take-off weight exceeded alone (long trip)", 55000, 20000, 200, 15000, 61000, 73500, 64500,
-       74800, 59800, false, true, false, Limit::TakeOffWeight, -1300},
-      {"landing weight exceeded alone (short trip, full tanks)", 60000, 8000, 200, 1000, 61000, 73500, 64500,
-       67800, 66800, false, false, true, Limit::LandingWeight, -2300},
-      {"all three exceeded; the take-off weight by most", 62000, 14200, 200, 2000, 61000, 73500, 64500,
-       76000, 74000, true, true, true, Limit::LandingWeight, -9500},
+      {"zero fuel weight exceeded alone", 61500, 3200, 200, 2000, 61000, 73500, 64500, 64500, 62500, true, false, false,
+       Limit::ZeroFuelWeight, -500},
+      {"take-off weight exceeded alone (long trip)", 55000, 20000, 200, 15000, 61000, 73500, 64500, 74800, 59800, false,
+       true, false, Limit::TakeOffWeight, -1300},
+      {"landing weight exceeded alone (short trip, full tanks)", 60000, 8000, 200, 1000, 61000, 73500, 64500, 67800,
+       66800, false, false, true, Limit::LandingWeight, -2300},
+      {"all three exceeded; the take-off weight by most", 62000, 14200, 200, 2000, 61000, 73500, 64500, 76000, 74000,
+       true, true, true, Limit::LandingWeight, -9500},
       {"a tie between zero fuel and landing: the first listed limits", 60000, 4700, 200, 4000, 61000, 73500, 64000,
        64500, 60500, false, false, false, Limit::ZeroFuelWeight, 1000},
   };
@@ -124,13 +124,14 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
   for (const std::string& line : testsupport::Lines(text)) {
     EXPECT_LE(line.size(), static_cast<std::size_t>(loadsheet::kTextColumns)) << line;
   }
-  for (const char* part : {"LOADSHEET", "FLIGHT  500 NM  FL350  COST INDEX 50", "  ECONOMY CLASS              138     10350",
-                           "TOTAL TRAFFIC LOAD           150     15218", "DRY OPERATING WEIGHT                 42411",
-                           "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         65341    77001    11660",
-                           "UNDERLOAD BEFORE LMC                  1000", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
-                           // The plan's zero fuel weight is not the payload's: the loadsheet says so.
-                           "MAKES A ZERO FUEL WEIGHT OF 57629", "LIMITS  A320-200 WV000",
-                           "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"}) {
+  for (const char* part :
+       {"LOADSHEET", "FLIGHT  500 NM  FL350  COST INDEX 50", "  ECONOMY CLASS              138     10350",
+        "TOTAL TRAFFIC LOAD           150     15218", "DRY OPERATING WEIGHT                 42411",
+        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         65341    77001    11660",
+        "UNDERLOAD BEFORE LMC                  1000", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
+        // The plan's zero fuel weight is not the payload's: the loadsheet says so.
+        "MAKES A ZERO FUEL WEIGHT OF 57629", "LIMITS  A320-200 WV000",
+        "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
   EXPECT_EQ(loadsheet::WithCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
@@ -204,9 +205,7 @@ class AircraftFiles : public ::testing::Test {
 };
 
 TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
-  auto put = [&](const std::string& folder) {
-    Put(folder, "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 130072\r\n");
-  };
+  auto put = [&](const std::string& folder) { Put(folder, "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 130072\r\n"); };
   EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kA320, Root()));
   EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kNoAircraft, Root()));
   put("Tessary Zel A320IAE");
@@ -221,7 +220,8 @@ TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
   files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA318), Root());
   EXPECT_TRUE(files.mainExists);
   EXPECT_TRUE(files.iaeCfgPath.empty());
-  const aircraft::LimitsInForce a318 = aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA318), files.ReadablePath());
+  const aircraft::LimitsInForce a318 =
+      aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA318), files.ReadablePath());
   EXPECT_TRUE(a318.takeOffFromCfg);
   EXPECT_EQ(a318.maxTakeOffWeightKg, 59000);
   EXPECT_EQ(aircraft::kNotInstalledMessage, "Sorry, this aircraft is not installed on your system");

@@ -108,7 +108,7 @@ expect_eq "the limiting one" "Underload 4118 kg
 limited by MZFW" "$(wine_text "$PLANNER" 1048)"
 expect_eq "the loadsheet button is enabled" "1" "$(wine_enabled "$PLANNER" 1050)"
 png=$(wine_screenshot "$PLANNER" loadsheet-fuel-planner.png)
-expect_dialog_size "the planner widened by the weights column" "$PLANNER" 499 335 6 13
+expect_dialog_size "the planner widened by the weights column" "$PLANNER" 499 335 "$WINE_BASE_X" "$WINE_BASE_Y"
 expect_color "TOW box white: within its limit" "255,255,255" "$(wine_control_pixel "$PLANNER" 1042 "$png" 3 3)" 20
 
 wine_mouse_click "$PLANNER" 1050

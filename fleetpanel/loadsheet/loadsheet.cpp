@@ -169,8 +169,8 @@ std::string LoadsheetText(const Document& d, float unitFactor) {
   const std::string name = d.aircraft ? std::string(d.aircraft->name) : std::string();
   const std::string variant = d.aircraft ? std::string(d.aircraft->limits.variant) : std::string();
   out.Plain(Lines::Pad("LOADSHEET", 20) + Lines::Pad(name, 8) + Upper(variant));
-  out.Plain("FLIGHT  " + common::FormatInt(d.distanceNm) + " NM  FL" +
-            common::FormatInt(d.cruiseAltitudeFt / 100) + "  COST INDEX " + common::FormatInt(d.costIndex));
+  out.Plain("FLIGHT  " + common::FormatInt(d.distanceNm) + " NM  FL" + common::FormatInt(d.cruiseAltitudeFt / 100) +
+            "  COST INDEX " + common::FormatInt(d.costIndex));
   out.Plain(pounds ? "ALL WEIGHTS IN POUNDS" : "ALL WEIGHTS IN KILOGRAMS");
   out.Rule();
   if (d.payload) {

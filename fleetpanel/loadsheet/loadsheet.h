@@ -42,9 +42,9 @@ struct LimitCheck {
 
 struct Weights {
   int zeroFuelWeightKg = 0;
-  int takeOffFuelKg = 0;    // fuel on board - taxi fuel
-  int takeOffWeightKg = 0;  // zero fuel weight + take-off fuel
-  int landingWeightKg = 0;  // take-off weight - trip fuel
+  int takeOffFuelKg = 0;               // fuel on board - taxi fuel
+  int takeOffWeightKg = 0;             // zero fuel weight + take-off fuel
+  int landingWeightKg = 0;             // take-off weight - trip fuel
   std::array<LimitCheck, 3> checks{};  // zero fuel, take-off, landing
   // The limit with the smallest margin (the first of the three on a tie), and
   // that margin: the underload before last-minute changes (negative: the
