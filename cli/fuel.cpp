@@ -2,6 +2,7 @@
 // the planner's boxes take, runs the same plan and prints what the planner
 // shows after "Validate", in kilograms or in pounds.
 #include "cli/command.h"
+#include "cli/fuel_options.h"
 #include "cli/json_text.h"
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_entry.h"
@@ -35,17 +36,8 @@ constexpr const char* kFooter =
     "Exit codes: 0 done; 2 bad input (nothing computed); 3 plan printed, but the aircraft can not\n"
     "take enough fuel for this trip.";
 
-struct FuelOptions {
+struct FuelOptions : fleetcli::FuelOptions {
   std::string aircraft;
-  int distance = 0;
-  int altitude = 0;
-  int costIndex = fuel::kDefaultCostIndex;
-  int zfw = 0;
-  std::optional<int> taxi;
-  int reserve = fuel::kDefaultRouteReservePercent;
-  std::optional<int> final;
-  std::string unit = "kg";
-  bool json = false;
 };
 
 // The shortest decimal that reads back as the same float, as a JSON number.
@@ -78,7 +70,7 @@ void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const f
   const std::string& unit = o.unit;
   std::ostringstream s;
   s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index "
-    << in.costIndex << ", zero fuel weight " << o.zfw << ' ' << unit << '\n';
+    << in.costIndex << ", zero fuel weight " << o.zfw.value_or(0) << ' ' << unit << '\n';
   auto weight = [&](std::string_view label, int value, std::string_view note = {}) {
     s << "  " << std::left << std::setw(15) << label << std::right << std::setw(8) << value << ' ' << unit << note
       << '\n';
@@ -109,28 +101,13 @@ void Run(const FuelOptions& o) {
     fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
     return;
   }
-  const fuel::WeightUnit unit = o.unit == "lb" ? fuel::WeightUnit::Pounds : fuel::WeightUnit::Kilograms;
-  const float factor = fuel::UnitFactor(unit);
+  const float factor = fuel::UnitFactor(o.Unit());
 
   // Taxi and final fuel default to the planner's boxes as they read in the unit.
-  fuel::FuelEntries entries;
-  entries.distanceNm = o.distance;
-  entries.cruiseAltitudeFt = o.altitude;
-  entries.costIndex = o.costIndex;
-  entries.zeroFuelWeight = o.zfw;
-  entries.taxiFuel = o.taxi ? *o.taxi : fuel::DefaultTaxiFuel(unit);
-  entries.routeReservePercent = o.reserve;
-  entries.finalFuel = o.final ? *o.final : fuel::DefaultFinalFuel(unit);
-  const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(type->aircraftType, entries, factor);
-  if (!in) {
-    fleetcli::Fail(std::string(fuel::kMandatoryFieldsMessage), kBadInput);
-    return;
-  }
-  // The planner's boxes take digits only, so it never sees a negative amount.
-  if (entries.taxiFuel < 0 || entries.routeReservePercent < 0 || entries.finalFuel < 0) {
-    fleetcli::Fail("taxi fuel, route reserve and final fuel can not be negative", kBadInput);
-    return;
-  }
+  const fuel::FuelEntries entries = fleetcli::EntriesOf(o, 0);
+  const std::optional<fuel::FuelPlanInput> in =
+      fleetcli::PlanInputOrFail(type->aircraftType, entries, factor, kBadInput);
+  if (!in) return;
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
   if (o.json) {
@@ -149,16 +126,7 @@ void RegisterFuel(CLI::App& app) {
                                  "board and its distribution over the tanks");
   cmd->footer(kFooter);
   cmd->add_option("--aircraft", o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ")->required();
-  cmd->add_option("--distance", o->distance, "Flying distance, NM (mandatory, > 0)");
-  cmd->add_option("--altitude", o->altitude, "Cruising altitude, ft (mandatory, > 0)");
-  cmd->add_option("--cost-index", o->costIndex, "Cost index (> 0)")->capture_default_str();
-  cmd->add_option("--zfw", o->zfw, "Zero fuel weight, in the unit (mandatory, > 0)");
-  cmd->add_option("--taxi", o->taxi, "Taxi fuel, in the unit [200 kg / 440 lb]");
-  cmd->add_option("--reserve", o->reserve, "Route reserve, per cent of the trip fuel")->capture_default_str();
-  cmd->add_option("--final", o->final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]");
-  cmd->add_option("--unit", o->unit, "Weight unit of entries and results")
-      ->check(CLI::IsMember({"kg", "lb"}))
-      ->capture_default_str();
+  fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit (mandatory, > 0)");
   cmd->add_flag("--json", o->json, "Print the plan as JSON, in kilograms");
   cmd->callback([o] { Run(*o); });
 }

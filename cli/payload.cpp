@@ -96,7 +96,7 @@ bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const s
   if (state.isInstalled) return true;
   std::string where = DisplayPath(state.mainCfgPath);
   if (loadmanager::HasIaeVariant(variant)) where += " nor " + DisplayPath(state.iaeCfgPath);
-  fleetcli::Fail("Sorry, this aircraft is not installed on your system (no " + where + ")", kNotInstalled);
+  fleetcli::Fail(std::string(aircraft::kNotInstalledMessage) + " (no " + where + ")", kNotInstalled);
   return false;
 }
 

@@ -13,12 +13,17 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
+#include "fleetpanel/fuel/loadsheet_dialog.h"
+#include "fleetpanel/loadsheet/loadsheet.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/test_support.h"
 #include "ui/headless/headless.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -104,7 +109,8 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   const ui::DialogTemplate& t = fuel::FuelPlannerTemplate();
   EXPECT_EQ(t.id, 142);
   EXPECT_EQ(t.caption, "Fuel Planner");
-  EXPECT_EQ(t.cx, 339);
+  // The planner's own 339 units, widened by the weights column beside them.
+  EXPECT_EQ(t.cx, 499);
   EXPECT_EQ(t.cy, 335);
   EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8}));
   EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame));
@@ -153,6 +159,20 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   }
   EXPECT_EQ(starred, (std::vector<std::string>{"Flying Distance *", "Cruising Altitude *", "Cost Index *",
                                                "Zero Fuel Weight *"}));
+
+  // The weights column lies right of the planner's own controls, which keep
+  // their 339 units.
+  bool weightsColumn = false;
+  for (const ui::ControlTemplate& c : t.controls) {
+    SCOPED_TRACE(c.id);
+    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") weightsColumn = true;
+    if (weightsColumn) {
+      EXPECT_GE(c.x, 339);
+    } else {
+      EXPECT_LE(c.x + c.cx, 339);
+    }
+  }
+  EXPECT_TRUE(weightsColumn);
 }
 
 // --- Opening -----------------------------------------------------------------
@@ -725,3 +745,133 @@ TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWei
 }
 
 }  // namespace
+
+// --- Weights against the limits, and the loadsheet ----------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A simulator folder with one A320 whose aircraft.cfg holds a payload (12
+// business, 116 economy, 44 % and 42 % holds: 55231 kg) and the demo's
+// max_gross_weight of 169756 lb (77001 kg, taken as the take-off limit).
+class PlannerSim {
+ public:
+  PlannerSim() {
+    root_ = fs::temp_directory_path() / ("planner_sim_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "Aircraft" / "Tessary Zel A320");
+    testsupport::Spit(root_ / "Aircraft" / "Tessary Zel A320" / "Aircraft.cfg",
+                      "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
+                      "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
+                      "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
+                      "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                      "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
+  }
+  ~PlannerSim() { fs::remove_all(root_); }
+  std::string Root() const { return root_.string(); }
+  fs::path At(const std::string& name) const { return root_ / name; }
+
+ private:
+  fs::path root_;
+};
+
+int RunPlannerIn(const PlannerSim& sim, int savedZfwKg) {
+  fleetpanel::RunState state;
+  state.SimRoot = sim.Root();
+  state.AircraftType = kA320;
+  state.SavedZfwKg[kA320] = savedZfwKg;
+  return fuel::RunFuelPlanner(nullptr, state);
+}
+
+std::vector<std::string> WeightRows(const DialogView& v) {
+  std::vector<std::string> rows;
+  for (int id : {fuel::kZeroFuelWeightActualBox, fuel::kZeroFuelWeightMaxBox, fuel::kZeroFuelWeightMarginBox,
+                 fuel::kTakeOffWeightActualBox, fuel::kTakeOffWeightMaxBox, fuel::kTakeOffWeightMarginBox,
+                 fuel::kLandingWeightActualBox, fuel::kLandingWeightMaxBox, fuel::kLandingWeightMarginBox}) {
+    rows.push_back(v.Text(id));
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnesExceeded) {
+  PlannerSim sim;
+  Session session;
+  Scene& s = session.When(kPlanner);
+  s.Inspect([](DialogView& v) {
+    // Before a plan: no weights, the limits' source, no loadsheet yet.
+    EXPECT_EQ(WeightRows(v), std::vector<std::string>(9, ""));
+    EXPECT_EQ(v.Text(fuel::kLimitsSourceText), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
+    EXPECT_FALSE(v.Enabled(fuel::kLoadsheetButton));
+  });
+  // The worked example: fuel on board 5541, taxi 200, trip 4135; take-off
+  // weight 60000 + 5341 = 65341, landing weight 65341 - 4135 = 61206.
+  TypeFlight(s, "500", "35000", "60000").Click(fuel::kValidateButton).Inspect([](DialogView& v) {
+    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77001", "11660", "61206",
+                                                       "64500", "3294"}));
+    EXPECT_EQ(v.Text(fuel::kLimitingText), "Underload 1000 kg\nlimited by MZFW");
+    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kWhite);
+    EXPECT_TRUE(v.Enabled(fuel::kLoadsheetButton));
+  });
+  // Pounds: every weight rewritten from the kept kilograms.
+  s.Click(fuel::kImperialRadio).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(fuel::kWeightsUnit), "lb");
+    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightActualBox), "132275");
+    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightMarginBox), "2204");
+    EXPECT_EQ(v.Text(fuel::kLimitingText), "Underload 2204 lb\nlimited by MZFW");
+  });
+  // Above the maximum zero fuel weight (62000 kg), and the landing weight with it.
+  s.Click(fuel::kMetricRadio).Type(fuel::kZeroFuelWeightBox, "64000").Click(fuel::kValidateButton);
+  s.Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightMarginBox), "-3000");
+    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kOverLimitColor);
+    EXPECT_EQ(v.Colors(fuel::kTakeOffWeightActualBox).back, fuel::kWhite);
+    EXPECT_EQ(v.Colors(fuel::kLandingWeightActualBox).back, fuel::kOverLimitColor);
+    EXPECT_EQ(v.Text(fuel::kLimitingText).rfind("Over MZFW by 3000 kg, MLW by ", 0), 0u) << v.Text(fuel::kLimitingText);
+  });
+  s.Cancel();
+  EXPECT_EQ(RunPlannerIn(sim, 0), ui::kIdCancel);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints) {
+  PlannerSim sim;
+  const std::string saved = sim.At("my loadsheet.txt").string();
+  Session session;
+  session.AnswerSaveAs(std::nullopt);  // the first "Save As" is cancelled
+  session.AnswerSaveAs(saved);
+  std::string shown;
+  // The saved payload's zero fuel weight fills the box, as after a save in the
+  // load manager.
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "55231").Click(fuel::kValidateButton).Click(fuel::kLoadsheetButton).Cancel();
+  session.When(fuel::IDD_LOADSHEET)
+      .Inspect([&shown](DialogView& v) {
+        EXPECT_EQ(v.Caption(), "Loadsheet");
+        EXPECT_EQ(v.Font(fuel::IDC_LOADSHEET_TEXT), fuel::kLoadsheetFont);
+        EXPECT_EQ(v.Focus(), ui::kIdCancel);
+        shown = v.Text(fuel::IDC_LOADSHEET_TEXT);
+      })
+      .Click(fuel::IDC_LOADSHEET_COPY)
+      .Click(fuel::IDC_LOADSHEET_SAVE)
+      .Click(fuel::IDC_LOADSHEET_SAVE)
+      .Cancel();
+  RunPlannerIn(sim, 55231);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(session.MessageBoxes().empty());
+
+  // Windows text: lines end in CR LF in the window, on the clipboard and in
+  // the file; the same text as fleetcli loadsheet prints for the same folder.
+  EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77001    16650\r\n"), std::string::npos) << shown;
+  EXPECT_EQ(session.Clipboard(), shown);
+  EXPECT_EQ(testsupport::Slurp(saved), shown);
+  ASSERT_EQ(session.SaveAsRequests().size(), 2u);
+  EXPECT_EQ(session.SaveAsRequests()[0],
+            (ui::SaveFileRequest{"Save Loadsheet", "Loadsheet A320.txt", "Text files (*.txt)", "txt"}));
+  const auto [status, printed] = testsupport::RunShell(
+      testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
+      " --aircraft A320 --distance 500 --altitude 35000");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(loadsheet::WithCrLf(printed), shown);
+}

@@ -440,10 +440,14 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
                                     [&](const auto& o) { return o.templateId == IdsOf(c.type).dialog; });
     EXPECT_EQ(opened, c.act != nullptr);
 
-    // Messages.
+    // Messages of the flow (a payload above the maximum zero fuel weight is
+    // first confirmed in the window: that question is not the flow's).
+    std::vector<ui::headless::MessageBoxRecord> boxes;
+    std::copy_if(session.MessageBoxes().begin(), session.MessageBoxes().end(), std::back_inserter(boxes),
+                 [](const auto& b) { return b.buttons != ui::MessageButtons::YesNo; });
     if (*c.caption) {
-      ASSERT_EQ(session.MessageBoxes().size(), 1u);
-      const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      ASSERT_EQ(boxes.size(), 1u);
+      const ui::headless::MessageBoxRecord& box = boxes[0];
       EXPECT_EQ(box.ownerTemplateId, kMenu);
       EXPECT_EQ(box.caption, c.caption);
       EXPECT_EQ(box.icon, c.icon);
@@ -452,7 +456,7 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
         EXPECT_EQ(box.text.find("has been saved"), std::string::npos) << "no success claimed";
       }
     } else {
-      EXPECT_TRUE(session.MessageBoxes().empty());
+      EXPECT_TRUE(boxes.empty());
     }
 
     // Files: the written ones hold the new payload, the others are byte for
@@ -620,6 +624,103 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
     EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" /
                            (file.substr(0, file.size() - 4) + ".svg")))
         << file;
+  }
+}
+
+}  // namespace
+
+// --- The maximum zero fuel weight ------------------------------------------------
+
+namespace {
+
+// The A320's maximum zero fuel weight is 61000 kg; an empty A320 of this file
+// weighs 42230 kg, and full cabins and holds make 61418 kg.
+TEST_F(LoadManagerTest, TheRoomBelowTheMaximumZeroFuelWeightAndItsMark) {
+  sim_.Put(kA320, Cfg(93100, 0, 0, 0, 0));
+  Session session;
+  auto fill = [](Scene& s) {
+    s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
+    s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End);
+  };
+  Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
+  lm.Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_ZFW), "42230");
+    EXPECT_EQ(v.Text(IDC_MAX_ZFW), "61000");
+    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "18770");
+    EXPECT_EQ(v.Colors(IDC_ZFW).back, kDarkBlue);
+    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kPaleGreen);
+  });
+  fill(lm);
+  lm.Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_ZFW), "61418");
+    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "-418");
+    EXPECT_EQ(v.Colors(IDC_ZFW).back, kOverLimitRed);
+    EXPECT_EQ(v.Colors(IDC_ZFW).text, kWhite);
+    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kLightRed);
+  });
+  // In pounds the zero fuel weight is formed from the pound totals (61417
+  // kg): trunc(61000 x 2.2045855) and trunc(-417 x 2.2045855).
+  lm.Click(IDC_IMPERIAL).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_MAX_ZFW), "134479");
+    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "-919");
+  });
+  // Back below the limit, the marks go.
+  lm.Click(IDC_METRIC).Scroll(IDC_AFT_TRACKBAR, 80).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "490");
+    EXPECT_EQ(v.Colors(IDC_ZFW).back, kDarkBlue);
+    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kPaleGreen);
+  });
+  lm.Cancel();
+  RunFlow(session, aircraft::kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyway) {
+  struct Case {
+    const char* why;
+    int aftPercent;          // 100: above the limit (61418 kg); 80: below (60510 kg)
+    std::vector<int> answers;  // one per question the user is asked
+    bool saved;
+  };
+  const Case cases[] = {
+      {"below the limit: no question, saved", 80, {}, true},
+      {"above, Yes: saved as it is", 100, {ui::kIdYes}, true},
+      {"above, No: back in the window; Cancel then saves nothing", 100, {ui::kIdNo}, false},
+      {"above, No, then OK again and Yes: asked again, saved", 100, {ui::kIdNo, ui::kIdYes}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SimFolder sim;
+    sim.Put(kA320, Cfg(93100, 0, 0, 0, 0));
+    const std::string before = Slurp(sim.At(kA320));
+    fleetpanel::RunState state;
+    Session session;
+    Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
+    lm.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
+    lm.Press(IDC_FORWARD_TRACKBAR, Key::End).Scroll(IDC_AFT_TRACKBAR, c.aftPercent);
+    for (int answer : c.answers) {
+      lm.Ok();
+      session.WhenMessageBox("WARNING").Answer(answer);
+    }
+    if (c.answers.empty()) lm.Ok();
+    if (!c.saved) lm.Cancel();
+    RunMenu(session, sim, state, aircraft::kA320);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+
+    std::vector<ui::headless::MessageBoxRecord> questions;
+    for (const auto& b : session.MessageBoxes())
+      if (b.buttons == ui::MessageButtons::YesNo) questions.push_back(b);
+    ASSERT_EQ(questions.size(), c.answers.size());
+    for (const auto& q : questions) {
+      EXPECT_EQ(q.ownerTemplateId, IDD_A320_LOAD_MANAGER);
+      EXPECT_EQ(q.caption, "WARNING");
+      EXPECT_EQ(q.icon, ui::MessageIcon::Warning);
+      EXPECT_EQ(q.text,
+                "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 "
+                "(61000 kg, A320-200 WV000) by 418 kg.\n\nSave this payload anyway?");
+    }
+    EXPECT_EQ(Slurp(sim.At(kA320)) != before, c.saved);
+    EXPECT_EQ(state.SavedZfwKg[aircraft::kA320], c.saved ? (c.aftPercent == 100 ? 61418 : 60510) : 0);
   }
 }
 

@@ -102,8 +102,9 @@ int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
   return detail::ParseDialogInt(GetDlgItemText(id), isSigned, translated);
 }
 
-int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-  return ui::MessageBox(this, text, caption, icon);
+int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                        MessageButtons buttons) {
+  return ui::MessageBox(this, text, caption, icon, buttons);
 }
 
 bool CDialog::DispatchInitDialog() { return OnInitDialog(); }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -292,8 +293,10 @@ class CDialog {
   std::uintptr_t SetTimer(std::uintptr_t timerId, unsigned milliseconds);
   void KillTimer(std::uintptr_t timerId);
 
-  // A modal message box owned by this dialog, with one OK button.
-  int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon);
+  // A modal message box owned by this dialog, with one OK button (or Yes and
+  // No); returns the button pressed (kIdOk, kIdYes, kIdNo).
+  int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                 MessageButtons buttons = MessageButtons::Ok);
 
   bool IsIconic() const;
 
@@ -325,8 +328,27 @@ class CDialog {
   std::map<int, CControl*> reflectors_;
 };
 
-// A message box owned by OWNER (nullptr: none), with one OK button.
-int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon);
+// A message box owned by OWNER (nullptr: none), with one OK button (or Yes
+// and No); returns the button pressed.
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons = MessageButtons::Ok);
+
+// Puts TEXT (UTF-8) on the clipboard as text, opened for OWNER's window.
+// False when the clipboard could not be opened or filled.
+bool SetClipboardText(CDialog* owner, std::string_view text);
+
+// What the platform's "Save As" box asks.
+struct SaveFileRequest {
+  std::string title;       // the box's caption
+  std::string fileName;    // the name proposed
+  std::string filterName;  // e.g. "Text files (*.txt)"
+  std::string extension;   // e.g. "txt": the filter's pattern and the extension added to a bare name
+  friend bool operator==(const SaveFileRequest&, const SaveFileRequest&) = default;
+};
+
+// The platform's "Save As" box, owned by OWNER: the path the user chose (it
+// asks before replacing an existing file), or nothing when cancelled.
+std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest& request);
 
 // The application object: one static instance; InitInstance runs the program.
 class CCommandLineInfo {

@@ -17,6 +17,12 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 // Id of a control that is never addressed (labels, group boxes).
 inline constexpr int kIdStatic = -1;
+// What a tool's entry function returns when it opens no window (no aircraft
+// chosen, not installed), as DoModal does when a window cannot be created.
+inline constexpr int kNoWindow = -1;
+// What a message box with Yes and No buttons returns (IDYES, IDNO).
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 
 struct Color {
   std::uint8_t r = 0;
@@ -36,6 +42,9 @@ struct FontSpec {
   std::string face = "MS Shell Dlg";
   int points = 8;
   int weight = 400;  // 400 normal, 700 bold
+  // Every character the same width: the platform substitutes another
+  // fixed-width face when FACE is missing (FIXED_PITCH | FF_MODERN).
+  bool fixedPitch = false;
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
@@ -48,6 +57,12 @@ enum class MessageIcon : unsigned {
   Exclamation = 0x30,
   Warning = 0x30,
   Information = 0x40,
+};
+
+// The buttons of a message box (MB_OK, MB_YESNO; Yes is the default button).
+enum class MessageButtons : unsigned {
+  Ok = 0x0,
+  YesNo = 0x4,
 };
 
 // Notification codes of WM_COMMAND that the layer passes on.

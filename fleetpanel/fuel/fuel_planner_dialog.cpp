@@ -3,12 +3,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
+#include "fleetpanel/fuel/loadsheet_dialog.h"
+#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/loadsheet/loadsheet.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/state/run_state.h"
 
@@ -23,7 +27,8 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
   static const DialogTemplate t{
       .id = kFuelPlannerTemplate,
       .caption = "Fuel Planner",
-      .cx = 339,
+      // Wider than the planner's own 339 units by the weights column.
+      .cx = 499,
       .cy = 335,
       .style = kDlgStandard,
       .font = FontSpec{},
@@ -75,6 +80,27 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Edit(kRightInnerTankBox, 203, 272, 60, 14, kTank),
               Edit(kRightOuterTankBox, 267, 267, 60, 14, kTank),
               PushButton(kIdCancel, "Close", 282, 314, 50, 14, kGroup),
+              // The weights column, right of the planner's own controls.
+              GroupBox(kIdStatic, "Weights and Limits", 339, 58, 153, 244),
+              Text(kWeightsUnit, "kg", 346, 73, 30, 8),
+              Text(kIdStatic, "Actual", 380, 73, 34, 8, kCentre),
+              Text(kIdStatic, "Max", 417, 73, 34, 8, kCentre),
+              Text(kIdStatic, "Margin", 454, 73, 34, 8, kCentre),
+              Text(kIdStatic, "ZFW", 346, 88, 30, 8),
+              Edit(kZeroFuelWeightActualBox, 380, 86, 34, 14, kTank),
+              Edit(kZeroFuelWeightMaxBox, 417, 86, 34, 14, kTank),
+              Edit(kZeroFuelWeightMarginBox, 454, 86, 34, 14, kTank),
+              Text(kIdStatic, "TOW", 346, 106, 30, 8),
+              Edit(kTakeOffWeightActualBox, 380, 104, 34, 14, kTank),
+              Edit(kTakeOffWeightMaxBox, 417, 104, 34, 14, kTank),
+              Edit(kTakeOffWeightMarginBox, 454, 104, 34, 14, kTank),
+              Text(kIdStatic, "LW", 346, 124, 30, 8),
+              Edit(kLandingWeightActualBox, 380, 122, 34, 14, kTank),
+              Edit(kLandingWeightMaxBox, 417, 122, 34, 14, kTank),
+              Edit(kLandingWeightMarginBox, 454, 122, 34, 14, kTank),
+              Text(kLimitingText, "", 346, 144, 142, 18),
+              Text(kLimitsSourceText, "", 346, 168, 142, 18),
+              PushButton(kLoadsheetButton, "Loadsheet...", 380, 280, 73, 14, kDisabled),
           },
   };
   return t;
@@ -85,15 +111,24 @@ namespace {
 // Longest text read from a box, terminator included: 99 characters.
 constexpr std::size_t kBoxCapacity = 100;
 
+// What the planner takes from the run and the installed aircraft.
+struct FuelPlannerInputs {
+  const aircraft::Aircraft* aircraft = nullptr;
+  int savedZfwKg = 0;                     // 0: none saved in this run
+  aircraft::LimitsInForce limits;
+  std::optional<loadsheet::Payload> payload;  // the payload saved in the type's aircraft.cfg
+};
+
 class FuelPlanner : public ui::CDialog {
  public:
-  FuelPlanner(const fleetpanel::RunState& state, ui::CDialog* owner)
+  FuelPlanner(ui::CDialog* owner, FuelPlannerInputs inputs)
       : ui::CDialog(FuelPlannerTemplate(), owner),
-        state_(state),
-        hasOuterTanks_(DistributeFuel(state.AircraftType, 0).hasOuterTanks) {
+        inputs_(std::move(inputs)),
+        hasOuterTanks_(inputs_.aircraft->hasOuterTanks) {
     MapClicked(kValidateButton, [this] { OnValidate(); });
     MapClicked(kMetricRadio, [this] { OnMetric(); });
     MapClicked(kImperialRadio, [this] { OnImperial(); });
+    MapClicked(kLoadsheetButton, [this] { OnLoadsheet(); });
   }
 
  protected:
@@ -102,16 +137,21 @@ class FuelPlanner : public ui::CDialog {
   void OnValidate();
   void OnMetric() { SwitchUnit(WeightUnit::Kilograms); }
   void OnImperial() { SwitchUnit(WeightUnit::Pounds); }
+  void OnLoadsheet();
 
  private:
   void SwitchUnit(WeightUnit unit);
   void ShowTanks();
+  // The weights against the limits of the last plan, in the unit in force.
+  void ShowLimits();
   void ShowWeight(int id, int kilograms);
   // The number of box ID; nothing when its text reads as no number.
   std::optional<int> ReadBox(int id) const { return ReadBoxNumber(GetDlgItemText(id, kBoxCapacity)); }
 
-  const fleetpanel::RunState& state_;
+  const FuelPlannerInputs inputs_;
   const bool hasOuterTanks_;
+  // The loadsheet of the last plan; nothing before the first one.
+  std::optional<loadsheet::Document> loadsheet_;
 
   float m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
   int m_nDistance = -1;
@@ -133,7 +173,19 @@ class FuelPlanner : public ui::CDialog {
   ui::CColorEdit m_RightOuterTank;
   ui::CColorEdit m_LeftOuterTank;
   ui::CColorEdit m_LeftInnerTank;
+  // The three weights, marked when above their limits.
+  std::array<ui::CColorEdit, 3> actualBoxes_;
 };
+
+// The boxes of each limit's row: actual, max, margin.
+struct LimitRow {
+  int actual, max, margin;
+};
+constexpr std::array<LimitRow, 3> kLimitRows{{
+    {kZeroFuelWeightActualBox, kZeroFuelWeightMaxBox, kZeroFuelWeightMarginBox},
+    {kTakeOffWeightActualBox, kTakeOffWeightMaxBox, kTakeOffWeightMarginBox},
+    {kLandingWeightActualBox, kLandingWeightMaxBox, kLandingWeightMarginBox},
+}};
 
 void FuelPlanner::DoDataExchange() {
   m_FuelOnBoard.Attach(*this, kFuelOnBoardBox);
@@ -142,6 +194,7 @@ void FuelPlanner::DoDataExchange() {
   m_RightOuterTank.Attach(*this, kRightOuterTankBox);
   m_LeftOuterTank.Attach(*this, kLeftOuterTankBox);
   m_LeftInnerTank.Attach(*this, kLeftInnerTankBox);
+  for (std::size_t i = 0; i < kLimitRows.size(); ++i) actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
 }
 
 bool FuelPlanner::OnInitDialog() {
@@ -158,7 +211,10 @@ bool FuelPlanner::OnInitDialog() {
   m_FuelOnBoard.SetForegroundColor(ui::Rgb(255, 255, 255));
 
   SetDlgItemInt(kCostIndexBox, static_cast<unsigned>(m_nCostIndex));
-  m_nZeroFuelWeight = state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)];
+  for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
+  SetDlgItemText(kLimitsSourceText, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.limits));
+
+  m_nZeroFuelWeight = inputs_.savedZfwKg;
   if (m_nZeroFuelWeight > 0) SetDlgItemText(kZeroFuelWeightBox, std::to_string(m_nZeroFuelWeight));
   CheckRadioButton(kMetricRadio, kImperialRadio, kMetricRadio);
   SetDlgItemText(kTaxiFuelBox, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
@@ -201,7 +257,8 @@ void FuelPlanner::OnValidate() {
   m_nAltitude = entries.cruiseAltitudeFt;
   m_nCostIndex = entries.costIndex;
   m_nZeroFuelWeight = EnteredToKilograms(entries.zeroFuelWeight, m_fUnitFactor);
-  const std::optional<FuelPlanInput> input = PlanInputFromEntries(state_.AircraftType, entries, m_fUnitFactor);
+  const std::optional<FuelPlanInput> input =
+      PlanInputFromEntries(inputs_.aircraft->aircraftType, entries, m_fUnitFactor);
   if (!input) {
     MessageBox(kMandatoryFieldsMessage, kFuelMessageCaption, ui::MessageIcon::Error);
     return;
@@ -223,7 +280,41 @@ void FuelPlanner::OnValidate() {
     SetDlgItemText(kRightOuterTankBox, "---");
   }
 
+  loadsheet::Document sheet;
+  sheet.aircraft = inputs_.aircraft;
+  sheet.limits = inputs_.limits;
+  sheet.payload = inputs_.payload;
+  sheet.distanceNm = input->distanceNm;
+  sheet.cruiseAltitudeFt = input->cruiseAltitudeFt;
+  sheet.costIndex = input->costIndex;
+  sheet.fuel = loadsheet::FuelFiguresOf(plan, input->taxiFuelKg);
+  sheet.weights = loadsheet::ComputeWeights(input->zeroFuelWeightKg, sheet.fuel, inputs_.limits);
+  loadsheet_ = sheet;
+  ShowLimits();
+  EnableDlgItem(kLoadsheetButton, true);
+
   if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+}
+
+void FuelPlanner::ShowLimits() {
+  SetDlgItemText(kWeightsUnit, m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? "lb" : "kg");
+  if (!loadsheet_) return;
+  const loadsheet::Weights& w = loadsheet_->weights;
+  for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
+    const loadsheet::LimitCheck& c = w.checks[i];
+    ShowWeight(kLimitRows[i].actual, c.actualKg);
+    ShowWeight(kLimitRows[i].max, c.maxKg);
+    ShowWeight(kLimitRows[i].margin, c.marginKg);
+    const ui::Color back = c.exceeded ? kOverLimitColor : kWhite;
+    if (actualBoxes_[i].GetBackgroundColor() != back) actualBoxes_[i].SetBackgroundColor(back);
+  }
+  SetDlgItemText(kLimitingText, loadsheet::LimitingSummary(w, m_fUnitFactor));
+}
+
+void FuelPlanner::OnLoadsheet() {
+  if (!loadsheet_) return;
+  RunLoadsheet(this, loadsheet::LoadsheetText(*loadsheet_, m_fUnitFactor),
+               loadsheet::LoadsheetFileName(*loadsheet_));
 }
 
 void FuelPlanner::SwitchUnit(WeightUnit unit) {
@@ -245,6 +336,7 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
     SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
   }
   ShowTanks();
+  ShowLimits();
 }
 
 void FuelPlanner::ShowTanks() {
@@ -266,8 +358,24 @@ void FuelPlanner::ShowWeight(int id, int kilograms) {
 }  // namespace
 
 int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state) {
-  if (!aircraft::IsAircraftType(state.AircraftType)) return -1;
-  FuelPlanner dialog(state, owner);
+  const aircraft::Aircraft* type = aircraft::FindAircraft(state.AircraftType);
+  if (type == nullptr) return ui::kNoWindow;
+  FuelPlannerInputs inputs;
+  inputs.aircraft = type;
+  inputs.savedZfwKg = state.SavedZfwKg[static_cast<std::size_t>(state.AircraftType)];
+  // The payload the load manager would open with, and the take-off limit of
+  // the file the type's values are read from.
+  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*type, state.SimRoot);
+  inputs.limits = aircraft::ReadLimits(*type, files.ReadablePath());
+  if (const loadmanager::LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(state.AircraftType)) {
+    loadmanager::PayloadState payload;
+    loadmanager::SetUpAircraftFiles(payload, *variant, state.SimRoot);
+    if (payload.isInstalled) {
+      loadmanager::LoadAircraftPayload(payload, *variant);
+      inputs.payload = loadsheet::PayloadOf(payload, *variant);
+    }
+  }
+  FuelPlanner dialog(owner, std::move(inputs));
   return static_cast<int>(dialog.DoModal());
 }
 

@@ -43,15 +43,39 @@ inline constexpr int kLeftInnerTankBox = 1026;
 inline constexpr int kCenterTankBox = 1028;
 inline constexpr int kRightInnerTankBox = 1027;
 inline constexpr int kRightOuterTankBox = 1025;
+// Weights and limits, beside the design's controls: after "Validate" the zero
+// fuel, take-off and landing weights, each with its limit and its margin (the
+// weight box turns red when the limit is exceeded), the limiting one, where
+// the limits come from, and the loadsheet of the plan.
+inline constexpr int kWeightsUnit = 1038;
+inline constexpr int kZeroFuelWeightActualBox = 1039;
+inline constexpr int kZeroFuelWeightMaxBox = 1040;
+inline constexpr int kZeroFuelWeightMarginBox = 1041;
+inline constexpr int kTakeOffWeightActualBox = 1042;
+inline constexpr int kTakeOffWeightMaxBox = 1043;
+inline constexpr int kTakeOffWeightMarginBox = 1044;
+inline constexpr int kLandingWeightActualBox = 1045;
+inline constexpr int kLandingWeightMaxBox = 1046;
+inline constexpr int kLandingWeightMarginBox = 1047;
+inline constexpr int kLimitingText = 1048;
+inline constexpr int kLimitsSourceText = 1049;
+inline constexpr int kLoadsheetButton = 1050;  // enabled after the first plan
+
+// The weight boxes: white, or marked when above their limits.
+inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+inline constexpr ui::Color kOverLimitColor = ui::Rgb(255, 150, 150);
 
 // Template 142, "Fuel Planner".
 const ui::DialogTemplate& FuelPlannerTemplate();
 
 // Runs the planner for state.AircraftType modally, owned by OWNER (without
 // one, the application's main window); its zero fuel weight box opens with
-// the type's state.SavedZfwKg when that is above 0. Nothing of STATE changes.
-// Returns the end code (the cancel result when the user closes it), or -1
-// without opening when no aircraft type is chosen.
+// the type's state.SavedZfwKg when that is above 0. The type's installed
+// aircraft.cfg (below state.SimRoot) is read for its payload and its
+// max_gross_weight, for the weights against the limits and the loadsheet.
+// Nothing of STATE changes. Returns the end code (the cancel result when the
+// user closes it), or ui::kNoWindow without opening when no aircraft type is
+// chosen.
 int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state);
 
 }  // namespace fuel

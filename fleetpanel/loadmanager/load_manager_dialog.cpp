@@ -37,7 +37,7 @@ unsigned Shown(int value) { return static_cast<unsigned>(value); }
 
 }  // namespace
 
-CLoadManager::CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner)
+CLoadManager::CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state)
     : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
   SetUpAircraftFiles(m_payload, variant, state.SimRoot);
   for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR}) {
@@ -50,6 +50,7 @@ CLoadManager::CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunSta
 void CLoadManager::DoDataExchange() {
   for (std::size_t i = 0; i < kBoxIds.size(); ++i) m_boxes[i].Attach(*this, kBoxIds[i]);
   for (std::size_t i = 0; i < kGaugeIds.size(); ++i) m_gauges[i].Attach(*this, kGaugeIds[i]);
+  roomBox_.Attach(*this, IDC_ZFW_ROOM);
 }
 
 bool CLoadManager::OnInitDialog() {
@@ -123,6 +124,28 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
   SetDlgItemInt(IDC_CARGO_WEIGHT, Shown(w.cargoWeight));
   SetDlgItemInt(IDC_AIRCRAFT_WEIGHT, Shown(w.aircraftWeight));
   SetDlgItemInt(IDC_ZFW, Shown(w.zfw));
+  ShowRoom();
+}
+
+void CLoadManager::ShowRoom() {
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
+  SetDlgItemInt(IDC_MAX_ZFW, Shown(ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
+  SetDlgItemInt(IDC_ZFW_ROOM, static_cast<unsigned>(ShownWeight(room.roomKg, m_payload.weightFactor)), true);
+  ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_ZFW)];
+  const ui::Color zfwBack = room.exceeded ? kOverLimitRed : kDarkBlue;
+  if (zfw.GetBackgroundColor() != zfwBack) zfw.SetBackgroundColor(zfwBack);
+  const ui::Color roomBack = room.exceeded ? kLightRed : kPaleGreen;
+  if (roomBox_.GetBackgroundColor() != roomBack) roomBox_.SetBackgroundColor(roomBack);
+}
+
+void CLoadManager::OnOK() {
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
+  if (room.exceeded &&
+      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, m_state.CurrentZfwKg, m_payload.weightFactor),
+                 kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) != ui::kIdYes) {
+    return;
+  }
+  ui::CDialog::OnOK();
 }
 
 void CLoadManager::OnMetric() {
@@ -137,37 +160,35 @@ void CLoadManager::OnImperial() {
 
 PayloadSaveResult CLoadManager::SavePayload() const { return SaveAircraftPayload(m_payload, m_variant); }
 
-CA318LoadManager::CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA318), state, owner) {}
-CA319LoadManager::CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA319), state, owner) {}
-CA320LoadManager::CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA320), state, owner) {}
-CA321LoadManager::CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kA321), state, owner) {}
-CACJLoadManager::CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner)
-    : CLoadManager(VariantOf(kACJ), state, owner) {}
+CA318LoadManager::CA318LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
+    : CLoadManager(owner, VariantOf(kA318), state) {}
+CA319LoadManager::CA319LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
+    : CLoadManager(owner, VariantOf(kA319), state) {}
+CA320LoadManager::CA320LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
+    : CLoadManager(owner, VariantOf(kA320), state) {}
+CA321LoadManager::CA321LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
+    : CLoadManager(owner, VariantOf(kA321), state) {}
+CACJLoadManager::CACJLoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
+    : CLoadManager(owner, VariantOf(kACJ), state) {}
 
-std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner) {
+std::unique_ptr<CLoadManager> MakeLoadManager(ui::CDialog* owner, fleetpanel::RunState& state) {
   switch (state.AircraftType) {
-    case kA318: return std::make_unique<CA318LoadManager>(state, owner);
-    case kA319: return std::make_unique<CA319LoadManager>(state, owner);
-    case kA320: return std::make_unique<CA320LoadManager>(state, owner);
-    case kA321: return std::make_unique<CA321LoadManager>(state, owner);
-    case kACJ: return std::make_unique<CACJLoadManager>(state, owner);
+    case kA318: return std::make_unique<CA318LoadManager>(owner, state);
+    case kA319: return std::make_unique<CA319LoadManager>(owner, state);
+    case kA320: return std::make_unique<CA320LoadManager>(owner, state);
+    case kA321: return std::make_unique<CA321LoadManager>(owner, state);
+    case kACJ: return std::make_unique<CACJLoadManager>(owner, state);
     default: return nullptr;
   }
 }
 
-int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved) {
-  std::unique_ptr<CLoadManager> dialog = MakeLoadManager(state, owner);
-  if (!dialog || !dialog->isInstalled()) return 0;
-  const int result = static_cast<int>(dialog->DoModal());
+LoadManagerResult RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state) {
+  LoadManagerResult result;
+  std::unique_ptr<CLoadManager> dialog = MakeLoadManager(owner, state);
+  if (!dialog || !dialog->isInstalled()) return result;
+  result.endCode = static_cast<int>(dialog->DoModal());
   // Saved while the window's object still holds the payload.
-  if (result == ui::kIdOk) {
-    PayloadSaveResult written = dialog->SavePayload();
-    if (saved) *saved = std::move(written);
-  }
+  if (result.endCode == ui::kIdOk) result.saved = dialog->SavePayload();
   return result;
 }
 

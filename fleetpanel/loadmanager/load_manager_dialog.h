@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "fleetpanel/loadmanager/variants.h"
@@ -49,6 +50,10 @@ inline constexpr int IDC_TOP_VIEW = 1024;
 inline constexpr int IDC_SIDE_VIEW = 1027;
 inline constexpr int IDC_METRIC = 1031;
 inline constexpr int IDC_IMPERIAL = 1032;
+// Beside the zero fuel weight: the maximum zero fuel weight and the room left
+// below it (negative, and marked with the zero fuel weight, when above).
+inline constexpr int IDC_MAX_ZFW = 1036;
+inline constexpr int IDC_ZFW_ROOM = 1037;
 
 // Colours of the boxes and gauges.
 inline constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 128);
@@ -57,6 +62,10 @@ inline constexpr ui::Color kPaleGreen = ui::Rgb(192, 255, 192);
 inline constexpr ui::Color kLightGreen = ui::Rgb(128, 255, 128);
 inline constexpr ui::Color kDarkBlue = ui::Rgb(0, 0, 150);
 inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+// The marks of a zero fuel weight above its maximum: the zero fuel weight box
+// turns red, the room box light red.
+inline constexpr ui::Color kOverLimitRed = ui::Rgb(200, 0, 0);
+inline constexpr ui::Color kLightRed = ui::Rgb(255, 150, 150);
 
 // The font of the zero-fuel-weight box.
 inline const ui::FontSpec kZfwFont{"Tahoma", 9, 700};
@@ -93,7 +102,7 @@ class CLoadManager : public ui::CDialog {
  public:
   // Builds the aircraft.cfg paths below state.SimRoot and the installation
   // test; reads nothing else. Each recomputation sets state.CurrentZfwKg.
-  CLoadManager(const LoadManagerVariant& variant, fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state);
 
   bool isInstalled() const { return m_payload.isInstalled; }
 
@@ -114,13 +123,20 @@ class CLoadManager : public ui::CDialog {
   void RecomputeAndShow(int forwardHoldKg, int aftHoldKg);
   void OnMetric();
   void OnImperial();
+  // A zero fuel weight above the maximum asks once whether to save anyway;
+  // No keeps the window open.
+  void OnOK() override;
 
  private:
+  // The maximum zero fuel weight, the room below it and the marks.
+  void ShowRoom();
+
   const LoadManagerVariant& m_variant;
   fleetpanel::RunState& m_state;
   // Bound in this order: the eleven coloured boxes, then the four gauges.
   std::array<ui::CColorEdit, 11> m_boxes;
   std::array<ui::CProgressCtrl, 4> m_gauges;
+  ui::CColorEdit roomBox_;
   PayloadState m_payload;
 };
 
@@ -128,35 +144,41 @@ class CLoadManager : public ui::CDialog {
 // template, labels, limits, hold capacities, pictures and files).
 class CA318LoadManager : public CLoadManager {
  public:
-  explicit CA318LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CA318LoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 };
 class CA319LoadManager : public CLoadManager {
  public:
-  explicit CA319LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CA319LoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 };
 class CA320LoadManager : public CLoadManager {
  public:
-  explicit CA320LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CA320LoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 };
 class CA321LoadManager : public CLoadManager {
  public:
-  explicit CA321LoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CA321LoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 };
 class CACJLoadManager : public CLoadManager {
  public:
-  explicit CACJLoadManager(fleetpanel::RunState& state, ui::CDialog* owner = nullptr);
+  CACJLoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 };
 
 // The window of state.AircraftType, constructed without opening it: its
 // files are set up and its installation test done. nullptr for no type.
-std::unique_ptr<CLoadManager> MakeLoadManager(fleetpanel::RunState& state, ui::CDialog* owner);
+std::unique_ptr<CLoadManager> MakeLoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
+
+// How a load manager ended: its end code (1 OK, 2 Cancel; ui::kNoWindow when
+// no window opened: no type chosen, or not installed, which the menu's flow
+// tests first with aircraft::IsAircraftInstalled) and, after OK, the save
+// step's result: which files were written, which failed and the zero-fuel
+// weight saved.
+struct LoadManagerResult {
+  int endCode = ui::kNoWindow;
+  std::optional<PayloadSaveResult> saved;
+};
 
 // The load manager of state.AircraftType, run modally and owned by OWNER;
-// after OK, the save step: the payload goes into each of the type's files
-// that exists, and SAVED (when given) tells which files were written, which
-// failed and the zero-fuel weight saved. Returns the end code (1 OK, 2
-// Cancel), 0 without a window (no type chosen, or not installed: the menu's
-// flow tests that first with IsAircraftInstalled).
-int RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state, PayloadSaveResult* saved = nullptr);
+// after OK, the payload goes into each of the type's files that exists.
+LoadManagerResult RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 
 }  // namespace loadmanager

@@ -113,6 +113,13 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
     c.push_back(Text(IDC_ZFW, "", 130, totalY[3] - 2, 80, 16, kTotalText | kDoubleBorder));
   }
 
+  // Beside the zero fuel weight, in the group's free right-hand column: the
+  // maximum zero fuel weight and the room below it.
+  c.push_back(Text(kIdStatic, "Max ZFW", 216, totalY[0] + 2, 48, 8, kCentre));
+  c.push_back(Text(IDC_MAX_ZFW, "", 216, totalY[1], 48, kBoxCy, kTotalText));
+  c.push_back(Text(kIdStatic, "Room", 216, totalY[2] + 2, 48, 8, kCentre));
+  c.push_back(Text(IDC_ZFW_ROOM, "", 216, totalY[3] - 2, 48, 16, kTotalText));
+
   // Unit, bottom right, then OK and Cancel in the corner.
   c.push_back(GroupBox(kIdStatic, "Weight Unit", 277, 321, 127, 46));
   c.push_back(AutoRadioButton(IDC_METRIC, "Metric (KG)", 287, 334, 100, 10, kGroup | kTabStop));

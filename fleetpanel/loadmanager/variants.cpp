@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/files.h"
+#include "common/numbers.h"
 #include "common/text.h"
 
 namespace loadmanager {
@@ -36,10 +37,10 @@ const LoadManagerVariant* FindLoadManagerVariant(std::string_view name) {
 }
 
 void SetUpAircraftFiles(PayloadState& state, const LoadManagerVariant& variant, std::string_view simRoot) {
-  state.mainCfgPath = std::string(simRoot) + std::string(variant.mainCfgPath);
-  state.iaeCfgPath = HasIaeVariant(variant) ? std::string(simRoot) + std::string(variant.iaeCfgPath) : std::string();
-  state.isInstalled = common::FileExists(state.mainCfgPath) ||
-                      (HasIaeVariant(variant) && common::FileExists(state.iaeCfgPath));
+  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, simRoot);
+  state.mainCfgPath = files.mainCfgPath;
+  state.iaeCfgPath = files.iaeCfgPath;
+  state.isInstalled = files.isInstalled();
 }
 
 void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant) {
@@ -59,12 +60,26 @@ PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManag
   return result;
 }
 
-bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
-  const LoadManagerVariant* variant = FindLoadManagerVariant(aircraftType);
-  if (!variant) return false;
-  PayloadState state;
-  SetUpAircraftFiles(state, *variant, simRoot);
-  return state.isInstalled;
+ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const LoadManagerVariant& variant, int zeroFuelWeightKg) {
+  ZeroFuelRoom room;
+  room.maxZeroFuelWeightKg = variant.limits.maxZeroFuelWeightKg;
+  room.roomKg = room.maxZeroFuelWeightKg - zeroFuelWeightKg;
+  room.exceeded = room.roomKg < 0;
+  return room;
+}
+
+int ShownWeight(int kilograms, float weightFactor) {
+  return common::TruncateToInt(kilograms * static_cast<double>(weightFactor));
+}
+
+std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, int zeroFuelWeightKg, float weightFactor) {
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(variant, zeroFuelWeightKg);
+  const std::string unit = weightFactor == kKilogramDisplayFactor ? " kg" : " lb";
+  auto shown = [&](int kg) { return common::FormatInt(ShownWeight(kg, weightFactor)) + unit; };
+  return "The zero fuel weight of this payload, " + shown(zeroFuelWeightKg) +
+         ", is above the maximum zero fuel weight of the " + std::string(variant.name) + " (" +
+         shown(room.maxZeroFuelWeightKg) + ", " + std::string(variant.limits.variant) + ") by " +
+         shown(-room.roomKg) + ".\n\nSave this payload anyway?";
 }
 
 std::string PayloadNotSavedMessage(const PayloadSaveResult& result) {

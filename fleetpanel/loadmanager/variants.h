@@ -43,8 +43,8 @@ inline bool HasIaeVariant(const LoadManagerVariant& variant) { return !variant.i
 
 // Construction of a load manager: sets mainCfgPath and iaeCfgPath below
 // SIM_ROOT (iaeCfgPath stays empty for types without an IAE folder) and
-// isInstalled (the main file, or else the IAE file, can be read). Reads
-// nothing else.
+// isInstalled, by the aircraft table's installation test
+// (aircraft::FindInstalledFiles). Reads nothing else.
 void SetUpAircraftFiles(PayloadState& state, const LoadManagerVariant& variant, std::string_view simRoot);
 
 // Opening: the load manager starts in kilograms and loads the payload from
@@ -68,16 +68,30 @@ struct PayloadSaveResult {
 // the same state formed it (in the unit in force).
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant);
 
-// The installation test of the menu's flows: construction of the type's load
-// manager finds a readable aircraft.cfg (the main file, or else the IAE file)
-// below SIM_ROOT. False for no type.
-bool IsAircraftInstalled(int aircraftType, std::string_view simRoot);
+// --- The maximum zero fuel weight ---------------------------------------------
+
+// The payload's zero fuel weight against the type's maximum zero fuel weight
+// (the aircraft table's): the room left below it, negative when above.
+struct ZeroFuelRoom {
+  int maxZeroFuelWeightKg = 0;
+  int roomKg = 0;
+  bool exceeded = false;  // above the limit; exactly at it holds
+};
+ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const LoadManagerVariant& variant, int zeroFuelWeightKg);
+
+// A weight in kilograms as the load manager shows it in the unit of
+// WEIGHT_FACTOR: truncate(kg * factor), toward zero for a negative room.
+int ShownWeight(int kilograms, float weightFactor);
+
+// OK with a payload above the maximum zero fuel weight asks once, Yes to save
+// anyway (pilots sometimes fly overweight on purpose), No to go back to the
+// load manager. Weights in the unit of WEIGHT_FACTOR.
+inline constexpr std::string_view kOverMaxZeroFuelWeightCaption = "WARNING";
+std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, int zeroFuelWeightKg, float weightFactor);
 
 // --- What the load manager flow tells the user ------------------------------
 inline constexpr std::string_view kErrorCaption = "ERROR";
 inline constexpr std::string_view kWarningCaption = "WARNING";
-// The chosen type has no readable aircraft.cfg (caption "ERROR", exclamation).
-inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
 // Every existing file of the type holds the new payload (caption "WARNING",
 // information).
 inline constexpr std::string_view kPayloadSavedMessage =

@@ -113,11 +113,12 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(this, state_);
-  if (!loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
-    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+  if (!aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
+    MessageBox(aircraft::kNotInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
   } else {
-    loadmanager::PayloadSaveResult saved;
-    if (loadmanager::RunLoadManager(this, state_, &saved) == ui::kIdOk) {
+    const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
+    if (ended.endCode == ui::kIdOk && ended.saved) {
+      const loadmanager::PayloadSaveResult& saved = *ended.saved;
       if (saved.ok()) {
         state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
         MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
@@ -134,12 +135,12 @@ void CMainMenuDlg::OnLoadManager() {
 
 void CMainMenuDlg::OnFuelPlanner() {
   ChooseAircraft(this, state_);
-  // The load manager's installation test, without its window: the type's
-  // files are opened for reading only.
-  if (loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
+  // The installation test, without a window: the type's files are opened
+  // for reading only.
+  if (aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
     fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
   } else {
-    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+    MessageBox(aircraft::kNotInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
   }
   state_.AircraftType = aircraft::kNoAircraft;
 }

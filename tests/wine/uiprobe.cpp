@@ -145,6 +145,7 @@ int Usage() {
       "  find CAPTION [TIMEOUT_MS]        wait for a visible window; prints its screen rect (x y w h)\n"
       "  gone CAPTION [TIMEOUT_MS]        wait until no visible window has CAPTION\n"
       "  windows                          list the visible top-level windows\n"
+      "  clipboard                        the clipboard's text\n"
       "  controls CAPTION                 list the controls: id, class, enabled, visible, check, rect, text\n"
       "  hwnd CAPTION                     handle of the window (tells a reopened window from the first)\n"
       "  rect CAPTION [ID]                screen rect of the window or of control ID\n"
@@ -197,6 +198,18 @@ int wmain(int argc, wchar_t** argv) {
 
   if (cmd == "windows") {
     EnumWindows(&ListTop, 0);
+    return 0;
+  }
+  if (cmd == "clipboard") {
+    if (!OpenClipboard(nullptr)) return Fail(1, "the clipboard cannot be opened");
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    const std::string narrow = text ? Narrow(text) : std::string();
+    if (text) GlobalUnlock(data);
+    CloseClipboard();
+    if (!data) return Fail(1, "no text on the clipboard");
+    std::fputs(narrow.c_str(), stdout);
+    std::fflush(stdout);
     return 0;
   }
   if (argc < 3) return Usage();

@@ -147,6 +147,9 @@ class Scene {
   Scene& Repaint();
   Scene& Focus(int id);                   // moves the focus, as a click on the control would
   Scene& Inspect(Check check);            // looks at the dialog
+  // In a message box's scene: the button pressed (kIdYes, kIdNo, kIdOk).
+  // Without it a box ends with its default button (OK, or Yes).
+  Scene& Answer(int buttonId);
 
   struct Action {
     std::string description;
@@ -190,6 +193,8 @@ struct MessageBoxRecord {
   std::string text;
   std::string caption;
   MessageIcon icon = MessageIcon::None;
+  MessageButtons buttons = MessageButtons::Ok;
+  int answer = kIdOk;  // the button that ended it
 };
 
 // One scripted run. Only one session exists at a time; creating it resets the
@@ -220,6 +225,13 @@ class Session {
   int BitmapLoads(int resourceId) const;
   int IconLoads(int resourceId) const;
   bool CommonControlsInitialised() const;
+
+  // The text the program last put on the clipboard.
+  const std::string& Clipboard() const;
+  // The user's answer to the next "Save As" box (nothing: Cancel). A box
+  // without an answer is cancelled and reported in Problems().
+  void AnswerSaveAs(std::optional<std::string> path);
+  const std::vector<SaveFileRequest>& SaveAsRequests() const;
 
   void SetInputLanguage(unsigned language);
   void SetCommandLine(std::vector<std::string> args);

@@ -351,11 +351,16 @@ std::intptr_t CDialog::DoModal() {
   return w.result;
 }
 
-int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons) {
   headless::Environment& env = Env();
   const int ownerId = owner && owner->IsOpen() ? owner->TemplateId() : 0;
-  env.boxes.push_back({ownerId, std::string(text), std::string(caption), icon});
+  env.boxes.push_back({ownerId, std::string(text), std::string(caption), icon, buttons, kIdOk});
+  const std::size_t record = env.boxes.size() - 1;
   headless::Log("message box " + headless::Quote(caption) + ": " + headless::Quote(text));
+  // The default button (OK, or Yes) ends the box unless its scene answers.
+  env.boxButtons = buttons;
+  env.boxAnswer = buttons == MessageButtons::YesNo ? kIdYes : kIdOk;
   if (headless::Scene* scene = headless::TakeMessageBoxScene(caption)) {
     detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;
     for (const auto& action : scene->Actions()) {
@@ -363,7 +368,8 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
       headless::Play(action, w, /*messageBox=*/true);
     }
   }
-  return kIdOk;
+  env.boxes[record].answer = env.boxAnswer;
+  return env.boxAnswer;
 }
 
 }  // namespace ui

@@ -118,6 +118,14 @@ struct Environment {
   std::vector<std::string> commandLine;
   bool commonControls = false;
   int unscripted = 0;
+
+  // The clipboard, the "Save As" answers still to give and the boxes asked,
+  // and the button that ends the message box being shown.
+  std::string clipboard;
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::vector<SaveFileRequest> saveRequests;
+  MessageButtons boxButtons = MessageButtons::Ok;
+  int boxAnswer = kIdOk;
 };
 
 Environment& Env();

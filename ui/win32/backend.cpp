@@ -328,7 +328,9 @@ void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
   const int height = -MulDiv(font.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
   HFONT f = CreateFontW(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(font.face).c_str());
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        font.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE,
+                        Widen(font.face).c_str());
   if (!f) return;
   SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
   auto it = window_->fonts.find(id);
@@ -458,9 +460,11 @@ void CDialog::KillTimer(std::uintptr_t timerId) {
 
 bool CDialog::IsIconic() const { return window_ && window_->hwnd && ::IsIconic(window_->hwnd); }
 
-int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons) {
   HWND ownerHwnd = owner && detail::Backend::Window(*owner) ? detail::Backend::Window(*owner)->hwnd : nullptr;
-  return ::MessageBoxW(ownerHwnd, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | static_cast<UINT>(icon));
+  return ::MessageBoxW(ownerHwnd, Widen(text).c_str(), Widen(caption).c_str(),
+                       static_cast<UINT>(buttons) | static_cast<UINT>(icon));
 }
 
 }  // namespace ui

@@ -1,0 +1,44 @@
+#include "cli/fuel_options.h"
+
+namespace fleetcli {
+
+void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwHelp) {
+  cmd->add_option("--distance", o.distance, "Flying distance, NM (mandatory, > 0)");
+  cmd->add_option("--altitude", o.altitude, "Cruising altitude, ft (mandatory, > 0)");
+  cmd->add_option("--cost-index", o.costIndex, "Cost index (> 0)")->capture_default_str();
+  cmd->add_option("--zfw", o.zfw, zfwHelp);
+  cmd->add_option("--taxi", o.taxi, "Taxi fuel, in the unit [200 kg / 440 lb]");
+  cmd->add_option("--reserve", o.reserve, "Route reserve, per cent of the trip fuel")->capture_default_str();
+  cmd->add_option("--final", o.final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]");
+  cmd->add_option("--unit", o.unit, "Weight unit of entries and results")
+      ->check(CLI::IsMember({"kg", "lb"}))
+      ->capture_default_str();
+}
+
+fuel::FuelEntries EntriesOf(const FuelOptions& o, int defaultZfw) {
+  fuel::FuelEntries entries;
+  entries.distanceNm = o.distance;
+  entries.cruiseAltitudeFt = o.altitude;
+  entries.costIndex = o.costIndex;
+  entries.zeroFuelWeight = o.zfw ? *o.zfw : defaultZfw;
+  entries.taxiFuel = o.taxi ? *o.taxi : fuel::DefaultTaxiFuel(o.Unit());
+  entries.routeReservePercent = o.reserve;
+  entries.finalFuel = o.final ? *o.final : fuel::DefaultFinalFuel(o.Unit());
+  return entries;
+}
+
+std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
+                                                   int badInput) {
+  const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(aircraftType, entries, unitFactor);
+  if (!in) {
+    Fail(std::string(fuel::kMandatoryFieldsMessage), badInput);
+    return std::nullopt;
+  }
+  if (entries.taxiFuel < 0 || entries.routeReservePercent < 0 || entries.finalFuel < 0) {
+    Fail("taxi fuel, route reserve and final fuel can not be negative", badInput);
+    return std::nullopt;
+  }
+  return in;
+}
+
+}  // namespace fleetcli

@@ -1,0 +1,168 @@
+// fleetcli loadsheet: the take-off and landing weights of a planned flight
+// against the structural limits, as the fuel planner shows them after
+// "Validate", and the loadsheet its "Loadsheet..." window shows. The payload
+// is the one saved in the type's aircraft.cfg; the flight data are those of
+// "fleetcli fuel".
+#include "cli/command.h"
+#include "cli/fuel_options.h"
+#include "cli/json_text.h"
+#include "cli/special_file.h"
+#include "common/files.h"
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/fuel_plan.h"
+#include "fleetpanel/fuel/fuel_units.h"
+#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/loadsheet/loadsheet.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Exit codes besides 0.
+constexpr int kBadInput = 2;       // nothing computed
+constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
+constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its limit
+constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
+
+constexpr const char* kFooter =
+    "The payload is the one saved in the type's aircraft.cfg (main folder, as the load manager reads it);\n"
+    "its zero fuel weight is the plan's unless --zfw is given. The maximum take-off weight is the\n"
+    "aircraft.cfg's max_gross_weight (WEIGHT_AND_BALANCE, pounds) when it lies within the take-off\n"
+    "weights of the type's weight variants, else the aircraft table's; the zero fuel and landing limits\n"
+    "are the table's. Take-off weight = zero fuel weight + fuel on board - taxi fuel; landing weight =\n"
+    "take-off weight - trip fuel.\n"
+    "--json prints kilograms whatever the unit: {aircraft, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg,\n"
+    "maxLandingWeightKg, variant, source, takeOffFromCfg, cfgMaxGrossWeightLb}, payload {firstZonePax,\n"
+    "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, emptyWeightKg, zeroFuelWeightKg},\n"
+    "plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg, exceedsCapacity},\n"
+    "weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks [{limit, actualKg,\n"
+    "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}}.\n"
+    "Exit codes: 0 every limit holds; 2 bad input (nothing computed); 3 aircraft not installed;\n"
+    "4 a weight is above its limit (loadsheet printed); 5 every limit holds, but the aircraft can not\n"
+    "take enough fuel for this trip.";
+
+struct LoadsheetOptions : fleetcli::FuelOptions {
+  std::string root;
+  std::string aircraft;
+};
+
+nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan& plan, int finalFuelKg) {
+  nlohmann::ordered_json out;
+  out["aircraft"] = std::string(d.aircraft->name);
+  const aircraft::LimitsInForce& l = d.limits;
+  out["limits"] = {
+      {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
+      {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
+      {"maxLandingWeightKg", l.maxLandingWeightKg},
+      {"variant", std::string(d.aircraft->limits.variant)},
+      {"source", std::string(d.aircraft->limits.source)},
+      {"takeOffFromCfg", l.takeOffFromCfg},
+      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
+  if (d.payload) {
+    const loadsheet::Payload& p = *d.payload;
+    out["payload"] = {{"firstZonePax", p.firstZonePax},   {"secondZonePax", p.secondZonePax},
+                      {"firstZoneKg", p.firstZoneKg},     {"secondZoneKg", p.secondZoneKg},
+                      {"forwardHoldKg", p.forwardHoldKg}, {"aftHoldKg", p.aftHoldKg},
+                      {"emptyWeightKg", p.emptyWeightKg}, {"zeroFuelWeightKg", p.zeroFuelWeightKg}};
+  }
+  out["plan"] = {{"tripFuelKg", plan.tripFuelKg},       {"routeReserveKg", plan.routeReserveKg},
+                 {"finalFuelKg", finalFuelKg},          {"taxiFuelKg", d.fuel.taxiFuelKg},
+                 {"fuelOnBoardKg", plan.fuelOnBoardKg}, {"exceedsCapacity", plan.exceedsCapacity}};
+  const loadsheet::Weights& w = d.weights;
+  nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+  for (const loadsheet::LimitCheck& c : w.checks) {
+    checks.push_back({{"limit", std::string(loadsheet::ShortName(c.limit))},
+                      {"actualKg", c.actualKg},
+                      {"maxKg", c.maxKg},
+                      {"marginKg", c.marginKg},
+                      {"exceeded", c.exceeded}});
+  }
+  out["weights"] = {{"zeroFuelWeightKg", w.zeroFuelWeightKg},
+                    {"takeOffFuelKg", w.takeOffFuelKg},
+                    {"takeOffWeightKg", w.takeOffWeightKg},
+                    {"landingWeightKg", w.landingWeightKg},
+                    {"checks", checks},
+                    {"limiting", std::string(loadsheet::ShortName(w.limiting))},
+                    {"underloadKg", w.underloadKg},
+                    {"anyExceeded", w.anyExceeded}};
+  return out;
+}
+
+void Run(const LoadsheetOptions& o) {
+  const loadmanager::LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(o.aircraft);
+  if (variant == nullptr) {
+    fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+    return;
+  }
+  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*variant, o.root);
+  for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
+    if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return;
+  }
+  if (!files.isInstalled()) {
+    std::string where = common::DisplayPath(files.mainCfgPath);
+    if (!files.iaeCfgPath.empty()) where += " nor " + common::DisplayPath(files.iaeCfgPath);
+    fleetcli::Fail(std::string(aircraft::kNotInstalledMessage) + " (no " + where + ")", kNotInstalled);
+    return;
+  }
+
+  // The payload as the load manager opens it, and the limits of the file the
+  // type's values are read from.
+  loadmanager::PayloadState state;
+  loadmanager::SetUpAircraftFiles(state, *variant, o.root);
+  loadmanager::LoadAircraftPayload(state, *variant);
+  const loadsheet::Payload payload = loadsheet::PayloadOf(state, *variant);
+  const aircraft::LimitsInForce limits = aircraft::ReadLimits(*variant, files.ReadablePath());
+
+  const float factor = fuel::UnitFactor(o.Unit());
+  const fuel::FuelEntries entries = fleetcli::EntriesOf(o, fuel::KilogramsToDisplay(payload.zeroFuelWeightKg, factor));
+  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(variant->aircraftType, entries, factor, kBadInput);
+  if (!in) return;
+  // Without --zfw the plan is made for the payload's own kilograms, as the
+  // planner's box holds them after a payload is saved.
+  if (!o.zfw) in->zeroFuelWeightKg = payload.zeroFuelWeightKg;
+
+  const fuel::FuelPlan plan = fuel::PlanFuel(*in);
+  loadsheet::Document d;
+  d.aircraft = variant;
+  d.limits = limits;
+  d.payload = payload;
+  d.distanceNm = in->distanceNm;
+  d.cruiseAltitudeFt = in->cruiseAltitudeFt;
+  d.costIndex = in->costIndex;
+  d.fuel = loadsheet::FuelFiguresOf(plan, in->taxiFuelKg);
+  d.weights = loadsheet::ComputeWeights(in->zeroFuelWeightKg, d.fuel, limits);
+
+  if (o.json) {
+    std::cout << fleetcli::JsonText(ToJson(d, plan, in->finalFuelKg)) << '\n';
+  } else {
+    std::cout << loadsheet::LoadsheetText(d, factor);
+  }
+  if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
+  if (d.weights.anyExceeded) {
+    fleetcli::SetExitCode(kLimitExceeded);
+  } else if (plan.exceedsCapacity) {
+    fleetcli::SetExitCode(kOverCapacity);
+  }
+}
+
+void RegisterLoadsheet(CLI::App& app) {
+  auto o = std::make_shared<LoadsheetOptions>();
+  auto* cmd = app.add_subcommand("loadsheet",
+                                 "The loadsheet of one flight: the payload saved in the aircraft.cfg, the fuel plan, "
+                                 "and the zero fuel, take-off and landing weights against their limits");
+  cmd->footer(kFooter);
+  fleetcli::AddRootOption(cmd, o->root);
+  cmd->add_option("--aircraft", o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ")->required();
+  fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit [the saved payload's]");
+  cmd->add_flag("--json", o->json, "Print the loadsheet as JSON, in kilograms");
+  cmd->callback([o] { Run(*o); });
+}
+
+const fleetcli::CommandRegistration kLoadsheet{"loadsheet", 35, RegisterLoadsheet};
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The loadsheet and the limits behind it: weights worked out by hand against
+// the three structural limits, the aircraft table's limits and installation
+// test, the take-off limit read from an aircraft.cfg, and the loadsheet text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/fuel_tables.h"
+#include "fleetpanel/loadsheet/loadsheet.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+using loadsheet::Limit;
+
+namespace {
+
+aircraft::LimitsInForce Limits(int mzfw, int mtow, int mlw) {
+  aircraft::LimitsInForce l;
+  l.maxZeroFuelWeightKg = mzfw;
+  l.maxTakeOffWeightKg = mtow;
+  l.maxLandingWeightKg = mlw;
+  return l;
+}
+
+}  // namespace
+
+// Each row worked out by hand: take-off fuel = FOB - taxi, TOW = ZFW +
+// take-off fuel, LW = TOW - trip; margin = max - actual; the smallest margin
+// limits.
+TEST(Loadsheet, WeightsAgainstTheLimitsWorkedOutByHand) {
+  struct Case {
+    const char* why;
+    int zfw, fob, taxi, trip;
+    int mzfw, mtow, mlw;
+    int tow, lw;
+    bool zfwOver, towOver, lwOver;
+    Limit limiting;
+    int underload;
+  };
+  const Case cases[] = {
+      {"all three hold; landing leaves the least room", 57000, 9200, 200, 4000, 61000, 73500, 64500, 66000, 62000,
+       false, false, false, Limit::LandingWeight, 2500},
+      {"zero fuel weight exactly at its limit holds and limits", 61000, 5000, 200, 4000, 61000, 73500, 64500, 65800,
+       61800, false, false, false, Limit::ZeroFuelWeight, 0},
+      {"take-off weight exactly met: a tie with nothing, margin 0", 60000, 13700, 200, 10000, 61000, 73500, 64500,
+       73500, 63500, false, false, false, Limit::TakeOffWeight, 0},
+      {"zero fuel weight exceeded alone", 61500, 3200, 200, 2000, 61000, 73500, 64500, 64500, 62500, true, false, false,
+       Limit::ZeroFuelWeight, -500},
+      {"take-off weight exceeded alone (long trip)", 55000, 20000, 200, 15000, 61000, 73500, 64500, 74800, 59800, false,
+       true, false, Limit::TakeOffWeight, -1300},
+      {"landing weight exceeded alone (short trip, full tanks)", 60000, 8000, 200, 1000, 61000, 73500, 64500, 67800,
+       66800, false, false, true, Limit::LandingWeight, -2300},
+      {"all three exceeded; the take-off weight by most", 62000, 14200, 200, 2000, 61000, 73500, 64500, 76000, 74000,
+       true, true, true, Limit::LandingWeight, -9500},
+      {"a tie between zero fuel and landing: the first listed limits", 60000, 4700, 200, 4000, 61000, 73500, 64000,
+       64500, 60500, false, false, false, Limit::ZeroFuelWeight, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const loadsheet::Weights w =
+        loadsheet::ComputeWeights(c.zfw, {c.fob, c.taxi, c.trip}, Limits(c.mzfw, c.mtow, c.mlw));
+    EXPECT_EQ(w.takeOffFuelKg, c.fob - c.taxi);
+    EXPECT_EQ(w.takeOffWeightKg, c.tow);
+    EXPECT_EQ(w.landingWeightKg, c.lw);
+    EXPECT_EQ(w.Check(Limit::ZeroFuelWeight).marginKg, c.mzfw - c.zfw);
+    EXPECT_EQ(w.Check(Limit::TakeOffWeight).marginKg, c.mtow - c.tow);
+    EXPECT_EQ(w.Check(Limit::LandingWeight).marginKg, c.mlw - c.lw);
+    EXPECT_EQ(w.Check(Limit::ZeroFuelWeight).exceeded, c.zfwOver);
+    EXPECT_EQ(w.Check(Limit::TakeOffWeight).exceeded, c.towOver);
+    EXPECT_EQ(w.Check(Limit::LandingWeight).exceeded, c.lwOver);
+    EXPECT_EQ(w.anyExceeded, c.zfwOver || c.towOver || c.lwOver);
+    EXPECT_EQ(w.limiting, c.limiting);
+    EXPECT_EQ(w.underloadKg, c.underload);
+  }
+}
+
+// Pounds are each kilogram figure times the pound display factor, truncated
+// toward zero (a negative margin too), as the planner shows its boxes.
+TEST(Loadsheet, PoundsAreTheKilogramsTimesTheDisplayFactor) {
+  const loadsheet::Weights w = loadsheet::ComputeWeights(61500, {3200, 200, 2000}, Limits(61000, 73500, 64500));
+  loadsheet::Document d;
+  d.aircraft = &aircraft::AircraftOf(aircraft::kA320);
+  d.limits = Limits(61000, 73500, 64500);
+  d.fuel = {3200, 200, 2000};
+  d.weights = w;
+  const std::string kg = loadsheet::LoadsheetText(d, 1.0f);
+  const std::string lb = loadsheet::LoadsheetText(d, 2.2045855f);
+  // 61500 kg = 135582.0 lb, 61000 kg = 134479.7 lb, -500 kg = -1102.3 lb.
+  EXPECT_NE(kg.find("ZERO FUEL WEIGHT        61500    61000     -500  OVER L\n"), std::string::npos) << kg;
+  EXPECT_NE(lb.find("ZERO FUEL WEIGHT       135582   134479    -1102  OVER L\n"), std::string::npos) << lb;
+  EXPECT_NE(lb.find("ALL WEIGHTS IN POUNDS"), std::string::npos);
+  EXPECT_NE(lb.find("MZFW EXCEEDED BY 1102 LB"), std::string::npos) << lb;
+  EXPECT_EQ(loadsheet::LimitingSummary(w, 2.2045855f), "Over MZFW by 1102 lb");
+  EXPECT_EQ(loadsheet::LimitingSummary(loadsheet::ComputeWeights(57000, {9200, 200, 4000}, Limits(61000, 73500, 64500)),
+                                       1.0f),
+            "Underload 2500 kg\nlimited by MLW");
+}
+
+TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
+  loadsheet::Payload p;
+  p.firstZoneLabel = "Business Class";
+  p.secondZoneLabel = "Economy Class";
+  p.firstZonePax = 12;
+  p.secondZonePax = 138;
+  p.firstZoneKg = 900;
+  p.secondZoneKg = 10350;
+  p.forwardHoldKg = 1700;
+  p.aftHoldKg = 2268;
+  p.emptyWeightKg = 42411;
+  p.zeroFuelWeightKg = 57629;
+  loadsheet::Document d;
+  d.aircraft = &aircraft::AircraftOf(aircraft::kA320);
+  d.limits = aircraft::LimitsFor(*d.aircraft, std::string_view("169756 // (pounds)"));
+  d.payload = p;
+  d.distanceNm = 500;
+  d.cruiseAltitudeFt = 35000;
+  d.costIndex = 50;
+  d.fuel = {5541, 200, 4135};
+  d.weights = loadsheet::ComputeWeights(60000, d.fuel, d.limits);
+  const std::string text = loadsheet::LoadsheetText(d, 1.0f);
+  for (const std::string& line : testsupport::Lines(text)) {
+    EXPECT_LE(line.size(), static_cast<std::size_t>(loadsheet::kTextColumns)) << line;
+  }
+  for (const char* part :
+       {"LOADSHEET", "FLIGHT  500 NM  FL350  COST INDEX 50", "  ECONOMY CLASS              138     10350",
+        "TOTAL TRAFFIC LOAD           150     15218", "DRY OPERATING WEIGHT                 42411",
+        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         65341    77001    11660",
+        "UNDERLOAD BEFORE LMC                  1000", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
+        // The plan's zero fuel weight is not the payload's: the loadsheet says so.
+        "MAKES A ZERO FUEL WEIGHT OF 57629", "LIMITS  A320-200 WV000",
+        "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_EQ(loadsheet::WithCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(loadsheet::LoadsheetFileName(d), "Loadsheet A320.txt");
+}
+
+// --- The aircraft table -----------------------------------------------------------
+
+TEST(AircraftLimits, EveryTypeNamesItsVariantAndSourceAndHoldsSensibleFigures) {
+  for (const aircraft::Aircraft& a : aircraft::kAircraft) {
+    SCOPED_TRACE(std::string(a.name));
+    const aircraft::WeightLimits& l = a.limits;
+    EXPECT_FALSE(l.variant.empty());
+    EXPECT_FALSE(l.source.empty());
+    // A structural rule of every airliner: MZFW < MLW <= MTOW, and the table's
+    // MTOW is one of the type's variants.
+    EXPECT_LT(l.maxZeroFuelWeightKg, l.maxLandingWeightKg);
+    EXPECT_LE(l.maxLandingWeightKg, l.maxTakeOffWeightKg);
+    EXPECT_LE(l.lightestTakeOffWeightKg, l.maxTakeOffWeightKg);
+    EXPECT_GE(l.heaviestTakeOffWeightKg, l.maxTakeOffWeightKg);
+    // The outer tank column agrees with the fuel tables' capacities.
+    EXPECT_EQ(a.hasOuterTanks, fuel::TankCapacities(a.aircraftType).outerKg >= 1);
+  }
+  EXPECT_FALSE(aircraft::AircraftOf(aircraft::kA321).hasOuterTanks);
+}
+
+TEST(AircraftLimits, TakeOffLimitFromTheAircraftCfgOnlyWhenSensible) {
+  const aircraft::Aircraft& a320 = aircraft::AircraftOf(aircraft::kA320);  // variants 68000..78000 kg
+  struct Case {
+    const char* why;
+    std::optional<std::string_view> text;
+    bool fromCfg;
+    int mtow;
+  };
+  const Case cases[] = {
+      {"no file or no key: the table", std::nullopt, false, 73500},
+      {"the demo's 169756 lb = 77001 kg", "169756  // (pounds)", true, 77001},
+      {"a decimal value reads its leading integer (171957 lb = 77999 kg)", "171957.9", true, 77999},
+      {"the lightest variant exactly (149912 lb = 68000 kg)", "149912", true, 68000},
+      {"just below the lightest variant (149911 lb = 67999 kg)", "149911", false, 73500},
+      {"just above the heaviest (171961 lb = 78001 kg)", "171961", false, 73500},
+      {"a value in kilograms by mistake", "77000", false, 73500},
+      {"no number", "heavy", false, 73500},
+      {"zero", "0", false, 73500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const aircraft::LimitsInForce l = aircraft::LimitsFor(a320, c.text);
+    EXPECT_EQ(l.takeOffFromCfg, c.fromCfg);
+    EXPECT_EQ(l.maxTakeOffWeightKg, c.mtow);
+    EXPECT_EQ(l.maxZeroFuelWeightKg, 61000);
+    EXPECT_EQ(l.maxLandingWeightKg, 64500);
+    const std::string source = aircraft::TakeOffLimitSource(a320, l);
+    EXPECT_NE(source.find(c.fromCfg ? "from aircraft.cfg" : "from A320-200 WV000"), std::string::npos) << source;
+  }
+}
+
+class AircraftFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("aircraft_files_" + std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "Aircraft");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Put(const std::string& folder, const std::string& content) {
+    fs::create_directories(root_ / "Aircraft" / folder);
+    testsupport::Spit(root_ / "Aircraft" / folder / "Aircraft.cfg", content);
+  }
+  std::string Root() const { return root_.string(); }
+  fs::path root_;
+};
+
+TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
+  auto put = [&](const std::string& folder) { Put(folder, "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 130072\r\n"); };
+  EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kA320, Root()));
+  EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kNoAircraft, Root()));
+  put("Tessary Zel A320IAE");
+  aircraft::InstalledFiles files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA320), Root());
+  EXPECT_TRUE(files.isInstalled());
+  EXPECT_FALSE(files.mainExists);
+  EXPECT_EQ(files.ReadablePath(), files.iaeCfgPath);
+  // 130072 lb = 59000 kg: outside the A320's variants (68000..78000 kg), so
+  // the table holds; within the A318's (59000..68000 kg), so it is taken.
+  EXPECT_FALSE(aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA320), files.ReadablePath()).takeOffFromCfg);
+  put("Tessary Zel A318");
+  files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA318), Root());
+  EXPECT_TRUE(files.mainExists);
+  EXPECT_TRUE(files.iaeCfgPath.empty());
+  const aircraft::LimitsInForce a318 =
+      aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA318), files.ReadablePath());
+  EXPECT_TRUE(a318.takeOffFromCfg);
+  EXPECT_EQ(a318.maxTakeOffWeightKg, 59000);
+  EXPECT_EQ(aircraft::kNotInstalledMessage, "Sorry, this aircraft is not installed on your system");
+}

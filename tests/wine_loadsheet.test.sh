@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Weights against limits and the loadsheet in real windows under Wine, on the
+# demo folder: the A320 load manager filled above its maximum zero fuel
+# weight (the room turns negative and the boxes red), OK asks whether to save
+# anyway, No goes back, a lighter payload is saved; the fuel planner opens
+# with that zero fuel weight, Enter validates, the weights column shows the
+# take-off and landing weights against their limits; "Loadsheet..." opens the
+# loadsheet, Copy puts it on the clipboard, and the clipboard holds what
+# fleetcli loadsheet prints for the same folder. Screenshots go to
+# $FLEET_BINARY_DIR/wine-screenshots/loadsheet-*.png. Skips without a Windows
+# build (FLEET_WINDOWS_BIN).
+source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
+
+wine_require_windows_build uiprobe.exe fleetpanel.exe
+wine_setup loadsheet
+
+MENU="FS9 Vantor Config"
+SELECTOR="Aircraft Selector"
+A320="A320 Load Manager"
+PLANNER="Fuel Planner"
+SHEET="Loadsheet"
+
+demo="$WINE_WORK/demo sim"
+"$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
+wine_set_sim_root "$(wine_path "$demo")"
+
+shows() {
+  local caption=$1 id=$2 expected=$3
+  wine_probe wait-text "$caption" "$id" "$expected" 5000 >/dev/null 2>&1
+  wine_text "$caption" "$id"
+}
+message_text() {
+  wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
+}
+choose() {
+  local button=$1 aircraft=$2
+  wine_mouse_click "$MENU" "$button"
+  wine_wait_window "$SELECTOR" 20 || return 1
+  wine_mouse_click "$SELECTOR" "$aircraft"
+  wine_wait_value 1 10 checked "$SELECTOR" "$aircraft" || return 1
+  wine_mouse_click "$SELECTOR" 2
+}
+# Moves trackbar ID of the load manager to its end with the keyboard.
+to_end() {
+  wine_mouse_click "$A320" "$1"
+  wine_wait_value "$1" 5 focus "$A320" >/dev/null
+  wine_key "$A320" "$2"
+}
+
+wine_start fleetpanel.exe
+expect_true "main menu opens" wine_wait_window "$MENU" 90
+
+# --- The load manager above its maximum zero fuel weight ---------------------------
+choose 1001 1010
+expect_true "the A320 load manager opens" wine_wait_window "$A320" 20
+# The demo payload: 55231 kg, 5769 kg below the A320's 61000 kg.
+expect_eq "maximum zero fuel weight" "61000" "$(shows "$A320" 1036 61000)"
+expect_eq "room below it" "5769" "$(shows "$A320" 1037 5769)"
+for id in 1018 1010 1013 1014; do to_end "$id" end; done
+expect_eq "full cabins and holds: 61418 kg" "61418" "$(shows "$A320" 1030 61418)"
+expect_eq "the room is negative" "-418" "$(shows "$A320" 1037 -418)"
+png=$(wine_screenshot "$A320" loadsheet-loadmanager-over-mzfw.png)
+expect_color "the ZFW box turns red" "200,0,0" "$(wine_control_pixel "$A320" 1030 "$png" 10 12)" 30
+expect_color "the room box light red" "255,150,150" "$(wine_control_pixel "$A320" 1037 "$png" 4 4)" 30
+
+wine_mouse_click "$A320" 1
+expect_true "OK above the limit asks first" wine_wait_window "WARNING" 20
+expect_eq "the question" \
+  "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 (61000 kg, A320-200 WV000) by 418 kg." \
+  "$(message_text WARNING | head -1)"
+expect_true "and asks whether to save anyway" grep -qxF "Save this payload anyway?" <(wine_probe controls WARNING)
+expect_eq "it offers Yes and No" "1 1" \
+  "$(wine_probe enabled WARNING 6 2>/dev/null) $(wine_probe enabled WARNING 7 2>/dev/null)"
+wine_screenshot WARNING loadsheet-save-anyway-question.png >/dev/null
+wine_mouse_click WARNING 7
+expect_true "No closes the question" wine_wait_gone WARNING 10
+expect_true "and the load manager stays open" wine_wait_window "$A320" 5
+to_end 1014 home
+expect_eq "the aft hold emptied: 56882 kg" "56882" "$(shows "$A320" 1030 56882)"
+expect_eq "room again" "4118" "$(shows "$A320" 1037 4118)"
+wine_mouse_click "$A320" 1
+expect_true "saved: the notice" wine_wait_window "WARNING" 20
+expect_eq "the saved notice, no question" "The new payload has been saved in the aircraft file (aircraft.cfg)." \
+  "$(message_text WARNING | head -1)"
+wine_mouse_click WARNING 1
+wine_wait_gone WARNING 10
+wine_wait_gone "$A320" 10
+
+# --- The fuel planner: weights against limits, then the loadsheet --------------------
+choose 1002 1010
+expect_true "the planner opens" wine_wait_window "$PLANNER" 20
+expect_eq "the saved zero fuel weight" "56882" "$(shows "$PLANNER" 1012 56882)"
+expect_eq "the limits' source" "Limits: A320-200 WV000
+MTOW from aircraft.cfg" "$(wine_text "$PLANNER" 1049)"
+expect_eq "no loadsheet before a plan" "0" "$(wine_enabled "$PLANNER" 1050)"
+xdotool type --delay 60 500
+xdotool key --delay 60 Tab
+xdotool type --delay 60 35000
+wine_wait_value 35000 10 text "$PLANNER" 1010
+xdotool key Return
+expect_eq "fuel on board" "5404" "$(shows "$PLANNER" 1032 5404)"
+row() { echo "$(wine_text "$PLANNER" "$1") $(wine_text "$PLANNER" "$2") $(wine_text "$PLANNER" "$3")"; }
+expect_eq "ZFW row" "56882 61000 4118" "$(row 1039 1040 1041)"
+expect_eq "TOW row: 56882 + 5404 - 200" "62086 77001 14915" "$(row 1042 1043 1044)"
+expect_eq "LW row: 62086 - trip 4004" "58082 64500 6418" "$(row 1045 1046 1047)"
+expect_eq "trip fuel" "4004" "$(wine_text "$PLANNER" 1014)"
+expect_eq "the limiting one" "Underload 4118 kg
+limited by MZFW" "$(wine_text "$PLANNER" 1048)"
+expect_eq "the loadsheet button is enabled" "1" "$(wine_enabled "$PLANNER" 1050)"
+png=$(wine_screenshot "$PLANNER" loadsheet-fuel-planner.png)
+expect_dialog_size "the planner widened by the weights column" "$PLANNER" 499 335 "$WINE_BASE_X" "$WINE_BASE_Y"
+expect_color "TOW box white: within its limit" "255,255,255" "$(wine_control_pixel "$PLANNER" 1042 "$png" 3 3)" 20
+
+wine_mouse_click "$PLANNER" 1050
+expect_true "Loadsheet... opens the loadsheet" wine_wait_window "$SHEET" 20
+wine_screenshot "$SHEET" loadsheet-window.png >/dev/null
+wine_mouse_click "$SHEET" 1002
+expected=$("$FLEETCLI" loadsheet --root "$demo" --aircraft A320 --distance 500 --altitude 35000)
+wine_wait_value "$expected" 10 clipboard
+expect_eq "Copy: the clipboard holds what fleetcli loadsheet prints" "$expected" "$(wine_probe clipboard)"
+expect_eq "the window shows the same text" "$expected" "$(wine_text "$SHEET" 1001 | tr -d '\r')"
+wine_mouse_click "$SHEET" 2
+expect_true "Close ends the loadsheet" wine_wait_gone "$SHEET" 10
+wine_mouse_click "$PLANNER" 2
+expect_true "Close ends the planner" wine_wait_gone "$PLANNER" 10
+
+wine_click "$MENU" 2
+expect_true "Exit closes the main menu" wine_wait_gone "$MENU" 20
+expect_true "the program ends with it" wine_wait_exit 30
+
+echo "screenshots: $WINE_SHOTS"
+wine_finish
