@@ -735,4 +735,40 @@ TEST(UiApplication, KeyboardLanguageAndCommonControls) {
   EXPECT_TRUE(session.CommonControlsInitialised());
 }
 
+// A Yes/No box ends with Yes unless the user answers; the answer is recorded;
+// a button the box does not offer is the script's problem.
+TEST(HeadlessMessageBoxes, YesNoBoxesTakeTheUsersAnswer) {
+  struct Case {
+    const char* why;
+    std::vector<int> answers;  // Answer() calls of the box's scene; none: no scene
+    ui::MessageButtons buttons;
+    int result;
+    bool problem;
+  };
+  const Case cases[] = {
+      {"no scene: the default button, Yes", {}, ui::MessageButtons::YesNo, ui::kIdYes, false},
+      {"No", {ui::kIdNo}, ui::MessageButtons::YesNo, ui::kIdNo, false},
+      {"an OK box has no No", {ui::kIdNo}, ui::MessageButtons::Ok, ui::kIdOk, true},
+      {"a Yes/No box has no OK", {ui::kIdOk}, ui::MessageButtons::YesNo, ui::kIdYes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Session session;
+    if (!c.answers.empty()) {
+      ui::headless::Scene& box = session.WhenMessageBox("Q");
+      for (int answer : c.answers) box.Answer(answer);
+    }
+    EXPECT_EQ(ui::MessageBox(nullptr, "Sure?", "Q", ui::MessageIcon::Question, c.buttons), c.result);
+    EXPECT_EQ(session.Problems().empty(), !c.problem) << session.LogText();
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].buttons, c.buttons);
+    EXPECT_EQ(session.MessageBoxes()[0].answer, c.result);
+  }
+  Session session;
+  session.When(kTemplateId).Answer(ui::kIdYes).Cancel();
+  CGalleryDlg dialog;
+  dialog.DoModal();
+  EXPECT_EQ(session.Problems().size(), 1u) << "Answer in a dialog's scene";
+}
+
 }  // namespace

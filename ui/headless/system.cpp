@@ -5,7 +5,11 @@
 namespace ui::headless {
 
 Scene& Scene::Answer(int buttonId) {
-  return Add("answer " + std::to_string(buttonId), [buttonId](Driver&) {
+  return Add("answer " + std::to_string(buttonId), [buttonId, box = IsMessageBox()](Driver&) {
+    if (!box) {
+      Problem("a dialog has no answer: Answer(" + std::to_string(buttonId) + ") belongs in a message box's scene");
+      return;
+    }
     Environment& env = Env();
     const bool yesNo = env.boxButtons == MessageButtons::YesNo;
     const bool offered = yesNo ? (buttonId == kIdYes || buttonId == kIdNo) : buttonId == kIdOk;
