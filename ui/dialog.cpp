@@ -86,6 +86,7 @@ void CDialog::OnTrackbarCustomDraw(int) {}
 void CDialog::OnTimer(std::uintptr_t) {}
 bool CDialog::OnPaint(PaintContext&) { return false; }
 Icon CDialog::OnQueryDragIcon() { return {}; }
+bool CDialog::OnSysCommand(unsigned) { return false; }
 
 void CDialog::MapClicked(int id, std::function<void()> handler) { clicked_[id] = std::move(handler); }
 void CDialog::MapSelChange(int id, std::function<void()> handler) { selchange_[id] = std::move(handler); }
@@ -104,6 +105,14 @@ int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
 
 int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
   return ui::MessageBox(this, text, caption, icon);
+}
+
+int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon, MessageButtons buttons) {
+  return ui::MessageBox(this, text, caption, icon, buttons);
+}
+
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
+  return MessageBox(owner, text, caption, icon, MessageButtons::Ok);
 }
 
 bool CDialog::DispatchInitDialog() { return OnInitDialog(); }

@@ -228,6 +228,9 @@ class CDialog {
   virtual bool OnPaint(PaintContext& dc);
   // The icon shown while the minimised window is dragged.
   virtual Icon OnQueryDragIcon();
+  // An item of the system menu added with AppendSystemMenuItem was chosen;
+  // return true when handled (the base handles nothing).
+  virtual bool OnSysCommand(unsigned commandId);
 
  public:
   // --- Operations on the open window ----------------------------------
@@ -294,6 +297,14 @@ class CDialog {
 
   // A modal message box owned by this dialog, with one OK button.
   int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon);
+  // The same with the buttons given; returns the id of the one pressed
+  // (kIdYes, kIdNo...).
+  int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon, MessageButtons buttons);
+
+  // Adds an item to the window's system menu (a separator comes before the
+  // first one added); choosing it calls OnSysCommand with COMMAND_ID, which
+  // must be a multiple of 16 below 0xF000.
+  void AppendSystemMenuItem(unsigned commandId, std::string_view text);
 
   bool IsIconic() const;
 
@@ -327,6 +338,9 @@ class CDialog {
 
 // A message box owned by OWNER (nullptr: none), with one OK button.
 int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon);
+// The same with the buttons given; returns the id of the one pressed.
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons);
 
 // The application object: one static instance; InitInstance runs the program.
 class CCommandLineInfo {

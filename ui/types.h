@@ -15,6 +15,9 @@ namespace ui {
 // Command ids of the standard buttons (and of Enter / Escape).
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+// Answers of a message box with Yes and No buttons.
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 // Id of a control that is never addressed (labels, group boxes).
 inline constexpr int kIdStatic = -1;
 
@@ -48,6 +51,12 @@ enum class MessageIcon : unsigned {
   Exclamation = 0x30,
   Warning = 0x30,
   Information = 0x40,
+};
+
+// The buttons of a message box (the platform's MB_ values).
+enum class MessageButtons : unsigned {
+  Ok = 0x00,
+  YesNo = 0x04,
 };
 
 // Notification codes of WM_COMMAND that the layer passes on.
@@ -155,5 +164,10 @@ void MessageBeep(MessageIcon icon);
 // The input language of the current keyboard layout: the low word of
 // GetKeyboardLayout (0x0409 US English, 0x040C French, ...).
 unsigned InputLanguage();
+
+// Starts this program again with administrator rights (Windows asks the user),
+// with the same command line and working folder. True when the new process
+// was started; false when the user declined or it cannot be done here.
+bool RestartAsAdministrator();
 
 }  // namespace ui

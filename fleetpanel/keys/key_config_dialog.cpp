@@ -1,5 +1,7 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 
+#include "ui/write_failure.h"
+
 namespace keys {
 
 using namespace ui;
@@ -93,7 +95,8 @@ void CKeyConfig::OnChangeAssignment() {
 
 void CKeyConfig::OnOK() {
   if (!SaveKeyAssignments(state_.PrefsPath, state_.Commands)) {
-    MessageBox(SaveFailedMessage(state_.PrefsPath), kKeyListErrorCaption, MessageIcon::Error);
+    ui::ReportWriteFailure(this, SaveFailedMessage(state_.PrefsPath), kKeyListErrorCaption, MessageIcon::Error,
+                           state_.PrefsPath);
     return;
   }
   CDialog::OnOK();

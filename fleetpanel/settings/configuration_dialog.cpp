@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fleetpanel/res/resource.h"
+#include "ui/write_failure.h"
 
 namespace settings {
 
@@ -210,7 +211,8 @@ void CConfigurationDlg::OnColdAndDark() {
   if (RequestColdAndDark(prefs_path_)) {
     MessageBox(kColdAndDarkConfirmation, kStatusCaption, ui::MessageIcon::Information);
   } else {
-    MessageBox(WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation);
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation,
+                           prefs_path_);
   }
 }
 
@@ -218,7 +220,8 @@ void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(kA
 
 void CConfigurationDlg::OnOK() {
   if (!SavePreferences(prefs_path_, prefs_)) {
-    MessageBox(WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation);
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefs_path_), kErrorCaption, ui::MessageIcon::Exclamation,
+                           prefs_path_);
     return;
   }
   EndDialog(ui::kIdOk);

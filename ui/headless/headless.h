@@ -116,6 +116,8 @@ class DialogView {
   bool Iconic() const;
   std::vector<PaintOp> LastPaint() const;
   int DragIcon() const;  // resource id answered to the drag-icon query
+  // Items added to the system menu: command id and text.
+  std::vector<std::pair<unsigned, std::string>> SystemMenu() const;
   // Running timers: id and interval in milliseconds.
   std::vector<std::pair<std::uintptr_t, unsigned>> Timers() const;
 
@@ -147,6 +149,10 @@ class Scene {
   Scene& Repaint();
   Scene& Focus(int id);                   // moves the focus, as a click on the control would
   Scene& Inspect(Check check);            // looks at the dialog
+  Scene& SystemMenu(unsigned commandId);  // chooses an item added to the system menu
+  // In a message box scene: the button that closes the box (kIdYes, kIdNo,
+  // kIdOk). A box with Yes and No that no scene answers is closed with No.
+  Scene& Answer(int buttonId);
 
   struct Action {
     std::string description;
@@ -190,6 +196,8 @@ struct MessageBoxRecord {
   std::string text;
   std::string caption;
   MessageIcon icon = MessageIcon::None;
+  MessageButtons buttons = MessageButtons::Ok;
+  int answer = kIdOk;  // the button that closed it
 };
 
 // One scripted run. Only one session exists at a time; creating it resets the
@@ -223,6 +231,10 @@ class Session {
 
   void SetInputLanguage(unsigned language);
   void SetCommandLine(std::vector<std::string> args);
+  // Restarts as administrator asked for so far; whether the next one starts a
+  // process (default: no, as when the user declines).
+  int AdministratorRestarts() const;
+  void SetAdministratorRestartWorks(bool works);
 };
 
 }  // namespace ui::headless

@@ -419,6 +419,22 @@ class Driver {
 
   void Advance(unsigned milliseconds) { AdvanceClock(milliseconds); }
 
+  void SystemMenu(unsigned commandId) {
+    if (!Window("open the system menu of")) return;
+    for (const auto& item : w_->state.systemMenu) {
+      if (item.first == commandId) {
+        detail::Backend::SysCommand(*w_->dialog, commandId);
+        return;
+      }
+    }
+    Problem(Where() + "no system menu item " + std::to_string(commandId));
+  }
+
+  void Answer(int buttonId) {
+    if (!message_box_) return Problem(Where() + "only a message box is answered");
+    Env().boxAnswer = buttonId;
+  }
+
   void Minimise(Size client) {
     if (!Window("minimise")) return;
     w_->state.iconic = true;
@@ -618,6 +634,12 @@ Scene& Scene::Repaint() {
 Scene& Scene::Focus(int id) {
   return Add("focus " + std::to_string(id), [id](Driver& d) { d.Focus(id); });
 }
+Scene& Scene::SystemMenu(unsigned commandId) {
+  return Add("system menu " + std::to_string(commandId), [=](Driver& d) { d.SystemMenu(commandId); });
+}
+Scene& Scene::Answer(int buttonId) {
+  return Add("answer " + std::to_string(buttonId), [=](Driver& d) { d.Answer(buttonId); });
+}
 Scene& Scene::Inspect(Check check) {
   return Add("inspect", [check = std::move(check)](Driver& d) { d.Inspect(check); });
 }
@@ -681,6 +703,8 @@ int Session::IconLoads(int resource_id) const {
 
 bool Session::CommonControlsInitialised() const { return Env().commonControls; }
 void Session::SetInputLanguage(unsigned language) { Env().inputLanguage = language; }
+int Session::AdministratorRestarts() const { return Env().administratorRestarts; }
+void Session::SetAdministratorRestartWorks(bool works) { Env().administratorRestartWorks = works; }
 void Session::SetCommandLine(std::vector<std::string> args) { Env().commandLine = std::move(args); }
 
 // --- DialogView ---------------------------------------------------------
@@ -778,6 +802,9 @@ int DialogView::Focus() const {
 }
 int DialogView::DefaultButton() const { return state_ ? state_->defaultId : 0; }
 int DialogView::BigIcon() const { return state_ ? state_->bigIcon : 0; }
+std::vector<std::pair<unsigned, std::string>> DialogView::SystemMenu() const {
+  return state_ ? state_->systemMenu : std::vector<std::pair<unsigned, std::string>>{};
+}
 int DialogView::SmallIcon() const { return state_ ? state_->smallIcon : 0; }
 bool DialogView::Iconic() const { return state_ && state_->iconic; }
 std::vector<PaintOp> DialogView::LastPaint() const { return state_ ? state_->lastPaint : std::vector<PaintOp>{}; }
@@ -873,11 +900,14 @@ std::intptr_t CDialog::DoModal() {
   return w.result;
 }
 
-int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon) {
+int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons) {
   headless::Environment& env = Env();
   const int owner_id = owner && owner->IsOpen() ? owner->TemplateId() : 0;
-  env.boxes.push_back({owner_id, std::string(text), std::string(caption), icon});
+  const std::size_t index = env.boxes.size();
+  env.boxes.push_back({owner_id, std::string(text), std::string(caption), icon, buttons, kIdOk});
   headless::Log("message box " + headless::Quote(caption) + ": " + headless::Quote(text));
+  env.boxAnswer = 0;
   if (headless::Scene* scene = headless::TakeMessageBoxScene(caption)) {
     detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;
     for (const auto& action : scene->Actions()) {
@@ -886,7 +916,19 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
       action.run(driver);
     }
   }
-  return kIdOk;
+  const bool yesNo = buttons == MessageButtons::YesNo;
+  int answer = yesNo ? kIdNo : kIdOk;
+  if (env.boxAnswer != 0) {
+    const bool offered = yesNo ? (env.boxAnswer == kIdYes || env.boxAnswer == kIdNo) : env.boxAnswer == kIdOk;
+    if (offered) {
+      answer = env.boxAnswer;
+    } else {
+      headless::Problem("message box " + headless::Quote(caption) + " has no button " + std::to_string(env.boxAnswer));
+    }
+  }
+  env.boxAnswer = 0;
+  env.boxes[index].answer = answer;
+  return answer;
 }
 
 }  // namespace ui

@@ -63,6 +63,7 @@ struct WindowState {
   int smallIcon = 0;
   std::vector<PaintOp> lastPaint;
   int dragIcon = 0;                                        // filled in when the dialog closes
+  std::vector<std::pair<unsigned, std::string>> systemMenu;  // items added to the system menu
   std::vector<std::pair<std::uintptr_t, unsigned>> timers;  // filled in when the dialog closes
 
   int IndexOf(int id) const {
@@ -118,6 +119,9 @@ struct Environment {
   std::vector<std::string> commandLine;
   bool commonControls = false;
   int unscripted = 0;
+  int boxAnswer = 0;
+  int administratorRestarts = 0;
+  bool administratorRestartWorks = false;  // the button a message box scene pressed, 0 when none
 };
 
 Environment& Env();
