@@ -559,7 +559,13 @@ TEST_F(UpgradeProcedure, EachEntryOutcomeLineForLineAndOnDisk) {
       const Lines part = row == c.row ? entry : Skip(row);
       expected.insert(expected.end(), part.begin(), part.end());
     }
-    const Lines closing = Closing(!failed);
+    // An entry whose gauge is absent leaves a run that found nothing at all.
+    Lines closing = Closing(!failed);
+    if (entry == Skip(c.row)) {
+      closing = {"!COMPLETE", "!SOUND", " "};
+      for (const std::string& line : NothingUpgradedLines(sim.Root())) closing.push_back(line);
+      closing.push_back("Press 'End' to exit.");
+    }
     expected.insert(expected.end(), closing.begin(), closing.end());
     EXPECT_EQ(inst.recorder.events, expected);
     EXPECT_EQ(gptest::ReadBytes(sim.Log()), ExpectedLog(expected));
