@@ -420,7 +420,7 @@ TEST(ProgramManifests, ExecutionLevels) {
     const std::size_t at = text.find("<requestedExecutionLevel level=\"");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.substr(at + 32, text.find('"', at + 32) - (at + 32)), p.level);
-    EXPECT_EQ(text.find("requestedExecutionLevel", at + 1), std::string::npos) << "one level only";
+    EXPECT_EQ(text.find("requestedExecutionLevel", at + 2), std::string::npos) << "one level only";
     EXPECT_NE(text.find("version=\"@FLEET_VERSION_RESOURCE@\""), std::string::npos) << "the build's version";
   }
 }
