@@ -138,7 +138,8 @@ std::string ProtectedFolderQuestion(std::string_view path, std::string_view prog
   const NativeString file = NativePath(path);
   return "The folder " + DisplayNativePath(FolderOf(file)) +
          " is protected: Windows lets only an administrator change the files in it.\n\n"
-         "Do you want to start " + std::string(program) +
+         "Do you want to start " +
+         std::string(program) +
          " again as administrator? Windows will ask for your permission. "
          "The changes that were not saved must then be made again.";
 }
@@ -158,8 +159,7 @@ bool WriteAccessDenied(std::string_view path) {
     }
   }
   // A new file in the folder, as every write makes one beside the file.
-  const std::wstring probe =
-      FolderOf(file) + L"\\.fleet-rights-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const std::wstring probe = FolderOf(file) + L"\\.fleet-rights-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;

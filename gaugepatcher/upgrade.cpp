@@ -240,11 +240,11 @@ bool UpgradeRun::Advance() {
 }
 
 std::vector<std::string> NothingUpgradedLines(std::string_view simRoot) {
-  return {Join("Nothing was upgraded: none of the ten Vantor gauges was found in the simulator folder ", simRoot) +
-              ".",
-          "Check that this is the folder of FS2004 in which the Vantor aircraft are installed (it holds the "
-          "folders Aircraft and Gauges),",
-          "then start the installer again from <FS2004>\\Tessary\\Vantor or with that folder on its command line."};
+  // Short lines, as the list shows them; the folder on a line of its own, as
+  // the other paths of the run.
+  return {"Nothing was upgraded: no gauge of the Vantor aircraft was found in the folder", std::string(simRoot),
+          "Is it the folder of FS2004 in which the Vantor aircraft are installed?",
+          "Start the installer from <FS2004>\\Tessary\\Vantor, or with that folder on its command line."};
 }
 
 void UpgradeRun::FinishRun() {

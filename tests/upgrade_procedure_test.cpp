@@ -247,8 +247,9 @@ TEST_F(UpgradeProcedure, RunWithoutAnyGaugeSkipsEveryRowAndSaysNothingWasUpgrade
   expected.push_back("Press 'End' to exit.");
   EXPECT_EQ(inst.recorder.events, expected);
   ASSERT_FALSE(nothing.empty());
-  EXPECT_EQ(nothing[0], "Nothing was upgraded: none of the ten Vantor gauges was found in the simulator folder " +
-                            sim.Root() + ".");
+  ASSERT_EQ(nothing.size(), 4u);
+  EXPECT_EQ(nothing[0], "Nothing was upgraded: no gauge of the Vantor aircraft was found in the folder");
+  EXPECT_EQ(nothing[1], sim.Root());
   EXPECT_EQ(std::count_if(inst.recorder.events.begin(), inst.recorder.events.end(),
                           [](const std::string& l) { return l.find("successfully completed") != std::string::npos; }),
             0);

@@ -81,9 +81,9 @@ TEST(Places, VirtualStorePathOfProtectedFoldersOnly) {
        "C:\\Users\\Pilot\\AppData\\Local\\VirtualStore\\program files (x86)\\FS9\\Aircraft\\A\\aircraft.cfg"},
       {"C:\\Program Files\\FS9\\Modules\\..\\..\\FS9\\Prefs.cfg",  // dots resolved first
        "C:\\Users\\Pilot\\AppData\\Local\\VirtualStore\\Program Files\\FS9\\Prefs.cfg"},
-      {"C:\\FS9\\Tessary\\Vantor\\Prefs.cfg", nullptr},                 // not protected
-      {"C:\\Program Files Games\\FS9\\Prefs.cfg", nullptr},             // only the exact folder names
-      {"\\\\server\\share\\Program Files\\FS9\\Prefs.cfg", nullptr},   // a network path
+      {"C:\\FS9\\Tessary\\Vantor\\Prefs.cfg", nullptr},               // not protected
+      {"C:\\Program Files Games\\FS9\\Prefs.cfg", nullptr},           // only the exact folder names
+      {"\\\\server\\share\\Program Files\\FS9\\Prefs.cfg", nullptr},  // a network path
       {"/home/pilot/Program Files/FS9/Prefs.cfg", nullptr},
   };
   for (const auto& c : cases) {
@@ -111,7 +111,8 @@ TEST(InstallerStart, FolderFoundAsTheConfiguratorFindsIt) {
   // No registry value: two levels above the installer's folder.
   auto fallback = gaugepatcher::ResolveInstallerRoot("", std::nullopt, "C:\\Games\\FS9\\Tessary\\Vantor");
   EXPECT_EQ(fallback.root, "C:\\Games\\FS9");
-  EXPECT_EQ(fallback.firstLine, "Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)");
+  EXPECT_EQ(fallback.firstLine,
+            "Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)");
 }
 
 // The main menu tells once, naming both paths, when Windows keeps a per-user
@@ -196,9 +197,9 @@ TEST(WriteFailure, ProtectedFolderOffersARestartAsAdministrator) {
     SCOPED_TRACE(answer == ui::kIdYes ? "Yes" : "No");
     ui::headless::Session session;
     session.WhenMessageBox("ERROR").Answer(answer);
-    const bool restarted = ui::ReportWriteFailure(nullptr, "The new payload could not be written to this aircraft file:\n" +
-                                                               file.string(),
-                                                  "ERROR", ui::MessageIcon::Error, file.string());
+    const bool restarted =
+        ui::ReportWriteFailure(nullptr, "The new payload could not be written to this aircraft file:\n" + file.string(),
+                               "ERROR", ui::MessageIcon::Error, file.string());
     EXPECT_FALSE(restarted);  // the twin's restart does not start a process (as when the user declines)
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     ASSERT_EQ(session.MessageBoxes().size(), 1u);

@@ -38,7 +38,9 @@ programs=(fleetpanel.exe gaugepatcher.exe fleetcli.exe)
 # The screenshots the user guide shows, as the Wine tests name them.
 guide_shots=(fleetpanel-main-menu.png fleetpanel-aircraft-selector.png loadmanager-a320.png
   loadmanager-saved-notice.png fuel-planner-worked-example.png configuration.png key-config-opened.png
-  key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png)
+  key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png
+  installer-nothing-found.png configurator-about.png configurator-protected-folder.png
+  configurator-virtualstore-notice.png)
 
 if [ "$build" = 1 ]; then
   for preset in windows windows32; do
@@ -53,7 +55,7 @@ if [ "$build" = 1 ]; then
     echo "Taking the screenshots of the user guide (real-window tests under Wine)..."
     cmake --preset linux -DFLEET_WINDOWS_BIN="$src/build/windows" >/dev/null
     cmake --build --preset linux >/dev/null
-    ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|configuration|key_config|installer)$' \
+    ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|configuration|key_config|installer|start_and_rights)$' \
       >/dev/null || true
   fi
 fi

@@ -202,10 +202,11 @@ int PrintVersion(const std::wstring& file) {
   if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) || !fixed) {
     return Fail(1, "no fixed version");
   }
-  std::string line = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
-                     "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-                     std::to_string(LOWORD(fixed->dwFileVersionLS));
-  for (const wchar_t* name : {L"\\StringFileInfo\\040904b0\\FileVersion", L"\\StringFileInfo\\040904b0\\ProductVersion"}) {
+  std::string line =
+      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+  for (const wchar_t* name :
+       {L"\\StringFileInfo\\040904b0\\FileVersion", L"\\StringFileInfo\\040904b0\\ProductVersion"}) {
     wchar_t* text = nullptr;
     len = 0;
     const bool found = VerQueryValueW(data.data(), name, reinterpret_cast<void**>(&text), &len) && text;

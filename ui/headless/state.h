@@ -63,7 +63,8 @@ struct WindowState {
   int smallIcon = 0;
   std::vector<PaintOp> lastPaint;
   int dragIcon = 0;                                        // filled in when the dialog closes
-  std::vector<std::pair<unsigned, std::string>> systemMenu;  // items added to the system menu
+  // Items added to the system menu: command id and text.
+  std::vector<std::pair<unsigned, std::string>> systemMenu;
   std::vector<std::pair<std::uintptr_t, unsigned>> timers;  // filled in when the dialog closes
 
   int IndexOf(int id) const {
