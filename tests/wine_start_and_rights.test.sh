@@ -62,6 +62,17 @@ shown=$(cd "$WINE_WORK" && timeout 60 wine "$cli" prefs show --root "$sim_win" 2
 expect_eq "fleetcli prefs show notes the copy, naming both paths" \
   "note: Windows keeps a per-user copy of $sim_win\\Tessary\\Vantor\\Prefs.cfg: $local_win\\VirtualStore\\Program Files\\FS9\\Tessary\\Vantor\\Prefs.cfg" \
   "$(grep '^note:' <<<"$shown")"
+# The same for an aircraft.cfg (A321 IAE: the second file of its type).
+iae_copy="$local_unix/VirtualStore/Program Files/FS9/Aircraft/Tessary Zel A321IAE/Aircraft.cfg"
+mkdir -p "$(dirname "$iae_copy")"
+cp "$sim/Aircraft/Tessary Zel A321IAE/Aircraft.cfg" "$iae_copy"
+shown=$(cd "$WINE_WORK" && timeout 60 wine "$cli" payload show --root "$sim_win" --aircraft A321 2>/dev/null | tr -d '\r')
+expect_eq "fleetcli payload show notes the copy of the IAE file" \
+  "note: Windows keeps a per-user copy of $sim_win\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg: $local_win\\VirtualStore\\Program Files\\FS9\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg" \
+  "$(grep '^note:' <<<"$shown")"
+json=$(cd "$WINE_WORK" && timeout 60 wine "$cli" payload show --root "$sim_win" --aircraft A321 --json 2>/dev/null | tr -d '\r')
+expect_eq "and its JSON names both" "$sim_win\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg|$local_win\\VirtualStore\\Program Files\\FS9\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg" \
+  "$(jq -r '.virtualStoreCopies[0] | .file + "|" + .copy' <<<"$json")"
 
 wine_start fleetpanel.exe
 expect_true "the notice about the copy opens before the menu" wine_wait_window WARNING 90
@@ -69,6 +80,8 @@ notice=$(wine_probe controls WARNING)
 expect_eq "the notice names Prefs.cfg" 1 "$(grep -c -F "$sim_win\\Tessary\\Vantor\\Prefs.cfg" <<<"$notice")"
 expect_eq "the notice names the copy" 1 \
   "$(grep -c -F "$local_win\\VirtualStore\\Program Files\\FS9\\Tessary\\Vantor\\Prefs.cfg" <<<"$notice")"
+expect_eq "and the copy of the A321 IAE aircraft.cfg" 1 \
+  "$(grep -c -F "$local_win\\VirtualStore\\Program Files\\FS9\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg" <<<"$notice")"
 wine_screenshot WARNING configurator-virtualstore-notice.png >/dev/null
 wine_key WARNING enter
 expect_true "the notice closes" wine_wait_gone WARNING 10
@@ -118,6 +131,33 @@ if chattr +i "$a320_folder" 2>/dev/null; then
   expect_true "No closes the box" wine_wait_gone ERROR 10
   expect_true "the configurator goes on: the menu is there" wine_wait_window "$MENU" 10
   expect_eq "the file was left as it was" "$before" "$(md5sum <"$a320_folder/Aircraft.cfg")"
+
+  # Yes: the configurator starts again (ShellExecuteEx "runas", which Windows
+  # asks the user to allow) and this run ends.
+  first_pid=$WINE_LAST_PID
+  first_menu=$(wine_window_handle "$MENU")
+  wine_click "$MENU" 1001
+  expect_true "the selector opens again" wine_wait_window "$SELECTOR" 20
+  wine_click "$SELECTOR" 1010
+  wine_wait_value 1 10 checked "$SELECTOR" 1010
+  wine_click "$SELECTOR" 2
+  expect_true "the A320 load manager opens again" wine_wait_window "A320 Load Manager" 20
+  wine_click "A320 Load Manager" 1
+  expect_true "the ERROR box opens again" wine_wait_window ERROR 20
+  yes_id=$(wine_probe controls ERROR | awk -F'\t' '$2 == "Button" && $7 ~ /Yes/ { print $1; exit }')
+  wine_mouse_click ERROR "$yes_id"
+  expect_true "Yes closes the box" wine_wait_gone ERROR 10
+  expect_true "this run of the configurator ends" wine_wait_exit 30
+  another_menu() {
+    local now
+    now=$(wine_window_handle "$MENU" 2>/dev/null)
+    [ -n "$now" ] && [ "$now" != "$first_menu" ]
+  }
+  # The new run tells about the per-user copy again (it is still there).
+  expect_true "the new configurator starts: its notice opens" wine_wait_window WARNING 60
+  wine_key WARNING enter
+  expect_true "a new configurator opens its main menu" wait_until 60 another_menu
+  expect_true "the first one is gone" _wine_ended "$first_pid"
   chattr -i "$a320_folder"
 else
   echo "note: chattr +i is not available here: the protected-folder box was not shown (the unit tests cover it)"
