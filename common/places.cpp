@@ -168,26 +168,25 @@ bool WriteAccessDenied(std::string_view path) {
 }
 
 std::optional<std::string> ReadSimulatorFolderFromRegistry() {
-  constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
-  constexpr wchar_t kValue[] = L"EXE Path";
-  constexpr std::size_t kCapacity = 500;  // the folder's text, terminator included
+  const std::wstring keyName = Widen(kSimulatorKey);
+  const std::wstring valueName = Widen(kSimulatorValue);
   // The simulator's installer writes into the 32-bit view of the registry; a
   // 64-bit program must ask for that view explicitly.
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   DWORD bytes = 0;
   std::optional<std::string> result;
   // REG_EXPAND_SZ values are expanded, as the shell's read does.
-  if (RegGetValueW(key, nullptr, kValue, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
+  if (RegGetValueW(key, nullptr, valueName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) == ERROR_SUCCESS &&
       bytes >= sizeof(wchar_t)) {
     std::vector<wchar_t> buf(bytes / sizeof(wchar_t) + 1, L'\0');
     DWORD size = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, nullptr, kValue, RRF_RT_REG_SZ, nullptr, buf.data(), &size) == ERROR_SUCCESS) {
+    if (RegGetValueW(key, nullptr, valueName.c_str(), RRF_RT_REG_SZ, nullptr, buf.data(), &size) == ERROR_SUCCESS) {
       std::string text = Narrow(buf.data());
       // A value that does not fit the folder text is not read.
-      if (text.size() < kCapacity) result = std::move(text);
+      if (text.size() < kSimRootCapacity) result = std::move(text);
     }
   }
   RegCloseKey(key);

@@ -3,12 +3,21 @@
 // (VirtualStore) that Windows makes of files in protected folders.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace common {
+
+// The registry key (below HKEY_LOCAL_MACHINE) and value of the simulator's
+// folder, which its installer writes.
+inline constexpr std::string_view kSimulatorKey = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
+inline constexpr std::string_view kSimulatorValue = "EXE Path";
+// Capacity of the simulator folder's text, terminator included: a longer
+// registry value is not read.
+inline constexpr std::size_t kSimRootCapacity = 500;
 
 // The registry value "EXE Path" of the simulator's key (the simulator is a
 // 32-bit program, so its key lives in the 32-bit view), or nothing when it is

@@ -17,14 +17,13 @@ class CDialog;
 
 namespace shell {
 
-// The registry key and value of the simulator's folder.
-inline constexpr std::string_view kSimulatorKey = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
-inline constexpr std::string_view kSimulatorValue = "EXE Path";
+// The registry key and value of the simulator's folder, and the capacity of
+// its text (common/places.h, which the installer shares).
+using common::kSimRootCapacity;
+using common::kSimulatorKey;
+using common::kSimulatorValue;
 // What follows the working folder when the registry has no value.
 inline constexpr std::string_view kParentOfParent = "\\..\\..";
-// Capacity of the simulator folder's text, terminator included: a longer
-// registry value is not read.
-inline constexpr std::size_t kSimRootCapacity = 500;
 
 // The simulator's folder from the registry value when there is one, else the
 // working folder followed by "\..\..".
