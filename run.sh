@@ -5,8 +5,14 @@
 #   ./run.sh              the configurator on demo/
 #   ./run.sh installer    the upgrade installer on a fresh copy of the demo
 #                         folder (build/installer-demo/Flight Simulator 9)
+#   ./run.sh release      the zips for pilots in dist/ (tools/make-release.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [ "${1:-}" = release ]; then
+  tools/install-deps.sh
+  exec tools/make-release.sh
+fi
 
 what=${1:-configurator}
 case $what in

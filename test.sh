@@ -9,7 +9,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset windows32 >/dev/null
 cmake --build --preset windows32
-cmake --preset linux -DFLEET_WINDOWS_BIN="$PWD/build/windows" >/dev/null
+cmake --preset linux -DFLEET_WINDOWS_BIN="$PWD/build/windows" -DFLEET_WINDOWS32_BIN="$PWD/build/windows32" >/dev/null
 cmake --build --preset linux
 
 ctest --preset linux -j4

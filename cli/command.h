@@ -18,6 +18,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace fleetcli {
 
@@ -42,5 +45,11 @@ CLI::Option* AddRootOption(CLI::App* cmd, std::string& root);
 // A whole number written as an optional sign and decimal digits only; nothing
 // for any other text or a number beyond the int range.
 std::optional<int> ParseWholeNumber(std::string_view text);
+
+// The per-user (VirtualStore) copies that Windows keeps of FILES: a "note:"
+// line each on standard output, naming both paths.
+void PrintVirtualStoreNotes(const std::vector<std::string>& files);
+// The same as JSON: [{"file": ..., "copy": ...}], or nothing when there is none.
+std::optional<nlohmann::ordered_json> VirtualStoreJson(const std::vector<std::string>& files);
 
 }  // namespace fleetcli

@@ -14,6 +14,8 @@ namespace {
 // Exit status when the run completed but an entry failed; an unusable root
 // gives the usual failure status 1 before anything runs.
 constexpr int kEntriesFailed = 3;
+// Exit status when no gauge of the catalogue was found: nothing was upgraded.
+constexpr int kNothingFound = 4;
 
 // The installer window's part, on the console: each line as it comes, and each
 // error report where it happens, in the log's form ("ERROR: " and the text),
@@ -38,8 +40,8 @@ void RegisterGaugesUpgrade(CLI::App& app) {
       "The installer's run without its window: backups, patching program, verification, roll-back and the\n"
       "aircraft.cfg keys, one step after the other without waiting. Prints the progress lines and the error\n"
       "reports (\"ERROR: \" and the text) exactly as it writes them to VantorUpgrade\\Install_v2_Vol1.log;\n"
-      "never asks. Exit status: 0 when every entry succeeded, 3 when an entry failed, 1 when the root is\n"
-      "not a folder.");
+      "never asks. Exit status: 0 when every entry succeeded, 3 when an entry failed, 4 when no gauge was\n"
+      "found (nothing upgraded), 1 when the root is not a folder.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
     std::error_code ec;
@@ -55,7 +57,11 @@ void RegisterGaugesUpgrade(CLI::App& app) {
     gaugepatcher::UpgradeRun run(opts->root, channels, console, files, runner);
     while (!run.Complete()) run.Tick();
     log.Close();
-    if (!run.AllSucceeded()) fleetcli::SetExitCode(kEntriesFailed);
+    if (!run.AllSucceeded()) {
+      fleetcli::SetExitCode(kEntriesFailed);
+    } else if (run.NothingFound()) {
+      fleetcli::SetExitCode(kNothingFound);
+    }
   });
 }
 

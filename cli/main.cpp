@@ -2,6 +2,8 @@
 // installer. Every group of commands registers itself (see command.h).
 #include "cli/command.h"
 
+#include "fleet_version.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -108,10 +110,6 @@ class BufferedOutput : public std::streambuf {
 
 }  // namespace fleetcli
 
-#ifndef FLEETCLI_VERSION
-#define FLEETCLI_VERSION "0.0.0"
-#endif
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // Our texts are UTF-8; let the console show them as such.
@@ -124,7 +122,7 @@ int main(int argc, char** argv) {
   CLI::App app{"fleetcli - command-line companion of the Vantor airliner configurator and upgrade installer.\n"
                "Reads and edits the files below a FS2004 simulator folder exactly as the configurator does.",
                "fleetcli"};
-  app.set_version_flag("-V,--version", std::string("fleetcli ") + FLEETCLI_VERSION);
+  app.set_version_flag("-V,--version", std::string("fleetcli ") + FLEET_VERSION_TEXT);
   app.require_subcommand(1);
 
   auto& entries = fleetcli::Registry();

@@ -180,10 +180,15 @@ void Show(const PayloadOptions& o) {
   state.weightFactor = *factor;
   int currentZfwKg = 0;
   const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec, currentZfwKg);
+  std::vector<std::string> files{state.mainCfgPath};
+  if (!state.iaeCfgPath.empty()) files.push_back(state.iaeCfgPath);
   if (o.json) {
-    std::cout << fleetcli::JsonText(ToJson(*variant, state, w, o.unit)) << '\n';
+    nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
+    if (auto copies = fleetcli::VirtualStoreJson(files)) out["virtualStoreCopies"] = *copies;
+    std::cout << fleetcli::JsonText(out) << '\n';
   } else {
     PrintText(*variant, state, w, o.unit);
+    fleetcli::PrintVirtualStoreNotes(files);
   }
 }
 

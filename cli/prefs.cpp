@@ -45,10 +45,12 @@ void Show(const std::string& root, bool json) {
       const int value = prefs.*key.field;
       list[std::string(key.name)] = {{"value", value}, {"text", settings::ValueText(key, value)}};
     }
+    if (auto copies = fleetcli::VirtualStoreJson({path})) out["virtualStoreCopies"] = *copies;
     std::cout << fleetcli::JsonText(out) << '\n';
     return;
   }
   std::cout << DisplayPath(path) << (exists ? "" : " (not found: defaults)") << '\n';
+  fleetcli::PrintVirtualStoreNotes({path});
   for (const auto& key : settings::kPreferenceKeys) {
     const int value = prefs.*key.field;
     std::string name(key.name);

@@ -2,7 +2,9 @@
 // then the installer window until "End".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/dialog.h"
 
@@ -21,6 +23,20 @@ class CRootCommandLineInfo : public ui::CCommandLineInfo {
   std::string root_;
   bool first_ = true;
 };
+
+// The folder a run upgrades, and the line that names it first in the list
+// when it was not given on the command line.
+struct InstallerRoot {
+  std::string root;
+  std::string firstLine;  // empty for the command-line form
+};
+
+// Started with arguments, the installer upgrades the folder they name, as
+// always. Started without (a double click), it finds the simulator as the
+// configurator does: the registry value "EXE Path" (REGISTRY), else the folder
+// two levels above its own folder PROGRAM_FOLDER (<FS2004>\Tessary\Vantor).
+InstallerRoot ResolveInstallerRoot(const std::string& commandLineRoot, const std::optional<std::string>& registry,
+                                   std::string_view programFolder);
 
 class CInstallerApp : public ui::CWinApp {
  public:

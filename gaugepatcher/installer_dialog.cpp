@@ -69,6 +69,7 @@ bool CInstallerDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   m_button.SetWindowText(kStartCaption);
   // The first line creates or empties the install log.
+  if (!firstLine_.empty()) channels_.AddLine(firstLine_);
   for (const std::string& line : IntroductoryLines()) channels_.AddLine(line);
   m_button.SetFocus();
   return false;  // the focus is placed
@@ -118,8 +119,9 @@ void CInstallerDlg::RunComplete() {
   m_button.EnableWindow(true);
 }
 
-std::intptr_t RunInstaller(const std::string& simRoot) {
+std::intptr_t RunInstaller(const std::string& simRoot, const std::string& firstLine) {
   CInstallerDlg dlg(simRoot);
+  dlg.SetFirstLine(firstLine);
   ui::CWinApp* app = ui::GetApp();
   if (app) app->m_pMainWnd = &dlg;
   const std::intptr_t result = dlg.DoModal();

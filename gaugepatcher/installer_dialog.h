@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/platform.h"
@@ -48,6 +49,9 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   CInstallerDlg(std::string simRoot, FileOperations& files, ProcessRunner& runner);
   ~CInstallerDlg() override;
 
+  // A line shown (and logged) before the introductory lines.
+  void SetFirstLine(std::string line) { firstLine_ = std::move(line); }
+
   const UpgradeRun& Run() const { return run_; }
   bool LogOpen() const { return log_.IsOpen(); }
 
@@ -79,6 +83,7 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   InstallerChannels channels_;
   UpgradeRun run_;
 
+  std::string firstLine_;
   bool started_ = false;
   std::uintptr_t m_nTimer = 0;
   ui::CListBox m_list;
@@ -86,7 +91,8 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
 };
 
 // Runs the installer window on SIM_ROOT as the application's main window, until
-// "End"; returns the dialog's end code.
-std::intptr_t RunInstaller(const std::string& simRoot);
+// "End"; returns the dialog's end code. FIRST_LINE, when given, comes before
+// the introductory lines (it names the folder found without a command line).
+std::intptr_t RunInstaller(const std::string& simRoot, const std::string& firstLine = {});
 
 }  // namespace gaugepatcher

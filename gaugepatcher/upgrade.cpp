@@ -59,7 +59,10 @@ void UpgradeRun::LocateGauge() {
   gaugePresent = files_.FileExists(gaugePath);
   alreadyUpgraded = false;
   if (!gaugePresent) gaugePresent = RestoreGaugeFromBackup();
-  if (gaugePresent) return;
+  if (gaugePresent) {
+    ++gaugesFound_;
+    return;
+  }
   out_.AddLine(Join(e.gaugeName, " gauge not installed, skipping"));
   out_.AddLine(kEntrySeparator);
   m_nStep = UpgradeStep::CloseEntry;
@@ -236,10 +239,21 @@ bool UpgradeRun::Advance() {
   return false;
 }
 
+std::vector<std::string> NothingUpgradedLines(std::string_view simRoot) {
+  // Short lines, as the list shows them; the folder on a line of its own, as
+  // the other paths of the run.
+  return {"Nothing was upgraded: no gauge of the Vantor aircraft was found in the folder", std::string(simRoot),
+          "Is it the folder of FS2004 in which the Vantor aircraft are installed?",
+          "Start the installer from <FS2004>\\Tessary\\Vantor, or with that folder on its command line."};
+}
+
 void UpgradeRun::FinishRun() {
   hooks_.InformationSound();
   out_.AddLine(" ");
-  if (m_bAllSucceeded) {
+  if (m_bAllSucceeded && NothingFound()) {
+    // Nothing was changed: announcing success would hide a wrong folder.
+    for (const std::string& line : NothingUpgradedLines(m_szRoot)) out_.AddLine(line);
+  } else if (m_bAllSucceeded) {
     out_.AddLine("Installation of Upgrade v2 successfully completed !!");
   } else {
     out_.AddLine(Join("Errors occured, please see the log file: VantorUpgrade\\", kLogFileName));

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gaugepatcher {
 
@@ -51,6 +52,10 @@ class RunHooks {
   virtual void RunComplete() = 0;
 };
 
+// The closing lines of a run that found none of the catalogue's gauges below
+// SIM_ROOT: nothing was upgraded, and why.
+std::vector<std::string> NothingUpgradedLines(std::string_view simRoot);
+
 class UpgradeRun {
  public:
   UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files,
@@ -70,6 +75,9 @@ class UpgradeRun {
   UpgradeStep Step() const { return m_nStep; }
   int EntryCount() const { return m_nEntryCount; }
   bool AllSucceeded() const { return m_bAllSucceeded; }
+  // True when no entry found its gauge: the run upgraded nothing, and its
+  // closing lines say so instead of announcing success.
+  bool NothingFound() const { return gaugesFound_ == 0; }
   bool Complete() const { return m_nEntry >= m_nEntryCount; }
 
  private:
@@ -99,6 +107,7 @@ class UpgradeRun {
   UpgradeStep m_nStep = UpgradeStep::LocateGauge;
   int m_nEntryCount = kUpgradeEntryCount;
   bool m_bAllSucceeded = true;
+  int gaugesFound_ = 0;  // entries whose gauge was there
 
   // Working values of the current entry, always set before they are read.
   bool gaugePresent = false;

@@ -420,9 +420,31 @@ TEST(ShellResources, EveryPictureAndTheIconAreInTheResourceScriptWithTheirSizes)
   EXPECT_EQ(ico.substr(0, 4), std::string("\0\0\1\0", 4));  // an icon file
   EXPECT_GE(static_cast<unsigned char>(ico[4]), 3);          // several sizes
   EXPECT_NE(script.find("RT_MANIFEST \"fleetpanel.manifest\""), std::string::npos);
-  const std::string manifest = ReadText(res / "fleetpanel.manifest");
+  // The build fills the version into the manifest's template.
+  const std::string manifest = ReadText(res / "fleetpanel.manifest.in");
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(manifest.find("dpiAware"), std::string::npos);
+}
+
+// The rights each program asks Windows for: the configurator runs with the
+// user's own (and offers a restart when a save is refused), the installer
+// writes below the simulator's folder and asks for an administrator's.
+TEST(ProgramManifests, ExecutionLevels) {
+  const std::filesystem::path src = FLEET_SOURCE_DIR;
+  const struct {
+    const char* manifest;
+    const char* level;
+  } programs[] = {{"fleetpanel/res/fleetpanel.manifest.in", "asInvoker"},
+                  {"gaugepatcher/res/gaugepatcher.manifest.in", "requireAdministrator"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.manifest);
+    const std::string text = ReadText(src / p.manifest);
+    const std::size_t at = text.find("<requestedExecutionLevel level=\"");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at + 32, text.find('"', at + 32) - (at + 32)), p.level);
+    EXPECT_EQ(text.find("requestedExecutionLevel", at + 2), std::string::npos) << "one level only";
+    EXPECT_NE(text.find("version=\"@FLEET_VERSION_RESOURCE@\""), std::string::npos) << "the build's version";
+  }
 }
 
 }  // namespace

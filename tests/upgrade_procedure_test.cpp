@@ -229,7 +229,9 @@ TEST_F(UpgradeProcedure, SecondRunAfterSuccessTouchesNothing) {
   EXPECT_EQ(gptest::ReadBytes(sim.Log()), ExpectedLog(expected));
 }
 
-TEST_F(UpgradeProcedure, RunWithoutAnyGaugeSkipsEveryRow) {
+// A folder without any of the gauges (the wrong folder, say) upgrades nothing:
+// the run says so and why, and never announces success.
+TEST_F(UpgradeProcedure, RunWithoutAnyGaugeSkipsEveryRowAndSaysNothingWasUpgraded) {
   SimFolder sim;
   const auto before = sim.Snapshot();
   Installer inst(sim);
@@ -239,11 +241,33 @@ TEST_F(UpgradeProcedure, RunWithoutAnyGaugeSkipsEveryRow) {
     const Lines s = Skip(row);
     expected.insert(expected.end(), s.begin(), s.end());
   }
-  const Lines closing = Closing(true);
-  expected.insert(expected.end(), closing.begin(), closing.end());
+  expected.insert(expected.end(), {"!COMPLETE", "!SOUND", " "});
+  const Lines nothing = NothingUpgradedLines(sim.Root());
+  expected.insert(expected.end(), nothing.begin(), nothing.end());
+  expected.push_back("Press 'End' to exit.");
   EXPECT_EQ(inst.recorder.events, expected);
-  EXPECT_TRUE(inst.run.AllSucceeded());
+  ASSERT_FALSE(nothing.empty());
+  ASSERT_EQ(nothing.size(), 4u);
+  EXPECT_EQ(nothing[0], "Nothing was upgraded: no gauge of the Vantor aircraft was found in the folder");
+  EXPECT_EQ(nothing[1], sim.Root());
+  EXPECT_EQ(std::count_if(inst.recorder.events.begin(), inst.recorder.events.end(),
+                          [](const std::string& l) { return l.find("successfully completed") != std::string::npos; }),
+            0);
+  EXPECT_TRUE(inst.run.AllSucceeded());  // no entry failed...
+  EXPECT_TRUE(inst.run.NothingFound());  // ...and none was there to upgrade
   EXPECT_EQ(sim.Snapshot(), before);
+}
+
+// One gauge present is enough for the usual closing lines.
+TEST_F(UpgradeProcedure, OneGaugeFoundIsNotNothingFound) {
+  SimFolder sim;
+  gptest::WriteBytes(sim.Gauge(0), gptest::V2(0));  // already upgraded: found, nothing to do
+  Installer inst(sim);
+  inst.RunToEnd();
+  EXPECT_FALSE(inst.run.NothingFound());
+  EXPECT_NE(std::find(inst.recorder.events.begin(), inst.recorder.events.end(),
+                      "Installation of Upgrade v2 successfully completed !!"),
+            inst.recorder.events.end());
 }
 
 // One entry's outcome, with the other nine rows absent.
@@ -536,7 +560,13 @@ TEST_F(UpgradeProcedure, EachEntryOutcomeLineForLineAndOnDisk) {
       const Lines part = row == c.row ? entry : Skip(row);
       expected.insert(expected.end(), part.begin(), part.end());
     }
-    const Lines closing = Closing(!failed);
+    // An entry whose gauge is absent leaves a run that found nothing at all.
+    Lines closing = Closing(!failed);
+    if (entry == Skip(c.row)) {
+      closing = {"!COMPLETE", "!SOUND", " "};
+      for (const std::string& line : NothingUpgradedLines(sim.Root())) closing.push_back(line);
+      closing.push_back("Press 'End' to exit.");
+    }
     expected.insert(expected.end(), closing.begin(), closing.end());
     EXPECT_EQ(inst.recorder.events, expected);
     EXPECT_EQ(gptest::ReadBytes(sim.Log()), ExpectedLog(expected));

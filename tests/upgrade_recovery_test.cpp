@@ -318,7 +318,8 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
        }},
       {"gauge_missing_with_an_unknown_backup_is_left_alone",
        [](SimFolder& s) { gptest::WriteBytes(s.Backup(0), "not a gauge we know"); },
-       {"A318CFM_Tessary gauge not installed, skipping"}, {restored}, true,
+       {"A318CFM_Tessary gauge not installed, skipping", "Nothing was upgraded"}, {restored, "successfully completed"},
+       true,
        [](const SimFolder& s) {
          EXPECT_FALSE(fs::exists(s.Gauge(0)));
          EXPECT_EQ(gptest::ReadBytes(s.Backup(0)), "not a gauge we know");
@@ -374,7 +375,9 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
     for (const std::string& part : c.said) EXPECT_TRUE(run.recorder.Said(part)) << part;
     for (const std::string& part : c.notSaid) EXPECT_FALSE(run.recorder.Said(part)) << part;
     EXPECT_EQ(run.allSucceeded, c.succeeded);
-    EXPECT_EQ(run.recorder.Said("Installation of Upgrade v2 successfully completed !!"), c.succeeded);
+    // Success is announced when no entry failed and some gauge was there.
+    EXPECT_EQ(run.recorder.Said("Installation of Upgrade v2 successfully completed !!"),
+              c.succeeded && !run.recorder.Said("Nothing was upgraded"));
     c.onDisk(sim);
     EXPECT_EQ(Leftovers(sim), std::vector<std::string>{});
   }

@@ -31,15 +31,41 @@ packages=(
   time              # /usr/bin/time: peak memory in bench/run.sh
   openssl           # the MD5 reference of bench/run.sh
   x11-xkb-utils     # setxkbmap: the French keymap of the key assignment windows' Wine test
+  zip               # tools/make-release.sh packs the release
+  unzip             # the release test unpacks it
 )
+
+# The 32-bit Wine of the 32-bit programs' real-window tests (i386 packages).
+# Installed only where the kernel runs 32-bit programs: elsewhere a 32-bit
+# Wine cannot start, and Debian's wine command would pick it over the 64-bit
+# one and fail. Those tests then report themselves skipped.
+packages32=(
+  wine32:i386
+  libwine:i386
+)
+
+source "$(dirname "$0")/wine-common.sh"
+with32=0
+if [ "$(dpkg --print-architecture)" = amd64 ] && host_runs_32bit; then with32=1; fi
 
 if [ "${1:-}" == "--list" ]; then
   printf '%s\n' "${packages[@]}"
+  [ "$with32" = 1 ] && printf '%s\n' "${packages32[@]}"
   exit 0
 fi
 
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
-  awk '$NF == "installed" { print $1 }' || true)
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$with32" = 1 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Adding the i386 architecture (32-bit Wine)"
+    $sudo dpkg --add-architecture i386
+  fi
+  packages+=("${packages32[@]}")
+fi
+
+installed=$(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$NF == "installed" { print $1 }' | sed "s/:$(dpkg --print-architecture)\$//" || true)
 missing=()
 for p in "${packages[@]}"; do
   grep -qxF "$p" <<<"$installed" || missing+=("$p")
@@ -47,8 +73,6 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

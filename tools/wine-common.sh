@@ -93,3 +93,25 @@ wine_session() {
     wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
   fi
 }
+
+# True when this machine runs 32-bit x86 Linux programs, which a 32-bit Wine
+# (and so a 32-bit Wine prefix) needs. Some kernels are built or started
+# without 32-bit support (the kernel logs "32-bit emulation disabled"): a
+# 32-bit Wine cannot start there. Tried with a tiny static 32-bit program that
+# only exits, so nothing of the 32-bit libraries is needed for the answer.
+host_runs_32bit() {
+  local probe
+  probe=$(mktemp) || return 1
+  # ELF header, one loadable segment, then: mov eax,1; xor ebx,ebx; int 0x80.
+  printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$probe"
+  printf '\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00' >>"$probe"
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00' >>"$probe"
+  printf '\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08' >>"$probe"
+  printf '\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00' >>"$probe"
+  printf '\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >>"$probe"
+  chmod +x "$probe"
+  local ok=1
+  "$probe" 2>/dev/null && ok=0
+  rm -f "$probe"
+  return "$ok"
+}

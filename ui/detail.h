@@ -25,6 +25,7 @@ class Backend {
   static bool HasColorReflector(const CDialog& d, int id) { return d.HasColorReflector(id); }
   static bool Paint(CDialog& d, PaintContext& dc) { return d.OnPaint(dc); }
   static Icon QueryDragIcon(CDialog& d) { return d.OnQueryDragIcon(); }
+  static bool SysCommand(CDialog& d, unsigned id) { return d.OnSysCommand(id); }
 };
 
 // GetDlgItemInt's reading of TEXT: optional blanks, an optional sign, decimal

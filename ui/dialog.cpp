@@ -86,6 +86,7 @@ void CDialog::OnTrackbarCustomDraw(int) {}
 void CDialog::OnTimer(std::uintptr_t) {}
 bool CDialog::OnPaint(PaintContext&) { return false; }
 Icon CDialog::OnQueryDragIcon() { return {}; }
+bool CDialog::OnSysCommand(unsigned) { return false; }
 
 void CDialog::MapClicked(int id, std::function<void()> handler) { clicked_[id] = std::move(handler); }
 void CDialog::MapSelChange(int id, std::function<void()> handler) { selchange_[id] = std::move(handler); }

@@ -229,6 +229,9 @@ class CDialog {
   virtual bool OnPaint(PaintContext& dc);
   // The icon shown while the minimised window is dragged.
   virtual Icon OnQueryDragIcon();
+  // An item of the system menu added with AppendSystemMenuItem was chosen;
+  // return true when handled (the base handles nothing).
+  virtual bool OnSysCommand(unsigned commandId);
 
  public:
   // --- Operations on the open window ----------------------------------
@@ -297,6 +300,11 @@ class CDialog {
   // No); returns the button pressed (kIdOk, kIdYes, kIdNo).
   int MessageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                  MessageButtons buttons = MessageButtons::Ok);
+
+  // Adds an item to the window's system menu (a separator comes before the
+  // first one added); choosing it calls OnSysCommand with COMMAND_ID, which
+  // must be a multiple of 16 below 0xF000.
+  void AppendSystemMenuItem(unsigned commandId, std::string_view text);
 
   bool IsIconic() const;
 

@@ -15,14 +15,14 @@ namespace ui {
 // Command ids of the standard buttons (and of Enter / Escape).
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+// Answers of a message box with Yes and No buttons.
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 // Id of a control that is never addressed (labels, group boxes).
 inline constexpr int kIdStatic = -1;
 // What a tool's entry function returns when it opens no window (no aircraft
 // chosen, not installed), as DoModal does when a window cannot be created.
 inline constexpr int kNoWindow = -1;
-// What a message box with Yes and No buttons returns (IDYES, IDNO).
-inline constexpr int kIdYes = 6;
-inline constexpr int kIdNo = 7;
 
 struct Color {
   std::uint8_t r = 0;
@@ -170,5 +170,10 @@ void MessageBeep(MessageIcon icon);
 // The input language of the current keyboard layout: the low word of
 // GetKeyboardLayout (0x0409 US English, 0x040C French, ...).
 unsigned InputLanguage();
+
+// Starts this program again with administrator rights (Windows asks the user),
+// with the same command line and working folder. True when the new process
+// was started; false when the user declined or it cannot be done here.
+bool RestartAsAdministrator();
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 
 #include <utility>
+#include "ui/write_failure.h"
 
 namespace keys {
 
@@ -95,7 +96,7 @@ void CKeyConfig::OnChangeAssignment() {
 
 void CKeyConfig::OnOK() {
   if (!SaveKeyAssignments(prefsPath_, session_.Commands)) {
-    MessageBox(SaveFailedMessage(prefsPath_), kKeyListErrorCaption, MessageIcon::Error);
+    ui::ReportWriteFailure(this, SaveFailedMessage(prefsPath_), kKeyListErrorCaption, MessageIcon::Error, prefsPath_);
     return;
   }
   CDialog::OnOK();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fleetpanel/res/resource.h"
+#include "ui/write_failure.h"
 
 namespace settings {
 
@@ -210,7 +211,8 @@ void CConfigurationDlg::OnColdAndDark() {
   if (RequestColdAndDark(prefsPath_)) {
     MessageBox(kColdAndDarkConfirmation, kStatusCaption, ui::MessageIcon::Information);
   } else {
-    MessageBox(WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation);
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation,
+                           prefsPath_);
   }
 }
 
@@ -218,7 +220,8 @@ void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(ID
 
 void CConfigurationDlg::OnOK() {
   if (!SavePreferences(prefsPath_, prefs_)) {
-    MessageBox(WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation);
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation,
+                           prefsPath_);
     return;
   }
   EndDialog(ui::kIdOk);

@@ -9,6 +9,7 @@
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/shell/shell.h"
+#include "ui/write_failure.h"
 
 namespace shell {
 
@@ -81,6 +82,17 @@ bool CMainMenuDlg::OnInitDialog() {
   SetIcon(m_hIcon, false);
   ShowPictures(*this, kMenuPictures, g_menuPictures);
   ResolveSimRoot(state_);
+  AppendSystemMenuItem(IDM_ABOUTBOX, kAboutMenuText);
+  // Once per run: a per-user copy of a file we write may be what the
+  // simulator reads.
+  const std::vector<common::VirtualStoreCopy> copies = common::FindVirtualStoreCopies(WrittenFiles(state_));
+  if (!copies.empty()) MessageBox(common::VirtualStoreNotice(copies), kVirtualStoreCaption, ui::MessageIcon::Warning);
+  return true;
+}
+
+bool CMainMenuDlg::OnSysCommand(unsigned commandId) {
+  if (commandId != IDM_ABOUTBOX) return false;
+  MessageBox(AboutText(state_.SimRoot), kAboutCaption, ui::MessageIcon::Information);
   return true;
 }
 
@@ -126,7 +138,10 @@ void CMainMenuDlg::OnLoadManager() {
         // The saved notice would report a failure as success: the user learns
         // which file kept its old payload, and the fuel planner keeps the
         // weight last saved.
-        MessageBox(loadmanager::PayloadNotSavedMessage(saved), loadmanager::kErrorCaption, ui::MessageIcon::Error);
+        // A protected folder (below "Program Files") adds the offer to start
+        // again as administrator.
+        ui::ReportWriteFailure(this, loadmanager::PayloadNotSavedMessage(saved), loadmanager::kErrorCaption,
+                               ui::MessageIcon::Error, saved.failed.empty() ? std::string() : saved.failed.front());
       }
     }
   }

@@ -46,6 +46,8 @@ class CMainMenuDlg : public ui::CDialog {
   bool OnInitDialog() override;
   bool OnPaint(ui::PaintContext& dc) override;
   ui::Icon OnQueryDragIcon() override;
+  // "About..." of the system menu.
+  bool OnSysCommand(unsigned commandId) override;
 
   void OnAircraftConfiguration();
   void OnLoadManager();

@@ -6,8 +6,6 @@
 
 namespace shell {
 
-std::optional<std::string> ReadSimulatorFolderFromRegistry() { return std::nullopt; }
-
 std::string WorkingFolder() {
   std::error_code ec;
   const std::filesystem::path cwd = std::filesystem::current_path(ec);

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/places.h"
 #include "fleetpanel/state/run_state.h"
 
 namespace ui {
@@ -15,26 +17,36 @@ class CDialog;
 
 namespace shell {
 
-// The registry key and value of the simulator's folder.
-inline constexpr std::string_view kSimulatorKey = "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
-inline constexpr std::string_view kSimulatorValue = "EXE Path";
+// The registry key and value of the simulator's folder, and the capacity of
+// its text (common/places.h, which the installer shares).
+using common::kSimRootCapacity;
+using common::kSimulatorKey;
+using common::kSimulatorValue;
 // What follows the working folder when the registry has no value.
 inline constexpr std::string_view kParentOfParent = "\\..\\..";
-// Capacity of the simulator folder's text, terminator included: a longer
-// registry value is not read.
-inline constexpr std::size_t kSimRootCapacity = 500;
 
 // The simulator's folder from the registry value when there is one, else the
 // working folder followed by "\..\..".
 std::string ComposeSimRoot(const std::optional<std::string>& registryValue, std::string_view workingFolder);
 
-// Platform: the registry value "EXE Path" of the simulator's key (the
-// simulator is a 32-bit program, so its key lives in the 32-bit view), or
-// nothing when it is absent, not text, or too long. Always nothing where
-// there is no registry.
-std::optional<std::string> ReadSimulatorFolderFromRegistry();
+// Platform: the registry value "EXE Path" of the simulator's key, which the
+// installer reads too (common/places.h).
+using common::ReadSimulatorFolderFromRegistry;
 // Platform: the current working folder.
 std::string WorkingFolder();
+
+// The item "About..." that the main menu adds to its system menu, and what its
+// box says: the program, its version and the simulator folder in use.
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+inline constexpr std::string_view kAboutMenuText = "About...";
+inline constexpr std::string_view kAboutCaption = "About FS9 Vantor Config";
+std::string AboutText(std::string_view simRoot);
+
+// Every file the configurator writes below the simulator folder: Prefs.cfg
+// and each type's aircraft.cfg files.
+std::vector<std::string> WrittenFiles(const fleetpanel::RunState& state);
+// Caption of the notice about per-user copies of those files.
+inline constexpr std::string_view kVirtualStoreCaption = "WARNING";
 
 // Sets the SimRoot and PrefsPath of STATE.
 void ResolveSimRoot(fleetpanel::RunState& state);

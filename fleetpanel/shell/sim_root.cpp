@@ -1,6 +1,8 @@
 #include "fleetpanel/shell/shell.h"
 
 #include "common/files.h"
+#include "fleetpanel/loadmanager/variants.h"
+#include "fleet_version.h"
 
 namespace shell {
 
@@ -9,6 +11,24 @@ std::string ComposeSimRoot(const std::optional<std::string>& registryValue, std:
   // The working folder may be long: the text is kept whole rather than cut,
   // which would name another folder.
   return std::string(workingFolder) + std::string(kParentOfParent);
+}
+
+std::string AboutText(std::string_view simRoot) {
+  return std::string("FS9 Vantor Config\nVersion ") + FLEET_VERSION_TEXT +
+         "\n\nLoad manager, fuel planner, aircraft settings and key assignments of the Vantor airliners for "
+         "FS2004.\n\nSimulator folder:\n" +
+         common::DisplayPath(simRoot);
+}
+
+std::vector<std::string> WrittenFiles(const fleetpanel::RunState& state) {
+  std::vector<std::string> files{state.PrefsPath};
+  for (const loadmanager::LoadManagerVariant& variant : loadmanager::LoadManagerVariants()) {
+    loadmanager::PayloadState payload;
+    loadmanager::SetUpAircraftFiles(payload, variant, state.SimRoot);
+    files.push_back(payload.mainCfgPath);
+    if (!payload.iaeCfgPath.empty()) files.push_back(payload.iaeCfgPath);
+  }
+  return files;
 }
 
 void ResolveSimRoot(fleetpanel::RunState& state) {

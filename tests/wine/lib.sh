@@ -43,6 +43,18 @@ wine_require_windows_build() {
     echo "skipped: wine is not installed"
     exit 77
   fi
+  # The 32-bit programs run in a 32-bit prefix (FLEET_WINE_ARCH=win32), which
+  # needs a 32-bit Wine, and that needs a kernel that runs 32-bit programs.
+  if [ "${FLEET_WINE_ARCH:-win64}" = win32 ]; then
+    if ! host_runs_32bit; then
+      echo "skipped: this machine's kernel does not run 32-bit programs (32-bit emulation is off), so no 32-bit Wine can run the 32-bit build here"
+      exit 77
+    fi
+    if [ ! -x /usr/lib/wine/wine ] && ! command -v wine32 >/dev/null 2>&1; then
+      echo "skipped: no 32-bit Wine (Debian: wine32:i386, which tools/install-deps.sh installs where the kernel runs 32-bit programs)"
+      exit 77
+    fi
+  fi
   local tool
   for tool in wine wineserver Xvfb xdotool import xwininfo xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -79,6 +91,11 @@ wine_setup() {
   local base=${FLEET_BINARY_DIR:-${TMPDIR:-/tmp}}
   WINE_WORK="$base/wine-tests/$name"
   WINE_SHOTS="$base/wine-screenshots"
+  # The 32-bit run keeps its own work folder and screenshots.
+  if [ "${FLEET_WINE_ARCH:-win64}" = win32 ]; then
+    WINE_WORK="$base/wine-tests/$name-win32"
+    WINE_SHOTS="$base/wine-screenshots/win32"
+  fi
   rm -rf "$WINE_WORK"
   mkdir -p "$WINE_WORK" "$WINE_SHOTS"
   trap wine_teardown EXIT
@@ -104,10 +121,11 @@ wine_start_xvfb() {
   _wine_log "X server on $DISPLAY"
 }
 
-# Creates a Wine prefix (64-bit) for this test alone.
+# Creates a Wine prefix for this test alone: 64-bit, or 32-bit when
+# FLEET_WINE_ARCH is win32 (the 32-bit programs' runs).
 wine_make_prefix() {
   export WINEPREFIX=$1
-  export WINEARCH=win64
+  export WINEARCH=${FLEET_WINE_ARCH:-win64}
   export WINEDEBUG=-all
   # No downloads of Mono or Gecko; nothing here needs them.
   export WINEDLLOVERRIDES="mscoree,mshtml="

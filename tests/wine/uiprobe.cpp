@@ -167,7 +167,10 @@ int Usage() {
       "  progress CAPTION ID              pos min max bar-colour back-colour\n"
       "  items CAPTION ID                 count, selection and top index, then one line per item\n"
       "  hotkey CAPTION ID [VK MODS]      read (virtual key, modifiers) or set the hot key\n"
-      "  minimise CAPTION | restore CAPTION\n",
+      "  minimise CAPTION | restore CAPTION\n"
+      "  version FILE                     the version resource of a program: fixed file version,\n"
+      "                                   then FileVersion and ProductVersion texts (tab-separated)\n"
+      "  manifest FILE                    the manifest a program carries (resource 1)\n",
       stderr);
   return 2;
 }
@@ -188,6 +191,50 @@ WORD KeyCode(const std::string& name) {
   return 0;
 }
 
+// The version resource of FILE: "a.b.c.d<TAB>FileVersion<TAB>ProductVersion".
+int PrintVersion(const std::wstring& file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+  if (size == 0) return Fail(1, "no version resource in " + Narrow(file));
+  std::vector<unsigned char> data(size);
+  if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return Fail(1, "version resource unreadable");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) || !fixed) {
+    return Fail(1, "no fixed version");
+  }
+  std::string line =
+      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+  for (const wchar_t* name :
+       {L"\\StringFileInfo\\040904b0\\FileVersion", L"\\StringFileInfo\\040904b0\\ProductVersion"}) {
+    wchar_t* text = nullptr;
+    len = 0;
+    const bool found = VerQueryValueW(data.data(), name, reinterpret_cast<void**>(&text), &len) && text;
+    line += '\t';
+    line += found ? Narrow(text) : std::string("?");
+  }
+  Out(line);
+  return 0;
+}
+
+// The manifest resource (id 1) of FILE, as it is stored.
+int PrintManifest(const std::wstring& file) {
+  HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return Fail(1, "cannot open " + Narrow(file));
+  int code = 1;
+  if (HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    if (HGLOBAL loaded = LoadResource(module, res)) {
+      const char* bytes = static_cast<const char*>(LockResource(loaded));
+      std::fwrite(bytes, 1, SizeofResource(module, res), stdout);
+      std::fflush(stdout);
+      code = 0;
+    }
+  }
+  FreeLibrary(module);
+  return code == 0 ? 0 : Fail(1, "no manifest in " + Narrow(file));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -196,6 +243,8 @@ int wmain(int argc, wchar_t** argv) {
   auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
   auto num = [&](int i, long fallback) { return i < argc ? std::wcstol(argv[i], nullptr, 10) : fallback; };
 
+  if (cmd == "version" && argc == 3) return PrintVersion(arg(2));
+  if (cmd == "manifest" && argc == 3) return PrintManifest(arg(2));
   if (cmd == "windows") {
     EnumWindows(&ListTop, 0);
     return 0;

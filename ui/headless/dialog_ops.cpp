@@ -6,6 +6,7 @@
 
 #include "ui/detail.h"
 #include "ui/headless/state.h"
+#include "ui/write_failure.h"
 
 namespace ui {
 
@@ -99,6 +100,20 @@ void MessageBeep(MessageIcon icon) {
 }
 
 unsigned InputLanguage() { return Env().inputLanguage & 0xFFFFu; }
+
+void EndAllDialogs() {
+  headless::Log("end all dialogs");
+  for (detail::DialogWindow* w : Env().stack) {
+    w->ended = true;
+    w->result = 0;
+  }
+}
+
+bool RestartAsAdministrator() {
+  ++Env().administratorRestarts;
+  headless::Log("restart as administrator");
+  return Env().administratorRestartWorks;
+}
 
 void InitCommonControls() { Env().commonControls = true; }
 
@@ -384,6 +399,11 @@ void CDialog::SetStaticBitmap(int id, const Bitmap& bitmap) {
 void CDialog::SetStaticIcon(int id, const Icon& icon) {
   ControlState* c = ControlOfKind(window_, id, "SetStaticIcon", IconStaticKind, "a static control");
   if (c) c->iconId = icon.ResourceId();
+}
+
+void CDialog::AppendSystemMenuItem(unsigned commandId, std::string_view text) {
+  if (!window_) return;
+  window_->state.systemMenu.emplace_back(commandId, std::string(text));
 }
 
 void CDialog::SetIcon(const Icon& icon, bool big) {

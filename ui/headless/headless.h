@@ -116,6 +116,8 @@ class DialogView {
   bool Iconic() const;
   std::vector<PaintOp> LastPaint() const;
   int DragIcon() const;  // resource id answered to the drag-icon query
+  // Items added to the system menu: command id and text.
+  std::vector<std::pair<unsigned, std::string>> SystemMenu() const;
   // Running timers: id and interval in milliseconds.
   std::vector<std::pair<std::uintptr_t, unsigned>> Timers() const;
 
@@ -147,6 +149,7 @@ class Scene {
   Scene& Repaint();
   Scene& Focus(int id);                   // moves the focus, as a click on the control would
   Scene& Inspect(Check check);            // looks at the dialog
+  Scene& SystemMenu(unsigned commandId);  // chooses an item added to the system menu
   // In a message box's scene: the button pressed (kIdYes, kIdNo, kIdOk).
   // Without it a box ends with its default button (OK, or Yes).
   Scene& Answer(int buttonId);
@@ -235,6 +238,10 @@ class Session {
 
   void SetInputLanguage(unsigned language);
   void SetCommandLine(std::vector<std::string> args);
+  // Restarts as administrator asked for so far; whether the next one starts a
+  // process (default: no, as when the user declines).
+  int AdministratorRestarts() const;
+  void SetAdministratorRestartWorks(bool works);
 };
 
 }  // namespace ui::headless

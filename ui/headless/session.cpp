@@ -273,6 +273,8 @@ int Session::IconLoads(int resourceId) const {
 
 bool Session::CommonControlsInitialised() const { return Env().commonControls; }
 void Session::SetInputLanguage(unsigned language) { Env().inputLanguage = language; }
+int Session::AdministratorRestarts() const { return Env().administratorRestarts; }
+void Session::SetAdministratorRestartWorks(bool works) { Env().administratorRestartWorks = works; }
 void Session::SetCommandLine(std::vector<std::string> args) { Env().commandLine = std::move(args); }
 
 }  // namespace ui::headless

@@ -63,6 +63,8 @@ struct WindowState {
   int smallIcon = 0;
   std::vector<PaintOp> lastPaint;
   int dragIcon = 0;                                        // filled in when the dialog closes
+  // Items added to the system menu: command id and text.
+  std::vector<std::pair<unsigned, std::string>> systemMenu;
   std::vector<std::pair<std::uintptr_t, unsigned>> timers;  // filled in when the dialog closes
 
   int IndexOf(int id) const {
@@ -126,6 +128,8 @@ struct Environment {
   std::vector<SaveFileRequest> saveRequests;
   MessageButtons boxButtons = MessageButtons::Ok;
   int boxAnswer = kIdOk;
+  int administratorRestarts = 0;
+  bool administratorRestartWorks = false;  // whether a restart as administrator starts a process
 };
 
 Environment& Env();

@@ -211,6 +211,17 @@ class Driver {
 
   void Advance(unsigned milliseconds) { AdvanceClock(milliseconds); }
 
+  void SystemMenu(unsigned commandId) {
+    if (!Window("open the system menu of")) return;
+    for (const auto& item : w_->state.systemMenu) {
+      if (item.first == commandId) {
+        detail::Backend::SysCommand(*w_->dialog, commandId);
+        return;
+      }
+    }
+    Problem(Where() + "no system menu item " + std::to_string(commandId));
+  }
+
   void Minimise(Size client) {
     if (!Window("minimise")) return;
     w_->state.iconic = true;
@@ -406,6 +417,9 @@ Scene& Scene::Restore() {
 }
 Scene& Scene::Repaint() {
   return Add("repaint", [](Driver& d) { d.Repaint(); });
+}
+Scene& Scene::SystemMenu(unsigned commandId) {
+  return Add("system menu " + std::to_string(commandId), [=](Driver& d) { d.SystemMenu(commandId); });
 }
 Scene& Scene::Focus(int id) {
   return Add("focus " + std::to_string(id), [id](Driver& d) { d.Focus(id); });

@@ -101,6 +101,9 @@ int DialogView::Focus() const {
 }
 int DialogView::DefaultButton() const { return state_ ? state_->defaultId : 0; }
 int DialogView::BigIcon() const { return state_ ? state_->bigIcon : 0; }
+std::vector<std::pair<unsigned, std::string>> DialogView::SystemMenu() const {
+  return state_ ? state_->systemMenu : std::vector<std::pair<unsigned, std::string>>{};
+}
 int DialogView::SmallIcon() const { return state_ ? state_->smallIcon : 0; }
 bool DialogView::Iconic() const { return state_ && state_->iconic; }
 std::vector<PaintOp> DialogView::LastPaint() const { return state_ ? state_->lastPaint : std::vector<PaintOp>{}; }

@@ -127,6 +127,39 @@ unsigned InputLanguage() {
   return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) & 0xFFFFu);
 }
 
+bool RestartAsAdministrator() {
+  std::wstring program(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD got = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (got == 0) return false;
+    if (got < program.size()) {
+      program.resize(got);
+      break;
+    }
+    program.resize(program.size() * 2);
+  }
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(n, L'\0');
+  folder.resize(GetCurrentDirectoryW(n, folder.data()));
+  // The arguments: the command line after the program's name.
+  const wchar_t* args = GetCommandLineW();
+  bool quoted = false;
+  while (*args && (quoted || (*args != L' ' && *args != L'\t'))) {
+    if (*args == L'"') quoted = !quoted;
+    ++args;
+  }
+  while (*args == L' ' || *args == L'\t') ++args;
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC;
+  info.lpVerb = L"runas";
+  info.lpFile = program.c_str();
+  info.lpParameters = *args ? args : nullptr;
+  info.lpDirectory = folder.c_str();  // the same folder: the same simulator folder
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&info) != FALSE;
+}
+
 void InitCommonControls() {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;

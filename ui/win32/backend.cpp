@@ -4,6 +4,7 @@
 
 #include "ui/win32/win.h"
 #include "ui/detail.h"
+#include "ui/write_failure.h"
 
 namespace ui {
 
@@ -203,6 +204,13 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return FALSE;
     }
+    case WM_SYSCOMMAND:
+      // The low four bits are the system's own.
+      if (detail::Backend::SysCommand(d, static_cast<unsigned>(wp & 0xFFF0))) {
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+        return TRUE;
+      }
+      return FALSE;
     case WM_QUERYDRAGICON: {
       const Icon icon = detail::Backend::QueryDragIcon(d);
       if (icon.Data() && icon.Data()->big) return reinterpret_cast<INT_PTR>(icon.Data()->big);
@@ -249,6 +257,9 @@ std::intptr_t CDialog::DoModal() {
   }
   return result;
 }
+
+// The quit message ends each modal loop in turn (each passes it on).
+void EndAllDialogs() { PostQuitMessage(0); }
 
 void CDialog::EndDialog(std::intptr_t result) {
   if (window_ && window_->hwnd) ::EndDialog(window_->hwnd, result);
@@ -441,6 +452,15 @@ void CDialog::SetStaticBitmap(int id, const Bitmap& bitmap) {
 
 void CDialog::SetStaticIcon(int id, const Icon& icon) {
   Send(window_, id, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon.Data() ? icon.Data()->big : nullptr));
+}
+
+void CDialog::AppendSystemMenuItem(unsigned commandId, std::string_view text) {
+  if (!window_ || !window_->hwnd) return;
+  HMENU menu = GetSystemMenu(window_->hwnd, FALSE);
+  if (!menu) return;
+  if (!window_->systemMenuExtended) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  window_->systemMenuExtended = true;
+  AppendMenuW(menu, MF_STRING, commandId, Widen(text).c_str());
 }
 
 void CDialog::SetIcon(const Icon& icon, bool big) {

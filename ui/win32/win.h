@@ -47,6 +47,7 @@ struct DialogWindow {
   std::map<int, HFONT> fonts;       // fonts given to controls, deleted with the window
   std::vector<Bitmap> pictures;     // the template's pictures, kept while the window lives
   std::vector<Icon> icons;
+  bool systemMenuExtended = false;  // our items follow a separator
 };
 
 struct BitmapData {

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Makes the release for pilots: one zip per architecture,
+#   dist/Vantor-<version>-win64.zip and dist/Vantor-<version>-win32.zip,
+# each holding fleetpanel.exe, gaugepatcher.exe, fleetcli.exe, the user guide
+# (with the screenshots the real-window tests took), the licence and the list
+# of changes. The version is the build's one (project VERSION in CMakeLists.txt).
+#
+#   tools/make-release.sh                 build both Windows presets, then pack
+#   tools/make-release.sh --no-build --bin64 DIR --bin32 DIR --shots DIR --out DIR
+#                                         pack programs already built (the test)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+
+build=1
+bin64=$src/build/windows
+bin32=$src/build/windows32
+shots=$src/build/linux/wine-screenshots
+out=$src/dist
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-build) build=0 ;;
+    --bin64) bin64=$2; shift ;;
+    --bin32) bin32=$2; shift ;;
+    --shots) shots=$2; shift ;;
+    --out) out=$2; shift ;;
+    *) echo "usage: $0 [--no-build] [--bin64 DIR] [--bin32 DIR] [--shots DIR] [--out DIR]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+out=$(realpath -m "$out")
+
+version=$(sed -n 's/^project([A-Za-z_]* VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "make-release: no version in CMakeLists.txt" >&2; exit 1; }
+
+programs=(fleetpanel.exe gaugepatcher.exe fleetcli.exe)
+# The screenshots the user guide shows, as the Wine tests name them.
+guide_shots=(fleetpanel-main-menu.png fleetpanel-aircraft-selector.png loadmanager-a320.png
+  loadmanager-saved-notice.png fuel-planner-worked-example.png configuration.png key-config-opened.png
+  key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png
+  installer-nothing-found.png configurator-about.png configurator-protected-folder.png
+  configurator-virtualstore-notice.png)
+
+if [ "$build" = 1 ]; then
+  for preset in windows windows32; do
+    echo "Building the $preset programs..."
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" >/dev/null
+  done
+  missing=()
+  for shot in "${guide_shots[@]}"; do [ -f "$shots/$shot" ] || missing+=("$shot"); done
+  if [ ${#missing[@]} -gt 0 ]; then
+    # The guide's pictures are the real windows: the Wine tests take them.
+    echo "Taking the screenshots of the user guide (real-window tests under Wine)..."
+    cmake --preset linux -DFLEET_WINDOWS_BIN="$src/build/windows" >/dev/null
+    cmake --build --preset linux >/dev/null
+    ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|configuration|key_config|installer|start_and_rights)$' \
+      >/dev/null || true
+  fi
+fi
+
+find_exe() { find "$1" -name "$2" -type f -print -quit 2>/dev/null; }
+
+for shot in "${guide_shots[@]}"; do
+  [ -f "$shots/$shot" ] || { echo "make-release: screenshot $shot is missing in $shots (run ./test.sh)" >&2; exit 1; }
+done
+
+# Plain text for Windows: CRLF line ends, so that Notepad shows the lines.
+crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+
+mkdir -p "$out"
+for arch in win64 win32; do
+  bin=$bin64
+  [ "$arch" = win32 ] && bin=$bin32
+  name="Vantor-$version-$arch"
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  mkdir -p "$stage/$name/guide"
+  for exe in "${programs[@]}"; do
+    path=$(find_exe "$bin" "$exe")
+    [ -n "$path" ] || { echo "make-release: $exe is not in $bin (build the Windows presets)" >&2; exit 1; }
+    cp "$path" "$stage/$name/$exe"
+  done
+  sed "s/@VERSION@/$version/g" docs/user-guide.html >"$stage/$name/User guide.html"
+  for shot in "${guide_shots[@]}"; do cp "$shots/$shot" "$stage/$name/guide/$shot"; done
+  crlf LICENSE.txt "$stage/$name/LICENSE.txt"
+  crlf CHANGES.txt "$stage/$name/CHANGES.txt"
+  zip_path="$out/$name.zip"
+  rm -f "$zip_path"
+  (cd "$stage" && TZ=UTC zip -X -q -r "$zip_path" "$name")
+  rm -rf "$stage"
+  trap - EXIT
+  echo "$zip_path"
+done
