@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #endif
 
@@ -189,10 +190,38 @@ std::optional<std::string> ReadNative(const NativeString& native);
 #ifdef _WIN32
 using StagingHandle = HANDLE;
 constexpr std::wstring_view kSeparators = L"\\/";
+const HANDLE kNoHandle = INVALID_HANDLE_VALUE;
 #else
 using StagingHandle = int;
 constexpr std::string_view kSeparators = "/";
+constexpr int kNoHandle = -1;
 #endif
+
+// Why the last write of this thread failed.
+thread_local std::string lastWriteFailure;
+
+// Records WHY as the reason of the failing write; returns false.
+bool WriteFails(std::string why) {
+  lastWriteFailure = std::move(why);
+  return false;
+}
+
+// The lock of the writes to TARGET, taken: waits while another writer holds
+// it; kNoHandle, with WHY, when it cannot be had.
+StagingHandle TakeLock(const NativeString& target, std::string& why);
+
+// Removes the lock file of TARGET, whose lock LOCK this process holds, and
+// releases the lock.
+void ReleaseLock(const NativeString& target, StagingHandle lock);
+
+// Under the lock: removes whatever stands at STAGING without following it
+// and, when CREATE, creates a new empty file there exclusively (FILE); false,
+// with WHY, when the name cannot be made free or the file not created.
+bool MakeStagingFile(const NativeString& staging, bool create, StagingHandle& file, std::string& why);
+
+// Removes the staging file FILE (named STAGING) that did not reach its place,
+// and closes it.
+void DiscardStagingFile(const NativeString& staging, StagingHandle file);
 
 // The write locks that FileWriteLock objects of this process hold and no
 // write has used yet, by the file they are for.
@@ -259,14 +288,64 @@ class StagingSink final : public FileSink {
 
 std::optional<std::string> ReadWholeFile(std::string_view path) { return ReadNative(NativePath(path)); }
 
-NativeString StagingPath(const NativeString& target) {
+namespace {
+
+// The hidden name beside TARGET: "." TARGET's name SUFFIX.
+NativeString HiddenSibling(const NativeString& target, std::string_view suffix) {
   const std::size_t slash = target.find_last_of(kSeparators);
   const std::size_t nameStart = slash == NativeString::npos ? 0 : slash + 1;
-  NativeString staging = target.substr(0, nameStart);
-  staging += '.';
-  staging.append(target, nameStart);
-  for (const char c : std::string_view(".fleet-new")) staging += static_cast<NativeString::value_type>(c);
-  return staging;
+  NativeString sibling = target.substr(0, nameStart);
+  sibling += '.';
+  sibling.append(target, nameStart);
+  for (const char c : suffix) sibling += static_cast<NativeString::value_type>(c);
+  return sibling;
+}
+
+}  // namespace
+
+NativeString StagingPath(const NativeString& target) { return HiddenSibling(target, ".fleet-new"); }
+
+NativeString LockPath(const NativeString& target) { return HiddenSibling(target, ".fleet-lock"); }
+
+std::string LastWriteFailure() { return lastWriteFailure; }
+
+StagingFile::StagingFile(const NativeString& target, bool create)
+    : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {
+  const std::optional<StagingHandle> held = BorrowHeldLock(target);
+  lock_ = held ? *held : TakeLock(target, failure_);
+  if (lock_ == kNoHandle) return;
+  ok_ = MakeStagingFile(path_, create, file_, failure_);
+}
+
+StagingFile::~StagingFile() {
+  if (lock_ == kNoHandle) return;
+  if (file_ != kNoHandle) DiscardStagingFile(path_, file_);
+  ReleaseLock(target_, lock_);
+}
+
+void StagingFile::Placed() {
+  if (file_ == kNoHandle) return;
+#ifdef _WIN32
+  CloseHandle(file_);
+#else
+  ::close(file_);
+#endif
+  file_ = kNoHandle;
+}
+
+FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
+  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
+  std::string why;
+  const StagingHandle lock = TakeLock(target_, why);
+  if (lock == kNoHandle) return;
+  HeldLocks()[target_] = lock;
+  held_ = true;
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (!held_) return;
+  // Still there when no write has used it.
+  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(target_, *lock);
 }
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
@@ -281,10 +360,11 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
 namespace {
 
 // The existing file NATIVE opened for reading, sharing it as the C run-time's
-// "r" mode does; INVALID_HANDLE_VALUE when it cannot be opened.
+// "r" mode does, and its deletion, so that a write of ours can put a new file
+// in its place meanwhile; INVALID_HANDLE_VALUE when it cannot be opened.
 HANDLE OpenExistingForReading(const NativeString& native) {
-  return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // The same, INVALID_HANDLE_VALUE for a folder too.
@@ -332,7 +412,8 @@ namespace {
 
 // The whole of the open FILE: one allocation of the file's size and one
 // read. Nothing for what is not a file on disk.
-std::optional<std::string> ReadHandle(HANDLE file) {
+// With EXACT, a file whose bytes could not all be read gives nothing.
+std::optional<std::string> ReadHandle(HANDLE file, bool exact = false) {
   LARGE_INTEGER size{};
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart >= 0x7fffffff) {
     return std::nullopt;
@@ -346,7 +427,7 @@ std::optional<std::string> ReadHandle(HANDLE file) {
     total += n;
   }
   // A file that shrank while it was read gives what was there.
-  if (total == 0 && !bytes.empty()) return std::nullopt;
+  if ((total == 0 || exact) && total != bytes.size()) return std::nullopt;
   bytes.resize(total);
   return bytes;
 }
@@ -375,25 +456,35 @@ bool Replaceable(DWORD attributes) {
   return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
-// The lock is the system's own: the staging file opened with no sharing but
-// deletion, so a second writer cannot open it until the first has closed it,
-// and the system closes it when a process ends in any way. Created empty, or
-// emptied as it is opened.
-HANDLE OpenStagingHandle(const NativeString& target) {
-  const NativeString staging = StagingPath(target);
-  for (int waited = 0;; waited += 10) {
-    HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
-    if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return INVALID_HANDLE_VALUE;
-    Sleep(10);
-  }
+// The system's text for ERROR.
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n > 0 && text != nullptr ? Narrow(std::wstring_view(text, n)) : "error " + std::to_string(error);
+  if (text != nullptr) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+    out.pop_back();
+  return out;
 }
 
-// Gives the open staging file H (named STAGING) the name TARGET, replacing
-// the file there: through the handle we hold, or by name where the file
-// system cannot rename an open handle.
-bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
+// True when the name NATIVE denotes the open file H (same volume, same file).
+bool NameDenotes(const NativeString& native, HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION held{}, named{};
+  if (!GetFileInformationByHandle(h, &held)) return false;
+  const HANDLE other = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (other == INVALID_HANDLE_VALUE) return false;
+  const bool same = GetFileInformationByHandle(other, &named) &&
+                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == held.nFileIndexHigh && named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(other);
+  return same;
+}
+
+// Gives the open file H the name TARGET, replacing the file there.
+bool RenameHandle(HANDLE h, const NativeString& target) {
   const std::size_t nameBytes = target.size() * sizeof(wchar_t);
   std::vector<char> info(sizeof(FILE_RENAME_INFO) + nameBytes);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(info.data());
@@ -401,62 +492,192 @@ bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& ta
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(nameBytes);
   std::copy(target.begin(), target.end(), rename->FileName);
-  if (SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(info.size()))) return true;
+  return SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(info.size())) != 0;
+}
+
+// Removes the open file H when its last handle closes.
+void DeleteOnClose(HANDLE h) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Gives the open staging file H (named STAGING) the name TARGET, replacing
+// the file there: through the handle we hold, or by name where the file
+// system cannot rename an open handle.
+bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
+  if (RenameHandle(h, target)) return true;
   return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The lock is a byte-range lock on byte 0 of the lock file, which Wine
+// passes on to the Linux lock of the same byte: the Linux and the Windows
+// programs exclude each other. A lock counts only while the locked file
+// still bears the lock file's name (the previous holder removes it).
+HANDLE TakeLock(const NativeString& target, std::string& why) {
+  const NativeString lockPath = LockPath(target);
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    const HANDLE h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesW(lockPath.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why = "a folder stands at the lock file's name " + Narrow(lockPath);
+        return INVALID_HANDLE_VALUE;
+      }
+      if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetFileAttributesW(lockPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a leftover of ours
+        continue;
+      }
+      // A lock file that its last holder removes cannot be opened until the
+      // handles on it are closed.
+      if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && GetTickCount64() - start < 60000) {
+        Sleep(2);
+        continue;
+      }
+      why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
+      return INVALID_HANDLE_VALUE;
+    }
+    OVERLAPPED first{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first)) {
+      why = "cannot lock " + Narrow(lockPath) + ": " + ErrorText(GetLastError());
+      CloseHandle(h);
+      return INVALID_HANDLE_VALUE;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) &&
+        (info.nFileSizeLow != 0 || info.nFileSizeHigh != 0 || info.nNumberOfLinks > 1)) {
+      // Not a lock file of ours (a link to another file?): never renamed nor removed.
+      why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
+      CloseHandle(h);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (NameDenotes(lockPath, h)) return h;
+    CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
+  }
+}
+
+// The lock file leaves its name at once, renamed onto the (now free) staging
+// name, and goes when its last handle closes: under Wine a deletion waits for
+// the last handle of every process, while a Linux writer that waited for the
+// lock must see the name gone before the lock is released. The staging name
+// is removed before it is used, so the next write takes away what is left.
+void ReleaseLock(const NativeString& target, HANDLE lock) {
+  RenameHandle(lock, StagingPath(target));
+  DeleteOnClose(lock);
+  CloseHandle(lock);
+}
+
+bool MakeStagingFile(const NativeString& staging, bool create, HANDLE& file, std::string& why) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD error = ERROR_FILE_EXISTS;
+    if (create) {
+      // Sharing only deletion, for a rename by name where the handle cannot rename.
+      file = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) return true;
+      error = GetLastError();
+    } else if (GetFileAttributesW(staging.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return true;
+    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED &&
+        error != ERROR_SHARING_VIOLATION && error != ERROR_INVALID_PARAMETER) {
+      why = "cannot create the staging file " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    }
+    // Something stands at the name. Deleting it by name could follow a
+    // symbolic link to the file it points to (Wine does), so a new empty file
+    // of ours takes its place by a rename, which replaces the link itself.
+    const DWORD attributes = GetFileAttributesW(staging.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      why = "a folder stands at the staging name " + Narrow(staging);
+      return false;
+    }
+    NativeString fresh = staging;
+    fresh += L'.' + std::to_wstring(GetCurrentProcessId());
+    const HANDLE h = CreateFileW(fresh.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      why = "cannot create the staging file " + Narrow(fresh) + ": " + ErrorText(GetLastError());
+      return false;
+    }
+    if (RenameHandle(h, staging)) {
+      if (create) {
+        file = h;
+      } else {
+        DeleteOnClose(h);
+        CloseHandle(h);
+      }
+      return true;
+    }
+    error = GetLastError();
+    DeleteOnClose(h);
+    CloseHandle(h);
+    const HANDLE probe = CreateFileW(staging.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool special = probe != INVALID_HANDLE_VALUE && GetFileType(probe) != FILE_TYPE_DISK;
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    if (special) {
+      why = "a pipe or a device stands at the staging name " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      SetFileAttributesW(staging.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a read-only leftover
+    } else if (GetTickCount64() - start >= 10000) {
+      // A file being deleted keeps its name until its last handle is closed.
+      why = "cannot replace what stands at the staging name " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    } else {
+      Sleep(2);
+    }
+  }
+}
+
+void DiscardStagingFile(const NativeString&, HANDLE file) {
+  DeleteOnClose(file);
+  CloseHandle(file);
 }
 
 }  // namespace
 
-FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
-  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
-  const HANDLE h = OpenStagingHandle(target_);
-  if (h == INVALID_HANDLE_VALUE) return;
-  HeldLocks()[target_] = h;
-  held_ = true;
-}
-
-FileWriteLock::~FileWriteLock() {
-  if (!held_) return;
-  // Still there when no write has used it: the staging file goes, unused.
-  if (const auto h = BorrowHeldLock(target_)) {
-    DeleteFileW(StagingPath(target_).c_str());
-    CloseHandle(*h);
-  }
-}
-
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+  lastWriteFailure.clear();
   const NativeString target = WriteTarget(NativePath(path));
-  if (!Replaceable(GetFileAttributesW(target.c_str()))) return false;
-  const NativeString staging = StagingPath(target);
-  const std::optional<HANDLE> held = BorrowHeldLock(target);
-  const HANDLE h = held ? *held : OpenStagingHandle(target);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  // Under the lock: the file as the previous writer left it.
+  if (!Replaceable(GetFileAttributesW(target.c_str()))) {
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, *held);
+    return WriteFails("the file is read-only or a folder");
+  }
+  StagingFile staging(target);
+  if (!staging.Ok()) return WriteFails(staging.Failure());
+  // Under the lock: the file as the previous writer left it, read whole.
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  bool ok = Replaceable(attributes);
+  if (!Replaceable(attributes)) return WriteFails("the file is read-only or a folder");
   std::optional<std::string> current;
-  if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
     const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
-    if (file != INVALID_HANDLE_VALUE) {
-      current = ReadHandle(file);
-      CloseHandle(file);
-    }
-    ok = current.has_value();
+    if (file == INVALID_HANDLE_VALUE) return WriteFails("the file could not be read: " + ErrorText(GetLastError()));
+    current = ReadHandle(file, true);
+    CloseHandle(file);
+    if (!current) return WriteFails("the file could not be read whole");
   }
-  bool renamed = false;
-  if (ok) {
-    StagingSink sink(h);
-    if (edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) {
-      ok = sink.Finish() && FlushFileBuffers(h);
-      // Our handle allows deletion, so the staging file can be renamed while
-      // we hold it: no other writer can slip in between.
-      renamed = ok && RenameStaging(h, staging, target);
-      ok = renamed;
-    }
+  StagingSink sink(staging.Handle());
+  if (!edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) return false;
+  if (!sink.Finish() || !FlushFileBuffers(staging.Handle())) {
+    return WriteFails("the new content could not be written: " + ErrorText(GetLastError()));
   }
-  if (!renamed) DeleteFileW(staging.c_str());  // deleted when our handle closes
-  CloseHandle(h);  // at once: readers cannot open the file while we hold it
-  return ok;
+  // Our handle allows deletion, so the staging file can be renamed while we
+  // hold it.
+  if (!RenameStaging(staging.Handle(), staging.Path(), target)) {
+    return WriteFails("the new file could not take its place: " + ErrorText(GetLastError()));
+  }
+  staging.Placed();
+  return true;
 }
 
 #else
@@ -625,7 +846,9 @@ bool StagingSink::WriteAll(std::string_view bytes) const {
 
 // Like the Windows read-only attribute: a file nobody may write is left
 // alone, even by a user (root) whom permissions do not stop.
-bool Writable(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+bool Writable(const struct stat& st) {
+  return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 // Absent, or a regular file we may replace.
 bool Replaceable(const NativeString& target) {
@@ -644,95 +867,149 @@ bool FileExists(std::string_view path) {
   return true;
 }
 
-int OpenStagingFile(const NativeString& target) {
-  const NativeString staging = StagingPath(target);
-  for (;;) {
-    const int fd = ::open(staging.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
+namespace {
+
+// The lock is an open-file-description lock on byte 0 of the lock file: the
+// lock that Wine takes for a Windows program's lock of the same byte, so the
+// Linux and the Windows programs exclude each other. A lock counts only while
+// the locked file still bears the lock file's name (the previous holder
+// removes it before it releases the lock).
+int TakeLock(const NativeString& target, std::string& why) {
+  const NativeString lockPath = LockPath(target);
+  for (int oddThings = 0;;) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat held {};
+    if (fd < 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      // A symbolic link, a FIFO... at our name is no lock of ours: removed,
+      // never followed.
+      if ((fd >= 0 || error == ELOOP) && ++oddThings < 100 && ::unlink(lockPath.c_str()) == 0) continue;
+      why = (error == EISDIR ? "a folder stands at the lock file's name " : "cannot open the lock file ") + lockPath +
+            ": " + std::strerror(error);
+      return -1;
+    }
+    struct flock first {};
+    first.l_type = F_WRLCK;
+    first.l_whence = SEEK_SET;
+    first.l_start = 0;
+    first.l_len = 1;
     int locked;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &first)) != 0 && errno == EINTR) {
     }
-    struct stat held {}, named {};
-    if (locked != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    if (locked != 0) {
+      why = "cannot lock " + lockPath + ": " + std::strerror(errno);
       ::close(fd);
       return -1;
     }
-    // The lock counts only while the locked file still bears the staging
-    // name: the writer we waited for has usually renamed it to its place.
-    if (::lstat(staging.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-      if (::ftruncate(fd, 0) == 0) return fd;
-      ::unlink(staging.c_str());
-      ::close(fd);
-      return -1;
+    struct stat named {};
+    if (::lstat(lockPath.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+    ::close(fd);  // the holder we waited for has removed it: the lock is taken anew
+  }
+}
+
+void ReleaseLock(const NativeString& target, int lock) {
+  ::unlink(LockPath(target).c_str());
+  ::close(lock);
+}
+
+bool MakeStagingFile(const NativeString& staging, bool create, int& file, std::string& why) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (create) {
+      file = ::open(staging.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+      if (file >= 0) return true;
+      if (errno != EEXIST) {
+        why = "cannot create the staging file " + staging + ": " + std::strerror(errno);
+        return false;
+      }
     }
-    ::close(fd);
+    // Something stands at the name: removed, never followed nor written.
+    if (::unlink(staging.c_str()) != 0 && errno != ENOENT) {
+      why = (errno == EISDIR ? "a folder stands at the staging name "
+                             : "cannot remove what stands at the staging name ") +
+            staging + ": " + std::strerror(errno);
+      return false;
+    }
+    if (!create) return true;
   }
+  why = "the staging name " + staging + " is taken again and again";
+  return false;
 }
 
-FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
-  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
-  const int fd = OpenStagingFile(target_);
-  if (fd < 0) return;
-  HeldLocks()[target_] = fd;
-  held_ = true;
+void DiscardStagingFile(const NativeString& staging, int file) {
+  ::unlink(staging.c_str());  // ours while we hold the lock
+  ::close(file);
 }
 
-FileWriteLock::~FileWriteLock() {
-  if (!held_) return;
-  // Still there when no write has used it: the staging file goes, unused.
-  if (const auto fd = BorrowHeldLock(target_)) {
-    ::unlink(StagingPath(target_).c_str());
-    ::close(*fd);
+// The regular file TARGET read whole into BUFFER, with its status in ST;
+// nothing, with WHY, when it cannot be read whole.
+std::optional<std::size_t> ReadWholeForEdit(const NativeString& target, ReadBuffer& buffer, struct stat& st,
+                                            std::string& why) {
+  const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("the file could not be read: ") + std::strerror(errno);
+    return std::nullopt;
   }
+  std::optional<std::size_t> size;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
+    struct stat after {};
+    if (!size) {
+      why = std::string("the file could not be read: ") + std::strerror(errno);
+    } else if (::fstat(fd, &after) != 0 || after.st_size != st.st_size ||
+               *size != static_cast<std::size_t>(st.st_size)) {
+      why = "the file changed while it was read";
+      size.reset();
+    }
+  } else {
+    why = "the file is not a regular file";
+  }
+  ::close(fd);
+  return size;
 }
+
+}  // namespace
 
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+  lastWriteFailure.clear();
   const NativeString target = WriteTarget(NativePath(path));
-  const std::optional<int> held = BorrowHeldLock(target);
   if (!Replaceable(target)) {  // refused before any staging file is made
-    if (held) {
-      ::unlink(StagingPath(target).c_str());
-      ::close(*held);
-    }
-    return false;
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, *held);
+    return WriteFails("the file is read-only or not a regular file");
   }
-  const int fd = held ? *held : OpenStagingFile(target);
-  if (fd < 0) return false;
-  const NativeString staging = StagingPath(target);
+  StagingFile staging(target);
+  if (!staging.Ok()) return WriteFails(staging.Failure());
 
   // Under the lock: the file as the previous writer left it, read straight
   // into a buffer that the edit reads from (the unchanged parts of the file
-  // go from there to the staging file).
+  // go from there to the staging file). A file that is there but cannot be
+  // read whole is not replaced.
   mode_t mode = 0644;
   ReadBuffer buffer;
   std::optional<std::size_t> size;
-  bool exists = false;
-  bool ok;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    exists = true;
-    ok = Writable(st);
+    if (!Writable(st)) return WriteFails("the file is read-only or not a regular file");
+    std::string why;
+    size = ReadWholeForEdit(target, buffer, st, why);
+    if (!size) return WriteFails(why);
     mode = st.st_mode & 07777;
-    if (ok) size = ReadRegularFile(target, buffer);
-    ok = ok && size.has_value();
-  } else {
-    ok = errno == ENOENT;
+  } else if (errno != ENOENT) {
+    return WriteFails(std::string("the file could not be examined: ") + std::strerror(errno));
   }
-  bool renamed = false;
-  if (ok) {
-    StagingSink sink(fd);
-    const std::optional<std::string_view> current =
-        exists ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt;
-    if (edit(current, sink)) {
-      ok = sink.Finish() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
-           ::rename(staging.c_str(), target.c_str()) == 0;
-      renamed = ok;
-      if (renamed) SyncFolder(FolderOf(target));  // makes the rename itself durable
-    }
+  StagingSink sink(staging.Handle());
+  const std::optional<std::string_view> current =
+      size ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt;
+  if (!edit(current, sink)) return false;
+  if (!sink.Finish() || ::fchmod(staging.Handle(), mode) != 0 || ::fsync(staging.Handle()) != 0) {
+    return WriteFails(std::string("the new content could not be written: ") + std::strerror(errno));
   }
-  if (!renamed) ::unlink(staging.c_str());
-  ::close(fd);  // releases the lock
-  return ok;
+  if (::rename(staging.Path().c_str(), target.c_str()) != 0) {
+    return WriteFails(std::string("the new file could not take its place: ") + std::strerror(errno));
+  }
+  staging.Placed();
+  SyncFolder(FolderOf(target));  // makes the rename itself durable
+  return true;
 }
 
 #endif
