@@ -505,8 +505,16 @@ void DeleteOnClose(HANDLE h) {
 // Gives the open staging file H (named STAGING) the name TARGET, replacing
 // the file there: through the handle we hold, or by name where the file
 // system cannot rename an open handle.
+// A file that another program (a reader) holds open cannot be replaced
+// until it is closed: the rename is tried again for a while.
 bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
-  if (RenameHandle(h, target)) return true;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    if (RenameHandle(h, target)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() - start >= 10000) break;
+    Sleep(2);
+  }
   return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
