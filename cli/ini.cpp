@@ -1,6 +1,7 @@
 // fleetcli ini: read and write profile files exactly as the programs do.
 #include "cli/command.h"
 #include "cli/special_file.h"
+#include "common/files.h"
 #include "common/profile.h"
 
 #include <iostream>
@@ -42,13 +43,13 @@ void RegisterIni(CLI::App& app) {
     std::cout << common::GetProfileInt(opts->file, opts->section, opts->key, opts->default_int) << '\n';
   });
 
-  auto* set = ini->add_subcommand(
-      "set",
-      "Write one or more keys in one atomic replacement of the file.\n"
-      "  fleetcli ini set FILE SECTION KEY=VALUE [KEY=VALUE | SECTION:KEY=VALUE ...]\n"
-      "A plain KEY=VALUE goes into SECTION; SECTION:KEY=VALUE names its own section.\n"
-      "Values are stored exactly as given (quote them for the shell). The folder must exist;\n"
-      "a read-only file is left unchanged and the command fails.");
+  auto* set =
+      ini->add_subcommand("set",
+                          "Write one or more keys in one atomic replacement of the file.\n"
+                          "  fleetcli ini set FILE SECTION KEY=VALUE [KEY=VALUE | SECTION:KEY=VALUE ...]\n"
+                          "A plain KEY=VALUE goes into SECTION; SECTION:KEY=VALUE names its own section.\n"
+                          "Values are stored exactly as given (quote them for the shell). The folder must exist;\n"
+                          "a read-only file is left unchanged and the command fails.");
   set->add_option("FILE", opts->file, "Profile file")->required();
   set->add_option("SECTION", opts->section, "Section of the plain KEY=VALUE pairs")->required();
   set->add_option("ASSIGNMENTS", opts->assignments, "KEY=VALUE or SECTION:KEY=VALUE")->required();
@@ -71,8 +72,11 @@ void RegisterIni(CLI::App& app) {
       writes.push_back({section, key, a.substr(eq + 1)});
     }
     if (!common::WriteProfileBatch(opts->file, writes)) {
-      fleetcli::Fail("could not write " + opts->file +
-                     " (missing folder, read-only file, or a name or value with a line break); the file is unchanged");
+      const std::string why = common::LastWriteFailure();
+      fleetcli::Fail(
+          "could not write " + opts->file +
+          (why.empty() ? " (missing folder, read-only file, or a name or value with a line break)" : ": " + why) +
+          "; the file is unchanged");
     }
   });
 }

@@ -1,178 +1,16 @@
+// The portable part of the file functions: names of the hidden files beside
+// a file written, the write lock's bookkeeping, the staging file's life and
+// the writes' sink. The system parts are files_posix.cpp and files_win32.cpp.
 #include "common/files.h"
 
-#include "common/text.h"
+#include "common/files_internal.h"
 
-#include <algorithm>
 #include <map>
-#include <memory>
-#include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <new>
-#endif
+#include <utility>
 
 namespace common {
 
-#ifdef _WIN32
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
-
-std::string Narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-NativeString NativePath(std::string_view path) { return Widen(path); }
-
-std::string DisplayNativePath(const NativeString& path) { return Narrow(path); }
-
-namespace {
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-}  // namespace
-
-NativeString FolderOf(const NativeString& path) {
-  std::size_t end = path.size();
-  while (end > 0 && !IsSeparator(path[end - 1])) --end;
-  if (end == 0) return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : NativeString();
-  // "C:\name" and "\name": the root keeps its separator.
-  const bool root = end == 1 || (end == 3 && path[1] == L':');
-  return path.substr(0, root ? end : end - 1);
-}
-
-bool IsFolder(const NativeString& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool PathEntryExists(std::string_view path) {
-  return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsReadOnlyFile(std::string_view path) {
-  const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-#else
-
-namespace {
-
-// PATH followed by the name PART.
-std::string Joined(const std::string& path, std::string_view part) {
-  std::string joined = path;
-  if (!joined.empty() && joined.back() != '/') joined += '/';
-  joined.append(part);
-  return joined;
-}
-
-bool EntryExists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The name in FOLDER that equals PART without regard to ASCII case.
-std::optional<std::string> NameIgnoringCase(const std::string& folder, std::string_view part) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (EqualsIgnoreCase(entry->d_name, part)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
-
-}  // namespace
-
-NativeString NativePath(std::string_view path) {
-  std::string text(path);
-  std::replace(text.begin(), text.end(), '\\', '/');
-  std::string result;
-  std::size_t pos = 0;
-  if (!text.empty() && text.front() == '/') {
-    result = "/";
-    pos = 1;
-  }
-  bool parentExists = true;
-  while (pos <= text.size()) {
-    std::size_t slash = text.find('/', pos);
-    if (slash == std::string::npos) slash = text.size();
-    const std::string_view part = std::string_view(text).substr(pos, slash - pos);
-    pos = slash + 1;
-    if (part.empty()) continue;  // doubled separators name the same folder
-    const std::string exact = Joined(result, part);
-    if (part == "." || part == ".." || !parentExists || EntryExists(exact)) {
-      result = exact;
-      continue;
-    }
-    // No exact match: look for one that differs only in case, as Windows would.
-    if (const std::optional<std::string> name = NameIgnoringCase(result, part)) {
-      result = Joined(result, *name);
-    } else {
-      result = exact;
-      parentExists = false;
-    }
-  }
-  return result;
-}
-
-std::string DisplayNativePath(const NativeString& path) { return path; }
-
-NativeString FolderOf(const NativeString& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  std::size_t end = slash;
-  while (end > 0 && path[end - 1] == '/') --end;
-  return end == 0 ? std::string("/") : path.substr(0, end);
-}
-
-bool IsFolder(const NativeString& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool PathEntryExists(std::string_view path) { return EntryExists(NativePath(path)); }
-
-bool IsReadOnlyFile(std::string_view path) {
-  struct stat st {};
-  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-void SyncFolder(const NativeString& folder) {
-  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
-#endif
+using namespace internal;
 
 std::string PrefsPathFor(std::string_view simRoot) {
   std::string path(simRoot);
@@ -182,91 +20,123 @@ std::string PrefsPathFor(std::string_view simRoot) {
 
 std::string DisplayPath(std::string_view path) { return DisplayNativePath(NativePath(path)); }
 
+std::optional<std::string> ReadWholeFile(std::string_view path) { return ReadNative(NativePath(path)); }
+
+namespace internal {
+
 namespace {
 
-std::optional<std::string> ReadNative(const NativeString& native);
+// Why the last write of this thread failed.
+thread_local std::string lastWriteFailure;
 
-#ifdef _WIN32
-using StagingHandle = HANDLE;
-constexpr std::wstring_view kSeparators = L"\\/";
-#else
-using StagingHandle = int;
-constexpr std::string_view kSeparators = "/";
-#endif
+constexpr std::size_t kBlock = 1 << 16;
 
-// The write locks that FileWriteLock objects of this process hold and no
-// write has used yet, by the file they are for.
-std::map<NativeString, StagingHandle>& HeldLocks() {
-  static std::map<NativeString, StagingHandle> held;
+}  // namespace
+
+bool WriteFails(std::string why) {
+  lastWriteFailure = std::move(why);
+  return false;
+}
+
+void ClearWriteFailure() { lastWriteFailure.clear(); }
+
+std::map<NativeString, FileHandle>& HeldLocks() {
+  static std::map<NativeString, FileHandle> held;
   return held;
 }
 
-// The held lock on TARGET, which the caller now owns (and closes).
-std::optional<StagingHandle> BorrowHeldLock(const NativeString& target) {
+std::optional<FileHandle> BorrowHeldLock(const NativeString& target) {
   const auto it = HeldLocks().find(target);
   if (it == HeldLocks().end()) return std::nullopt;
-  const StagingHandle handle = it->second;
+  const FileHandle handle = it->second;
   HeldLocks().erase(it);
   return handle;
 }
 
-// Collects the pieces of a new content and writes them to the staging file
-// in large blocks; a piece at least as large as the block goes straight
-// through. Remembers the first failure.
-class StagingSink final : public FileSink {
- public:
-  explicit StagingSink(StagingHandle handle) : handle_(handle) {}
+StagingSink::StagingSink(FileHandle handle) : handle_(handle) { block_.reserve(kBlock); }
 
-  void Append(std::string_view bytes) override {
-    if (!ok_) return;
-    if (used_ + bytes.size() <= kBlock) {
-      std::copy(bytes.begin(), bytes.end(), block_.get() + used_);
-      used_ += bytes.size();
-      return;
-    }
-    Flush();
-    if (bytes.size() >= kBlock) {
-      ok_ = ok_ && WriteAll(bytes);
-    } else {
-      std::copy(bytes.begin(), bytes.end(), block_.get());
-      used_ = bytes.size();
-    }
+StagingSink::~StagingSink() = default;
+
+void StagingSink::Append(std::string_view bytes) {
+  if (!ok_) return;
+  if (block_.size() + bytes.size() <= kBlock) {
+    block_.append(bytes);
+    return;
   }
-
-  // True when every byte was written.
-  bool Finish() {
-    Flush();
-    return ok_;
+  Flush();
+  if (bytes.size() >= kBlock) {
+    ok_ = WriteAll(handle_, bytes);
+  } else {
+    block_.assign(bytes);
   }
+}
 
- private:
-  static constexpr std::size_t kBlock = 1 << 16;
+bool StagingSink::Finish() {
+  Flush();
+  return ok_;
+}
 
-  void Flush() {
-    if (used_ > 0) ok_ = ok_ && WriteAll(std::string_view(block_.get(), used_));
-    used_ = 0;
-  }
+void StagingSink::Flush() {
+  if (!block_.empty()) ok_ = ok_ && WriteAll(handle_, block_);
+  block_.clear();
+}
 
-  bool WriteAll(std::string_view bytes) const;
+}  // namespace internal
 
-  StagingHandle handle_;
-  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
-  std::size_t used_ = 0;
-  bool ok_ = true;
-};
+namespace {
+
+// The hidden name beside TARGET: "." TARGET's name SUFFIX.
+NativeString HiddenSibling(const NativeString& target, std::string_view suffix) {
+  const std::size_t slash = target.find_last_of(kSeparators);
+  const std::size_t nameStart = slash == NativeString::npos ? 0 : slash + 1;
+  NativeString sibling = target.substr(0, nameStart);
+  sibling += '.';
+  sibling.append(target, nameStart);
+  for (const char c : suffix) sibling += static_cast<NativeString::value_type>(c);
+  return sibling;
+}
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(std::string_view path) { return ReadNative(NativePath(path)); }
+NativeString StagingPath(const NativeString& target) { return HiddenSibling(target, ".fleet-new"); }
 
-NativeString StagingPath(const NativeString& target) {
-  const std::size_t slash = target.find_last_of(kSeparators);
-  const std::size_t nameStart = slash == NativeString::npos ? 0 : slash + 1;
-  NativeString staging = target.substr(0, nameStart);
-  staging += '.';
-  staging.append(target, nameStart);
-  for (const char c : std::string_view(".fleet-new")) staging += static_cast<NativeString::value_type>(c);
-  return staging;
+NativeString LockPath(const NativeString& target) { return HiddenSibling(target, ".fleet-lock"); }
+
+std::string LastWriteFailure() { return lastWriteFailure; }
+
+StagingFile::StagingFile(const NativeString& target, bool create)
+    : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {
+  const std::optional<FileHandle> held = BorrowHeldLock(target);
+  lock_ = held ? *held : TakeLock(target, failure_);
+  if (lock_ == kNoHandle) return;
+  ok_ = MakeStagingFile(path_, create, file_, failure_);
+}
+
+StagingFile::~StagingFile() {
+  if (lock_ == kNoHandle) return;
+  if (file_ != kNoHandle) DiscardStagingFile(path_, file_);
+  ReleaseLock(target_, lock_);
+}
+
+void StagingFile::Placed() {
+  if (file_ == kNoHandle) return;
+  CloseFile(file_);
+  file_ = kNoHandle;
+}
+
+FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
+  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
+  std::string why;
+  const FileHandle lock = TakeLock(target_, why);
+  if (lock == kNoHandle) return;
+  HeldLocks()[target_] = lock;
+  held_ = true;
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (!held_) return;
+  // Still there when no write has used it.
+  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(target_, *lock);
 }
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
@@ -275,466 +145,5 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
     return true;
   });
 }
-
-#ifdef _WIN32
-
-namespace {
-
-// The existing file NATIVE opened for reading, sharing it as the C run-time's
-// "r" mode does; INVALID_HANDLE_VALUE when it cannot be opened.
-HANDLE OpenExistingForReading(const NativeString& native) {
-  return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// The same, INVALID_HANDLE_VALUE for a folder too.
-HANDLE OpenForReading(const NativeString& native) {
-  return IsFolder(native) ? INVALID_HANDLE_VALUE : OpenExistingForReading(native);
-}
-
-bool StagingSink::WriteAll(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-    DWORD written = 0;
-    if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written != chunk) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-}  // namespace
-
-// Something that is not a file on disk nor a folder: a device ("CON", "NUL"...)
-// or a pipe.
-bool IsSpecialFile(std::string_view path) {
-  const NativeString native = NativePath(path);
-  if (IsFolder(native)) return false;
-  const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  const DWORD type = GetFileType(h);
-  CloseHandle(h);
-  return type != FILE_TYPE_DISK;
-}
-
-// Programs built for Windows have never followed symbolic links: the file
-// written is the one named.
-NativeString WriteTarget(const NativeString& native) { return native; }
-
-bool FileExists(std::string_view path) {
-  const HANDLE file = OpenForReading(NativePath(path));
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
-}
-
-namespace {
-
-// The whole of the open FILE: one allocation of the file's size and one
-// read. Nothing for what is not a file on disk.
-std::optional<std::string> ReadHandle(HANDLE file) {
-  LARGE_INTEGER size{};
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart >= 0x7fffffff) {
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD total = 0;
-  bool ok = true;
-  while (ok && total < bytes.size()) {
-    DWORD n = 0;
-    ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
-    total += n;
-  }
-  // A file that shrank while it was read gives what was there.
-  if (total == 0 && !bytes.empty()) return std::nullopt;
-  bytes.resize(total);
-  return bytes;
-}
-
-std::optional<std::string> ReadNative(const NativeString& native) {
-  const HANDLE file = OpenForReading(native);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<std::string> content = ReadHandle(file);
-  CloseHandle(file);
-  return content;
-}
-
-}  // namespace
-
-void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
-  const std::optional<std::string> content = ReadNative(NativePath(path));
-  read(content ? std::optional<std::string_view>(*content) : std::nullopt);
-}
-
-namespace {
-
-// A file we may replace, by its attributes: absent, or neither read-only nor
-// a folder.
-bool Replaceable(DWORD attributes) {
-  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-  return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
-}
-
-// The lock is the system's own: the staging file opened with no sharing but
-// deletion, so a second writer cannot open it until the first has closed it,
-// and the system closes it when a process ends in any way. Created empty, or
-// emptied as it is opened.
-HANDLE OpenStagingHandle(const NativeString& target) {
-  const NativeString staging = StagingPath(target);
-  for (int waited = 0;; waited += 10) {
-    HANDLE h = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
-    if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= 60000) return INVALID_HANDLE_VALUE;
-    Sleep(10);
-  }
-}
-
-// Gives the open staging file H (named STAGING) the name TARGET, replacing
-// the file there: through the handle we hold, or by name where the file
-// system cannot rename an open handle.
-bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
-  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
-  std::vector<char> info(sizeof(FILE_RENAME_INFO) + nameBytes);
-  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(info.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = nullptr;
-  rename->FileNameLength = static_cast<DWORD>(nameBytes);
-  std::copy(target.begin(), target.end(), rename->FileName);
-  if (SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(info.size()))) return true;
-  return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-}  // namespace
-
-FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
-  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
-  const HANDLE h = OpenStagingHandle(target_);
-  if (h == INVALID_HANDLE_VALUE) return;
-  HeldLocks()[target_] = h;
-  held_ = true;
-}
-
-FileWriteLock::~FileWriteLock() {
-  if (!held_) return;
-  // Still there when no write has used it: the staging file goes, unused.
-  if (const auto h = BorrowHeldLock(target_)) {
-    DeleteFileW(StagingPath(target_).c_str());
-    CloseHandle(*h);
-  }
-}
-
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
-  const NativeString target = WriteTarget(NativePath(path));
-  if (!Replaceable(GetFileAttributesW(target.c_str()))) return false;
-  const NativeString staging = StagingPath(target);
-  const std::optional<HANDLE> held = BorrowHeldLock(target);
-  const HANDLE h = held ? *held : OpenStagingHandle(target);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  // Under the lock: the file as the previous writer left it.
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  bool ok = Replaceable(attributes);
-  std::optional<std::string> current;
-  if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
-    const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
-    if (file != INVALID_HANDLE_VALUE) {
-      current = ReadHandle(file);
-      CloseHandle(file);
-    }
-    ok = current.has_value();
-  }
-  bool renamed = false;
-  if (ok) {
-    StagingSink sink(h);
-    if (edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) {
-      ok = sink.Finish() && FlushFileBuffers(h);
-      // Our handle allows deletion, so the staging file can be renamed while
-      // we hold it: no other writer can slip in between.
-      renamed = ok && RenameStaging(h, staging, target);
-      ok = renamed;
-    }
-  }
-  if (!renamed) DeleteFileW(staging.c_str());  // deleted when our handle closes
-  CloseHandle(h);  // at once: readers cannot open the file while we hold it
-  return ok;
-}
-
-#else
-
-bool IsSpecialFile(std::string_view path) {
-  struct stat st {};
-  if (::stat(NativePath(path).c_str(), &st) != 0) return false;
-  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-}
-
-NativeString WriteTarget(const NativeString& native) {
-  NativeString p = native;
-  // As many links as the system itself follows; a longer chain is a loop, and
-  // the write to the link left then fails.
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256), '\0');
-    for (;;) {
-      const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-      if (n < 0) return p;
-      if (static_cast<std::size_t>(n) < link.size()) {
-        link.resize(static_cast<std::size_t>(n));
-        break;
-      }
-      link.resize(link.size() * 2);  // the link changed meanwhile
-    }
-    if (link.empty()) return p;
-    const std::size_t slash = p.rfind('/');
-    p = link.front() == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
-  }
-  return p;
-}
-
-namespace {
-
-// A buffer of bytes that is not cleared when it grows (the bytes are read
-// into it at once). A large one is asked of the system in huge pages where
-// it has them: a few page faults instead of one per 4 KiB.
-class ReadBuffer {
- public:
-  ReadBuffer() = default;
-  ~ReadBuffer() { std::free(bytes_); }
-  ReadBuffer(const ReadBuffer&) = delete;
-  ReadBuffer& operator=(const ReadBuffer&) = delete;
-
-  char* Data() { return bytes_; }
-  std::size_t Capacity() const { return capacity_; }
-  // Grows to CAPACITY bytes, keeping the first USED.
-  void Grow(std::size_t capacity, std::size_t used) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    void* grown = nullptr;
-    if (capacity >= kHuge) {
-      const std::size_t rounded = (capacity + kHuge - 1) / kHuge * kHuge;
-      if (::posix_memalign(&grown, kHuge, rounded) == 0) {
-#ifdef MADV_HUGEPAGE
-        ::madvise(grown, rounded, MADV_HUGEPAGE);
-#endif
-      } else {
-        grown = nullptr;
-      }
-    }
-    if (grown == nullptr) grown = std::malloc(capacity == 0 ? 1 : capacity);
-    if (grown == nullptr) throw std::bad_alloc();
-    std::copy(bytes_, bytes_ + used, static_cast<char*>(grown));
-    std::free(bytes_);
-    bytes_ = static_cast<char*>(grown);
-    capacity_ = capacity;
-  }
-
- private:
-  char* bytes_ = nullptr;
-  std::size_t capacity_ = 0;
-};
-
-// The same interface over a string, cleared as it grows.
-class StringBuffer {
- public:
-  char* Data() { return text_.data(); }
-  std::size_t Capacity() const { return text_.size(); }
-  void Grow(std::size_t capacity, std::size_t) { text_.resize(capacity); }
-  std::string Take(std::size_t used) {
-    text_.resize(used);
-    return std::move(text_);
-  }
-
- private:
-  std::string text_;
-};
-
-// The open file FD of SIZE bytes (its size when opened), read whole into
-// BUFFER (grown if the file grew meanwhile); the byte count, or nothing on a
-// read error.
-template <class Buffer>
-std::optional<std::size_t> ReadOpenFile(int fd, std::size_t size, Buffer& buffer) {
-  buffer.Grow(size, 0);
-  std::size_t total = 0;
-  for (;;) {
-    // Past the expected size, a small buffer finds the end (or what a
-    // growing file added) without a larger allocation up front.
-    char more[4096];
-    const bool full = total == buffer.Capacity();
-    const ssize_t n =
-        full ? ::read(fd, more, sizeof more) : ::read(fd, buffer.Data() + total, buffer.Capacity() - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return total;
-    if (full) {
-      buffer.Grow(total * 2 + sizeof more, total);
-      std::copy(more, more + n, buffer.Data() + total);
-    }
-    total += static_cast<std::size_t>(n);
-  }
-}
-
-// Opens NATIVE for reading when it is a regular file (without waiting on a
-// FIFO); -1 otherwise. ST receives its status.
-int OpenRegularFile(const NativeString& native, struct stat& st) {
-  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// The regular file NATIVE read whole into BUFFER: the byte count, or nothing
-// when it cannot be opened or read, or is not a regular file.
-template <class Buffer>
-std::optional<std::size_t> ReadRegularFile(const NativeString& native, Buffer& buffer) {
-  struct stat st {};
-  const int fd = OpenRegularFile(native, st);
-  if (fd < 0) return std::nullopt;
-  const std::optional<std::size_t> size = ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), buffer);
-  ::close(fd);
-  return size;
-}
-
-std::optional<std::string> ReadNative(const NativeString& native) {
-  StringBuffer buffer;
-  const std::optional<std::size_t> size = ReadRegularFile(native, buffer);
-  if (!size) return std::nullopt;
-  return buffer.Take(*size);
-}
-
-}  // namespace
-
-void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
-  ReadBuffer buffer;
-  const std::optional<std::size_t> size = ReadRegularFile(NativePath(path), buffer);
-  read(size ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt);
-}
-
-namespace {
-
-bool StagingSink::WriteAll(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(handle_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Like the Windows read-only attribute: a file nobody may write is left
-// alone, even by a user (root) whom permissions do not stop.
-bool Writable(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
-
-// Absent, or a regular file we may replace.
-bool Replaceable(const NativeString& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return Writable(st);
-  return errno == ENOENT;
-}
-
-}  // namespace
-
-bool FileExists(std::string_view path) {
-  struct stat st {};
-  const int fd = OpenRegularFile(NativePath(path), st);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-int OpenStagingFile(const NativeString& target) {
-  const NativeString staging = StagingPath(target);
-  for (;;) {
-    const int fd = ::open(staging.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    int locked;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    struct stat held {}, named {};
-    if (locked != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      ::close(fd);
-      return -1;
-    }
-    // The lock counts only while the locked file still bears the staging
-    // name: the writer we waited for has usually renamed it to its place.
-    if (::lstat(staging.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-      if (::ftruncate(fd, 0) == 0) return fd;
-      ::unlink(staging.c_str());
-      ::close(fd);
-      return -1;
-    }
-    ::close(fd);
-  }
-}
-
-FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
-  if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
-  const int fd = OpenStagingFile(target_);
-  if (fd < 0) return;
-  HeldLocks()[target_] = fd;
-  held_ = true;
-}
-
-FileWriteLock::~FileWriteLock() {
-  if (!held_) return;
-  // Still there when no write has used it: the staging file goes, unused.
-  if (const auto fd = BorrowHeldLock(target_)) {
-    ::unlink(StagingPath(target_).c_str());
-    ::close(*fd);
-  }
-}
-
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
-  const NativeString target = WriteTarget(NativePath(path));
-  const std::optional<int> held = BorrowHeldLock(target);
-  if (!Replaceable(target)) {  // refused before any staging file is made
-    if (held) {
-      ::unlink(StagingPath(target).c_str());
-      ::close(*held);
-    }
-    return false;
-  }
-  const int fd = held ? *held : OpenStagingFile(target);
-  if (fd < 0) return false;
-  const NativeString staging = StagingPath(target);
-
-  // Under the lock: the file as the previous writer left it, read straight
-  // into a buffer that the edit reads from (the unchanged parts of the file
-  // go from there to the staging file).
-  mode_t mode = 0644;
-  ReadBuffer buffer;
-  std::optional<std::size_t> size;
-  bool exists = false;
-  bool ok;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    exists = true;
-    ok = Writable(st);
-    mode = st.st_mode & 07777;
-    if (ok) size = ReadRegularFile(target, buffer);
-    ok = ok && size.has_value();
-  } else {
-    ok = errno == ENOENT;
-  }
-  bool renamed = false;
-  if (ok) {
-    StagingSink sink(fd);
-    const std::optional<std::string_view> current =
-        exists ? std::optional<std::string_view>(std::string_view(buffer.Data(), *size)) : std::nullopt;
-    if (edit(current, sink)) {
-      ok = sink.Finish() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 &&
-           ::rename(staging.c_str(), target.c_str()) == 0;
-      renamed = ok;
-      if (renamed) SyncFolder(FolderOf(target));  // makes the rename itself durable
-    }
-  }
-  if (!renamed) ::unlink(staging.c_str());
-  ::close(fd);  // releases the lock
-  return ok;
-}
-
-#endif
 
 }  // namespace common

@@ -85,16 +85,28 @@ class FileSink {
 using FileEdit = std::function<bool(std::optional<std::string_view> current, FileSink& out)>;
 
 // Read-modify-write of one file, serialised among all our writers of that
-// file (every process of ours): the current content is read, EDIT makes the
-// new content, and the new bytes replace the file atomically. The bytes go to
-// a fixed hidden file in the folder of the file written (see WriteTarget),
-// ".NAME.fleet-new", which the writer holds locked (an advisory lock, which the
-// system releases when the process ends, however it ends); a second writer
-// waits for it. A staging file left by a killed writer is reused and renamed
-// away by the next write, so none accumulates, and no other file is touched.
-// A read-only file, a folder or a special file is not replaced; a missing
-// folder is not created. Returns false, with the file untouched, on any failure.
+// file (every process of ours, the Linux and the Windows programs alike on
+// one machine): the current content is read, EDIT makes the new content, and
+// the new bytes replace the file atomically. A writer first takes the write
+// lock of the file written (see WriteTarget): a byte-range lock on the hidden
+// lock file ".NAME.fleet-lock" beside it, which the system releases when the
+// process ends, however it ends (Wine maps the Windows lock onto the same
+// lock); a second writer waits for it. Holding it, the writer removes
+// whatever stands at the staging name ".NAME.fleet-new" without following it,
+// creates the staging file there anew, writes the bytes to it and renames it
+// to its place; last it removes the lock file. What a killed writer leaves
+// (the lock file, the staging file) is taken away by the next write, so none
+// accumulates, and no other file is touched. A read-only file, a folder or a
+// special file is not replaced; a missing folder is not created; an existing
+// file that cannot be read whole is not replaced either. Returns false, with
+// the file untouched, on any failure; LastWriteFailure() then says why.
 bool EditFileAtomically(std::string_view path, const FileEdit& edit);
+
+// Why the last write of this thread through EditFileAtomically,
+// ReplaceFileAtomically or a profile write failed ("the file could not be
+// read: ...", "a folder stands at the staging name ..."); empty after a
+// write that succeeded.
+std::string LastWriteFailure();
 
 // Holds the write lock of the file at PATH (the one EditFileAtomically takes)
 // across a whole read-modify-write that reads through the usual functions
@@ -124,13 +136,48 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 // The name of the staging file through which a write to TARGET goes.
 NativeString StagingPath(const NativeString& target);
 
-#ifndef _WIN32
-// Opens the staging file of TARGET (StagingPath), creating it, and locks it
-// exclusively, waiting while another writer of ours holds it; it is empty on
-// return. Returns the descriptor, whose close releases the lock, or -1. The
-// caller renames the staging file to its place or unlinks it before closing.
-int OpenStagingFile(const NativeString& target);
+// The name of the lock file of the writes to TARGET.
+NativeString LockPath(const NativeString& target);
 
+#ifdef _WIN32
+using FileHandle = void*;  // a HANDLE
+#else
+using FileHandle = int;  // a descriptor
+#endif
+
+// A new staging file of TARGET under the write lock of TARGET, for writers
+// that fill it themselves: takes the lock (waiting for another writer), then
+// removes whatever stands at StagingPath(TARGET) without following it and
+// creates the staging file there anew, empty and of its own. The caller
+// writes it and renames it to its place; the end of the object removes a
+// staging file still there, then releases the lock. With CREATE false only the
+// name is made free (for a copy function that creates the file itself).
+class StagingFile {
+ public:
+  explicit StagingFile(const NativeString& target, bool create = true);
+  ~StagingFile();
+  StagingFile(const StagingFile&) = delete;
+  StagingFile& operator=(const StagingFile&) = delete;
+
+  // False when the lock or the staging file could not be had; Failure() says why.
+  bool Ok() const { return ok_; }
+  const std::string& Failure() const { return failure_; }
+  FileHandle Handle() const { return file_; }
+  const NativeString& Path() const { return path_; }
+  // Tells that the staging file now bears its final name (renamed through the
+  // handle or by name): it is closed and no longer removed at the end.
+  void Placed();
+
+ private:
+  NativeString target_;
+  NativeString path_;
+  FileHandle lock_;
+  FileHandle file_;
+  bool ok_ = false;
+  std::string failure_;
+};
+
+#ifndef _WIN32
 // Makes the names in FOLDER durable (after a rename, a link or an unlink).
 void SyncFolder(const NativeString& folder);
 #endif

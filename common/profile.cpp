@@ -343,10 +343,10 @@ class BatchEditor {
   static constexpr std::size_t kNoTail = static_cast<std::size_t>(-1);
 
   struct Key {
-    Line line{};                // line of the file (unused for a key this batch added)
-    std::string_view head;      // what stays of the line: indentation and the name as spelled
+    Line line{};                              // line of the file (unused for a key this batch added)
+    std::string_view head;                    // what stays of the line: indentation and the name as spelled
     std::optional<std::string_view> value{};  // the value written last, if any
-    bool added = false;         // a key this batch added
+    bool added = false;                       // a key this batch added
   };
   struct Section {
     bool seen = false;                // found in the file, or added by this batch
@@ -380,15 +380,14 @@ class BatchEditor {
   bool joined_ = false;       // a write joined two lines into one, as a read would see them
   // Map nodes keep their addresses: the lists below point into them.
   FoldedMap<Section> sections_;
-  std::vector<const Key*> replaced_;     // lines of the file that get a new value
+  std::vector<const Key*> replaced_;          // lines of the file that get a new value
   std::map<std::size_t, Inserted> inserted_;  // new keys, by the start of the line they follow
   std::vector<NewSection> tail_;
 };
 
 }  // namespace
 
-bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string& value) {
+bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key, std::string& value) {
   section = Trim(section);
   key = Trim(key);
   // The first section of that name is searched; the search stops at the
@@ -416,23 +415,35 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
   return true;
 }
 
-ProfileSnapshot ProfileSnapshot::Read(std::string_view path) {
-  return ProfileSnapshot(ReadWholeFile(path).value_or(std::string()));
+ProfileSnapshot ProfileSnapshot::Read(std::string_view path, std::initializer_list<std::string_view> sections) {
+  ProfileSnapshot snapshot{std::string_view(), sections};
+  ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
+    if (content) snapshot = ProfileSnapshot(*content, sections);
+  });
+  return snapshot;
 }
 
-ProfileSnapshot::ProfileSnapshot(std::string content) : content_(std::move(content)) {
-  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>* current = nullptr;
-  ForEachLine(content_, [&](const Line& line) {
-    const Parsed p = ParseLine(content_, line);
+ProfileSnapshot::ProfileSnapshot(std::string_view content, std::initializer_list<std::string_view> sections) {
+  const auto wanted = [&sections](std::string_view name) {
+    if (sections.size() == 0) return true;
+    return std::any_of(sections.begin(), sections.end(),
+                       [name](std::string_view s) { return EqualsIgnoreCase(Trim(s), name); });
+  };
+  std::unordered_map<std::string, std::string>* current = nullptr;
+  ForEachLine(content, [&](const Line& line) {
+    // Outside the sections indexed only the headers are looked at.
+    if (current == nullptr && !StartsSection(content, line)) return true;
+    const Parsed p = ParseLine(content, line);
     if (p.kind == Kind::kSection) {
+      current = nullptr;
+      if (!wanted(p.name)) return true;
       // Only the first section of a name is searched.
       auto [it, added] = index_.try_emplace(Folded(p.name));
-      current = added ? &it->second : nullptr;
+      if (added) current = &it->second;
     } else if (p.kind == Kind::kKey && current) {
-      const std::string_view value = Unquote(p.value);
-      current->try_emplace(Folded(p.name),
-                           static_cast<std::size_t>(value.data() - content_.data()), value.size());
+      current->try_emplace(Folded(p.name), Unquote(p.value));
     }
+    return true;
   });
 }
 
@@ -441,11 +452,11 @@ std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, 
   if (s == index_.end()) return std::nullopt;
   const auto k = s->second.find(Folded(Trim(key)));
   if (k == s->second.end()) return std::nullopt;
-  return std::string_view(content_).substr(k->second.first, k->second.second);
+  return std::string_view(k->second);
 }
 
-std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
-                                       std::string_view default_value, std::size_t size) const {
+std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key, std::string_view default_value,
+                                       std::size_t size) const {
   if (size == 0) return {};
   std::string result(Find(section, key).value_or(default_value));
   if (result.size() > size - 1) result.resize(size - 1);
@@ -536,8 +547,7 @@ bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& w
   });
 }
 
-bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
   return WriteProfileBatch(path, {ProfileWrite{std::string(section), std::string(key), std::string(value)}});
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,8 @@ inline constexpr int kMissingInt = -9999;
 // Reads SECTION/KEY of the file at PATH (a path as the simulator's folders
 // name it; see NativePath). Names match without regard to case and to blanks
 // around them, on both sides. Returns defaultValue when the file, section or
-// key is missing, or when PATH is not a regular file (a FIFO is never waited on). SIZE is the capacity of the caller's buffer, terminator
-// included: the result holds at most SIZE - 1 characters (SIZE 0 gives "").
+// key is missing, or when PATH is not a regular file (a FIFO is never waited on). SIZE is the capacity of the caller's
+// buffer, terminator included: the result holds at most SIZE - 1 characters (SIZE 0 gives "").
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
                              std::string_view defaultValue, std::size_t size);
 
@@ -41,10 +42,13 @@ int GetProfileInt(std::string_view path, std::string_view section, std::string_v
 class ProfileSnapshot {
  public:
   // Reads the file at PATH once; a file that is missing or cannot be read
-  // gives a snapshot in which every lookup returns its default.
-  static ProfileSnapshot Read(std::string_view path);
-  // A snapshot of CONTENT, a file's bytes as stored.
-  explicit ProfileSnapshot(std::string content);
+  // gives a snapshot in which every lookup returns its default. With
+  // SECTIONS, only the keys of those sections are indexed, and a lookup in
+  // any other section returns its default: a load names the sections it
+  // reads, so the rest of a large file costs one pass and no memory.
+  static ProfileSnapshot Read(std::string_view path, std::initializer_list<std::string_view> sections = {});
+  // A snapshot of CONTENT, a file's bytes as stored (SECTIONS as above).
+  explicit ProfileSnapshot(std::string_view content, std::initializer_list<std::string_view> sections = {});
 
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t size) const;
@@ -53,9 +57,9 @@ class ProfileSnapshot {
  private:
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
-  std::string content_;
-  // Folded section name -> folded key name -> where the value lies in content_.
-  std::unordered_map<std::string, std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>> index_;
+  // Folded section name -> folded key name -> the value (the file's bytes are
+  // not kept: only the values of the sections indexed).
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> index_;
 };
 
 struct ProfileWrite {
@@ -74,8 +78,7 @@ struct ProfileWrite {
 // the link's target (see EditFileAtomically). Returns false, leaving the file
 // exactly as it was, when the file cannot be read or replaced (read-only
 // file, missing folder, special file, full disk...).
-bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value);
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 
 // Applies WRITES in order as one batch: one read, one atomic replacement. The
 // result is exactly that of the same single writes in order.
@@ -87,7 +90,6 @@ std::string ApplyProfileWrites(std::string_view content, const std::vector<Profi
 
 // The in-memory part of a read; nullptr-like "not found" is reported by
 // returning false.
-bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string& value);
+bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key, std::string& value);
 
 }  // namespace common

@@ -3,6 +3,19 @@
 #include "common/files.h"
 #include "common/profile.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#undef GetProfileString  // the profile reads used here are ours
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace gaugepatcher {
 
 InstallLog::InstallLog(std::string_view simRoot) {
@@ -11,16 +24,85 @@ InstallLog::InstallLog(std::string_view simRoot) {
 
 InstallLog::~InstallLog() { Close(); }
 
-void InstallLog::LogLine(std::string_view text) {
-  if (file_ == nullptr) {
-    const auto native = common::NativePath(path_);
+namespace {
+
+// The line that tells why the log at PATH is not written: KIND stands there.
+std::string LogProblemLine(std::string_view kind) {
+  std::string line = "The install log ";
+  line.append(kLogFolder).append("\\").append(kLogFileName);
+  line.append(" cannot be written: ").append(kind).append(" stands at its name. The run goes on without it.");
+  return line;
+}
+
+}  // namespace
+
 #ifdef _WIN32
-    file_ = _wfopen(native.c_str(), L"w");  // text mode: CR LF line breaks
-#else
-    file_ = std::fopen(native.c_str(), "w");
-#endif
-    if (file_ == nullptr) return;
+
+bool InstallLog::Open() {
+  if (file_ != nullptr) return true;
+  const auto native = common::NativePath(path_);
+  // Opened without emptying first: a pipe or a device is recognised before a
+  // byte is written, and is not waited on.
+  const HANDLE h =
+      CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    problem_ = common::IsFolder(native) ? LogProblemLine("a folder") : std::string();
+    return false;
   }
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    problem_ = LogProblemLine("a pipe or a device, not a file,");
+    return false;
+  }
+  problem_.clear();
+  SetEndOfFile(h);                                                                     // emptied, as a new log
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_TEXT);  // CR LF line breaks
+  if (fd < 0) {
+    CloseHandle(h);
+    return false;
+  }
+  file_ = _fdopen(fd, "w");
+  if (file_ == nullptr) _close(fd);
+  return file_ != nullptr;
+}
+
+#else
+
+bool InstallLog::Open() {
+  if (file_ != nullptr) return true;
+  const auto native = common::NativePath(path_);
+  // Without waiting for a reader of a FIFO; emptied only once it is known to
+  // be a regular file.
+  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat st {};
+  if (fd < 0) {
+    const int error = errno;
+    problem_.clear();
+    if (error == ENXIO) problem_ = LogProblemLine("a FIFO");  // one without a reader
+    if (error == EISDIR) problem_ = LogProblemLine("a folder");
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    problem_ = LogProblemLine(S_ISFIFO(st.st_mode)   ? "a FIFO"
+                              : S_ISSOCK(st.st_mode) ? "a socket"
+                                                     : "a device, not a file,");
+    return false;
+  }
+  problem_.clear();
+  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, "w");
+  if (file_ == nullptr) ::close(fd);
+  return file_ != nullptr;
+}
+
+#endif
+
+void InstallLog::LogLine(std::string_view text) {
+  if (!Open()) return;
   std::fwrite(text.data(), 1, text.size(), file_);
   std::fputc('\n', file_);
   std::fflush(file_);
@@ -34,6 +116,11 @@ void InstallLog::Close() {
 }
 
 void InstallerChannels::AddLine(std::string_view text) {
+  if (first_) {
+    // The first line says when the log cannot be written at all.
+    first_ = false;
+    if (!log_.Open() && !log_.Problem().empty()) window_.ShowLine(log_.Problem());
+  }
   window_.ShowLine(text);
   LogLine(text);
 }

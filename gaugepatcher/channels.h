@@ -26,6 +26,9 @@ class OutputChannels {
   // Writes "ERROR: " and TEXT to the log, then shows TEXT in a modal error box
   // with CAPTION; returns once the user has dismissed it.
   virtual void ReportError(std::string_view text, std::string_view caption) = 0;
+  // Why the install log cannot be written when something other than a file
+  // stands at its name (the line shown for it), or nothing.
+  virtual std::string LogProblem() const { return {}; }
 };
 
 // What the installer window provides to the channels.
@@ -42,7 +45,9 @@ class InstallerWindow {
 // The first line creates or empties the file; it then stays open until
 // Close(). Each line reaches the system as it is written, so a killed
 // installer loses none. When the file cannot be opened the line is lost and
-// the next line tries again.
+// the next line tries again. Only a regular file is written (a symbolic link
+// to one is followed): a FIFO, a device or a folder at the log's name is never
+// opened in a way that waits, nor written, and Problem() says so.
 class InstallLog {
  public:
   explicit InstallLog(std::string_view simRoot);
@@ -51,13 +56,19 @@ class InstallLog {
   InstallLog& operator=(const InstallLog&) = delete;
 
   void LogLine(std::string_view text);
+  // Opens the log unless it is open already; false when it cannot be.
+  bool Open();
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
+  // The line that tells why the log cannot be written when something other
+  // than a regular file stands at its name; empty otherwise.
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::string path_;
   std::FILE* file_ = nullptr;
+  std::string problem_;
 };
 
 // The channels of the installer: the window's list and boxes, and the log.
@@ -67,10 +78,12 @@ class InstallerChannels final : public OutputChannels {
   void AddLine(std::string_view text) override;
   void LogLine(std::string_view text) override;
   void ReportError(std::string_view text, std::string_view caption) override;
+  std::string LogProblem() const override { return log_.Problem(); }
 
  private:
   InstallerWindow& window_;
   InstallLog& log_;
+  bool first_ = true;
 };
 
 // Adds the two upgrade keys to the aircraft.cfg at CFG_PATH in one atomic

@@ -61,9 +61,12 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   const common::NativeString source = common::NativePath(from);
   const common::NativeString target = common::NativePath(to);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  // A fixed name: a copy left by a killed run is replaced by the next one.
-  const common::NativeString temp = common::StagingPath(target);
-  if (!CopyFileW(source.c_str(), temp.c_str(), FALSE)) {
+  // A fixed name: whatever a killed run left there is removed (never written
+  // through), under the target's write lock, and the copy made anew.
+  common::StagingFile staging(target, false);
+  if (!staging.Ok()) return false;
+  const common::NativeString& temp = staging.Path();
+  if (!CopyFileW(source.c_str(), temp.c_str(), TRUE)) {
     DeleteTemporary(temp);
     return false;
   }
@@ -94,8 +97,8 @@ ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     return {};
   }
   WaitForSingleObject(process.hProcess, INFINITE);
@@ -153,15 +156,17 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
     ::close(in);
     return false;
   }
-  // The bytes go to the target's staging file, which gets the target's name
-  // only once complete and on disk; one left by a killed run is reused.
+  // The bytes go to a new staging file of the target, made under the
+  // target's write lock (whatever a killed run left at its name is removed,
+  // never written through), which gets the target's name only once complete
+  // and on disk.
   const common::NativeString folder = common::FolderOf(target);
-  const std::string temp = common::StagingPath(target);
-  const int out = common::OpenStagingFile(target);
-  if (out < 0) {
+  common::StagingFile staging(target);
+  if (!staging.Ok()) {
     ::close(in);
     return false;
   }
+  const int out = staging.Handle();
   std::array<unsigned char, 16384> buffer;
   bool ok = true;
   for (;;) {
@@ -176,10 +181,9 @@ bool FileOperations::CopyWithoutOverwrite(const std::string& from, const std::st
   }
   ::close(in);
   ok = ok && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
-  // Renamed or removed while still locked, then released.
-  ok = ok && RenameNoReplace(temp, target);
-  if (!ok) ::unlink(temp.c_str());
-  ::close(out);
+  // Renamed while still locked; otherwise removed at the end of STAGING.
+  ok = ok && RenameNoReplace(staging.Path(), target);
+  if (ok) staging.Placed();
   if (ok) common::SyncFolder(folder);
   return ok;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,8 +54,8 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
   EXPECT_EQ(second.status, 0);
   Lines again;
   for (const UpgradeEntry& e : UpgradeCatalogue) {
-    again.insert(again.end(), {"Upgrade v2 already installed.", std::string(e.displayName) + " successfully upgraded in v2.",
-                               std::string(32, '=')});
+    again.insert(again.end(), {"Upgrade v2 already installed.",
+                               std::string(e.displayName) + " successfully upgraded in v2.", std::string(32, '=')});
   }
   again.insert(again.end(), {" ", "Installation of Upgrade v2 successfully completed !!", "Press 'End' to exit."});
   EXPECT_EQ(second.out, gptest::AsLog(again));
@@ -100,6 +102,49 @@ TEST_F(GaugesUpgrade, RootThatIsNoFolderRunsNothing) {
   const Result r = Upgrade(demo.Root() + "/missing");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
+}
+
+// An install log that is not a regular file is never written nor waited on:
+// the run goes on and upgrades as usual, and its first line and its summary
+// say that the log could not be written and why. A symbolic link to a
+// regular file is the user's own, and is followed.
+TEST_F(GaugesUpgrade, ALogThatIsNoFileIsNotWrittenAndTheRunSaysSo) {
+  const std::string problem =
+      "The install log VantorUpgrade\\Install_v2_Vol1.log cannot be written: a FIFO stands at its name. "
+      "The run goes on without it.";
+  {
+    gptest::DemoCopy demo;
+    ASSERT_EQ(::mkfifo(demo.Log().c_str(), 0644), 0);
+    // In a child with an alarm: a run that waits on the FIFO ends it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      const Result r = Upgrade(demo.Root());
+      Lines expected = gptest::DemoUpgradeLines(demo.Root());
+      expected.insert(expected.begin(), problem);
+      expected.insert(expected.end() - 1, problem);  // before "Press 'End' to exit."
+      _exit(r.status == 0 && r.out == gptest::AsLog(expected) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run hung on the FIFO log";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the lines differ (first line and summary name the log)";
+    struct stat st {};
+    ASSERT_EQ(::lstat(demo.Log().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO stays";
+    gptest::ExpectDemoUpgraded(demo.Root());
+  }
+  {
+    gptest::DemoCopy demo;
+    const std::string real = demo.Root() + "/real.log";
+    gptest::WriteBytes(real, "old\n");
+    ASSERT_EQ(::symlink(real.c_str(), demo.Log().c_str()), 0);
+    const Result r = Upgrade(demo.Root());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, gptest::AsLog(gptest::DemoUpgradeLines(demo.Root())));
+    EXPECT_EQ(gptest::ReadBytes(real), r.out) << "the log is written through the user's link";
+  }
 }
 
 }  // namespace

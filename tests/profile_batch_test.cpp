@@ -149,7 +149,10 @@ std::string GenerateFile(std::mt19937& rng) {
       case 0: content += std::string("[") + kSections[pick(7)] + "]"; break;
       case 1: content += ""; break;
       case 2: content += "; a comment = with an equals sign"; break;
-      case 3: content += std::string(pick(2) ? "  " : "") + kKeys[pick(8)] + (pick(2) ? " = " : "=") + "\"v" + std::to_string(i) + "\""; break;
+      case 3:
+        content += std::string(pick(2) ? "  " : "") + kKeys[pick(8)] + (pick(2) ? " = " : "=") + "\"v" +
+                   std::to_string(i) + "\"";
+        break;
       case 4: content += "text without a separator"; break;
       default: content += std::string(kKeys[pick(8)]) + "=" + std::to_string(pick(100)); break;
     }
@@ -209,9 +212,9 @@ TEST(ProfileBatch, AFileWrittenInPiecesEqualsItsWritesAppliedOneByOne) {
       }
     }
     const std::vector<ProfileWrite> writes = {{"Section0", "key0", "first"},
-                                             {"Section" + std::to_string(rng() % 100), "key3", "middle"},
-                                             {"Section" + std::to_string(rng() % 100), "added", "new key"},
-                                             {"NewSection", "key", std::string(rng() % 70000, 'z')}};
+                                              {"Section" + std::to_string(rng() % 100), "key3", "middle"},
+                                              {"Section" + std::to_string(rng() % 100), "added", "new key"},
+                                              {"NewSection", "key", std::string(rng() % 70000, 'z')}};
     check(content, writes, round);
   }
   std::filesystem::remove_all(folder);
@@ -268,9 +271,34 @@ TEST(ProfileSnapshot, EveryLookupEqualsASingleRead) {
         // The size rule: at most SIZE - 1 characters, nothing for SIZE 0.
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 3), (found ? single : "<UNDEFINED>").substr(0, 2));
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 0), "");
-        const int expected_int =
-            !found || single.empty() ? -9999 : common::ParseLeadingInt(single).value_or(0);
+        const int expected_int = !found || single.empty() ? -9999 : common::ParseLeadingInt(single).value_or(0);
         ASSERT_EQ(snapshot.GetInt(section, key, -9999), expected_int);
+      }
+    }
+  }
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+TEST(ProfileSnapshot, ASnapshotOfOneSectionFindsWhatASingleReadFindsThereAndNothingElse) {
+  std::mt19937 rng(21122026);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string content = GenerateFile(rng);
+    for (const char* indexed : kSections) {
+      const common::ProfileSnapshot snapshot(content, {std::string_view(indexed)});
+      for (const char* section : kSections) {
+        for (const char* key : kKeys) {
+          std::string single;
+          const bool found = common::EqualsIgnoreCase(TrimBlanks(section), TrimBlanks(indexed)) &&
+                             common::FindProfileValue(content, section, key, single);
+          SCOPED_TRACE("round " + std::to_string(round) + " indexed [" + indexed + "], [" + section + "] " + key +
+                       "\nfile: [" + content + "]");
+          ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 4096), found ? single : "<UNDEFINED>");
+        }
       }
     }
   }

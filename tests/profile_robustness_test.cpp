@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -60,15 +61,25 @@ struct BlankCase {
 
 TEST(ProfileNamesWithBlanks, WritingFindsWhatReadingFinds) {
   const BlankCase cases[] = {
-      {"section_with_trailing_blank_finds_the_section", "[Radios]\r\nAdf.1=1\r\n", {"Radios ", "Adf.2", "1"},
+      {"section_with_trailing_blank_finds_the_section",
+       "[Radios]\r\nAdf.1=1\r\n",
+       {"Radios ", "Adf.2", "1"},
        "[Radios]\r\nAdf.1=1\r\nAdf.2=1\r\n"},
-      {"key_with_blanks_replaces_the_key", "[Radios]\r\nAdf.2=0\r\n", {"Radios", " Adf.2\t", "1"},
+      {"key_with_blanks_replaces_the_key",
+       "[Radios]\r\nAdf.2=0\r\n",
+       {"Radios", " Adf.2\t", "1"},
        "[Radios]\r\nAdf.2=1\r\n"},
-      {"both_with_blanks_and_other_case", "[radios]\r\nadf.2=0\r\n", {"\tRADIOS ", " ADF.2 ", "1"},
+      {"both_with_blanks_and_other_case",
+       "[radios]\r\nadf.2=0\r\n",
+       {"\tRADIOS ", " ADF.2 ", "1"},
        "[radios]\r\nadf.2=1\r\n"},
-      {"new_section_is_written_trimmed", "[A]\r\nk=1\r\n", {" Radios ", " Adf.2 ", "1"},
+      {"new_section_is_written_trimmed",
+       "[A]\r\nk=1\r\n",
+       {" Radios ", " Adf.2 ", "1"},
        "[A]\r\nk=1\r\n\r\n[Radios]\r\nAdf.2=1\r\n"},
-      {"blanks_inside_a_name_are_part_of_it", "[Two Words]\r\nk=1\r\n", {"Two Words ", "k", "2"},
+      {"blanks_inside_a_name_are_part_of_it",
+       "[Two Words]\r\nk=1\r\n",
+       {"Two Words ", "k", "2"},
        "[Two Words]\r\nk=2\r\n"},
   };
   for (const BlankCase& c : cases) {
@@ -77,7 +88,8 @@ TEST(ProfileNamesWithBlanks, WritingFindsWhatReadingFinds) {
     const std::string file = dir.File("aircraft.cfg");
     WriteBytes(file, c.before);
     // Three times: the second and third writes find what the first wrote.
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(common::WriteProfileString(file, c.write.section, c.write.key, c.write.value));
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(common::WriteProfileString(file, c.write.section, c.write.key, c.write.value));
     EXPECT_EQ(ReadBytes(file), c.after);
     // What a write reports as done reads back, with the same names or trimmed ones.
     EXPECT_EQ(common::GetProfileString(file, c.write.section, c.write.key, "<UNDEFINED>", 99), c.write.value);
@@ -116,7 +128,8 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "v" + std::to_string(i));
+      for (int i = 0;; ++i)
+        common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "v" + std::to_string(i));
     }
     ::usleep(static_cast<useconds_t>(delayUs(random)));
     ::kill(child, SIGKILL);
@@ -131,9 +144,11 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
     ASSERT_EQ(now, common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", value}}))
         << "torn file after kill " << kill;
     for (const auto& [name, bytes] : foreign) ASSERT_EQ(ReadBytes(dir.path() / name), bytes) << name;
-    // Nothing but our one staging file may be left, and the next write takes it away.
+    // Nothing but our staging file and our lock file may be left, and the
+    // next write takes them away.
     std::set<std::string> left = Listing(dir.path());
     if (left.erase(".aircraft.cfg.fleet-new") == 1) ++killedMidWrite;
+    left.erase(".aircraft.cfg.fleet-lock");
     ASSERT_EQ(left, clean) << "kill " << kill;
     if (kill % 10 == 9) {
       ASSERT_TRUE(common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "after"));
@@ -169,7 +184,8 @@ TEST(ProfileConcurrentWriters, TwoProcessesLoseNoUpdate) {
       for (int i = 0; i < kWrites; ++i) {
         // Both write into the same section; each adds keys of its own.
         ok = common::WriteProfileString(spellings[w], "Common", "Writer" + std::to_string(w) + "." + std::to_string(i),
-                                        std::to_string(i)) && ok;
+                                        std::to_string(i)) &&
+             ok;
       }
       _exit(ok ? 0 : 1);
     }
@@ -252,7 +268,7 @@ TEST(ProfileSymbolicLinks, WritesGoToTheTargetAndKeepTheLink) {
     bool relative;    // the link names its target relative to its own folder
     bool targetFile;  // the target exists
     bool targetFolder;
-    bool written;     // the write succeeds
+    bool written;  // the write succeeds
   };
   const LinkCase cases[] = {
       {"absolute_link", false, true, true, true},
@@ -299,7 +315,8 @@ TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
     ASSERT_GE(writers[w], 0);
     if (writers[w] == 0) {
       for (int i = 0; i < kWrites; ++i)
-        common::WriteProfileString((w == 0 ? target : link).string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "1");
+        common::WriteProfileString((w == 0 ? target : link).string(), "A",
+                                   "w" + std::to_string(w) + "." + std::to_string(i), "1");
       _exit(0);
     }
   }
@@ -307,7 +324,8 @@ TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
   int lost = 0;
   for (int w = 0; w < 2; ++w) {
     for (int i = 0; i < kWrites; ++i) {
-      lost += common::GetProfileString(target.string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "", 9) != "1";
+      lost += common::GetProfileString(target.string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "",
+                                       9) != "1";
     }
   }
   EXPECT_EQ(lost, 0);
@@ -348,6 +366,111 @@ TEST(ProfileSpecialFiles, AFifoIsRefusedAndNeverWaitedOn) {
   EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"Prefs.cfg", "link.cfg"}));
   EXPECT_FALSE(common::IsSpecialFile(dir.File("absent.cfg")));
   EXPECT_FALSE(common::IsSpecialFile(dir.path().string()));
+}
+
+// --- Whatever stands at the staging name -------------------------------------
+
+// What a user, another program or a killed write may have left at the staging
+// name before a write: the write removes it without following it and writes
+// a new file of its own, or fails with the file unchanged when it cannot.
+struct StagingLeftover {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& staging)> make;
+  bool writes;  // the write succeeds
+};
+
+TEST(ProfileStagingName, WhateverStandsThereIsNeverWrittenThrough) {
+  const std::string kBefore = "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"1\"\r\n";
+  const std::vector<StagingLeftover> cases = {
+      {"hard link to another file",
+       [](const fs::path& d, const fs::path& s) { fs::create_hard_link(d / "other/foreign.txt", s); }, true},
+      {"relative symbolic link to a file",
+       [](const fs::path&, const fs::path& s) { fs::create_symlink("other/foreign.txt", s); }, true},
+      {"absolute symbolic link to a file",
+       [](const fs::path& d, const fs::path& s) { fs::create_symlink(d / "other/foreign.txt", s); }, true},
+      {"relative symbolic link to a folder",
+       [](const fs::path&, const fs::path& s) { fs::create_directory_symlink("other", s); }, true},
+      {"absolute symbolic link to a folder",
+       [](const fs::path& d, const fs::path& s) { fs::create_directory_symlink(d / "other", s); }, true},
+      {"dangling symbolic link",
+       [](const fs::path& d, const fs::path& s) { fs::create_symlink(d / "other/none.txt", s); }, true},
+      {"FIFO", [](const fs::path&, const fs::path& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0644), 0); }, true},
+      {"read-only leftover",
+       [](const fs::path&, const fs::path& s) {
+         WriteBytes(s, "[WEIGHT");
+         fs::permissions(s, fs::perms::owner_read);
+       },
+       true},
+      {"leftover of a killed write",
+       [](const fs::path&, const fs::path& s) { WriteBytes(s, "[WEIGHT_AND_BALANCE]\r\nstati"); }, true},
+      {"folder",
+       [](const fs::path&, const fs::path& s) {
+         fs::create_directory(s);
+         WriteBytes(s / "inside.txt", "x");
+       },
+       false},
+  };
+  for (const StagingLeftover& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "aircraft.cfg";
+    const fs::path staging = dir.path() / ".aircraft.cfg.fleet-new";
+    WriteBytes(file, kBefore);
+    fs::create_directory(dir.path() / "other");
+    WriteBytes(dir.path() / "other/foreign.txt", "someone else's file");
+    c.make(dir.path(), staging);
+    // In a child with an alarm: a write that waits on the FIFO ends it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(10);
+      const bool ok = common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "\"2\"");
+      const std::string why = common::LastWriteFailure();
+      _exit(ok ? 0 : why.find("staging name") != std::string::npos ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the write hung";
+    EXPECT_EQ(WEXITSTATUS(status), c.writes ? 0 : 1) << "1: failed naming the staging name, 2: failed without";
+    EXPECT_EQ(ReadBytes(file), c.writes ? "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"2\"\r\n" : kBefore);
+    // The other file is untouched, in content and place, and nothing was
+    // made inside the folder.
+    EXPECT_EQ(ReadBytes(dir.path() / "other/foreign.txt"), "someone else's file");
+    EXPECT_EQ(Listing(dir.path() / "other"), std::set<std::string>{"foreign.txt"});
+    std::set<std::string> expected = {"aircraft.cfg", "other"};
+    if (!c.writes) expected.insert(".aircraft.cfg.fleet-new");
+    EXPECT_EQ(Listing(dir.path()), expected);
+  }
+}
+
+// --- A file that cannot be read is not replaced ---------------------------------
+
+TEST(ProfileUnreadableFile, AWriteFailsAndLeavesTheFileWhenTheReadFails) {
+  // A file that may be written but not read (write permission only): the read
+  // of the current content fails, so a write would hold only the new keys.
+  // Run by an unprivileged user, whom the permissions stop.
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path file = dir.path() / "aircraft.cfg";
+  const std::string before = "[WEIGHT_AND_BALANCE]\r\nempty_weight=100\r\nstation_load.2=\"1\"\r\n";
+  WriteBytes(file, before);
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+    if (common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "\"2\"")) _exit(1);
+    if (common::LastWriteFailure().find("could not be read") == std::string::npos) _exit(2);
+    const bool batch = common::WriteProfileBatch(file.string(), {{"Radios", "Adf.2", "1"}});
+    _exit(batch ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went ahead, 2: no reason given, 3: no unprivileged user";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(file), before) << "the file is as it was";
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ std::string KeyKeyName(int slot) { return SlotKeyName(slot, "Key"); }
 
 void LoadKeyAssignments(std::string_view path, CommandTable& table) {
   // One read and one parse of the file for the 182 values.
-  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path, {kSection});
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const int modifier = file.GetInt(kSection, ModifierKeyName(slot), common::kMissingInt);
     const int key = file.GetInt(kSection, KeyKeyName(slot), common::kMissingInt);

@@ -58,7 +58,7 @@ void ClampPayload(PayloadState& state, const PayloadSpec& spec) {
 
 void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec) {
   // One read of the file for the five values.
-  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path, {kWeightSection});
   const std::string emptyWeight = ReadStation(file, kEmptyWeightKey);
   const std::string business = ReadStation(file, kBusinessStationKey);
   const std::string economy = ReadStation(file, kEconomyStationKey);

@@ -68,7 +68,7 @@ int ReadPreference(const common::ProfileSnapshot& file, const PreferenceKey& key
 
 Preferences LoadPreferences(std::string_view path) {
   Preferences prefs;
-  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path);
+  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path, {kCommonSection});
   for (const auto& key : kPreferenceKeys) prefs.*key.field = ReadPreference(file, key);
   return prefs;
 }

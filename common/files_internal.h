@@ -1,0 +1,86 @@
+// What the portable part of the file functions (files.cpp) and the two
+// system parts (files_posix.cpp, files_win32.cpp) share. Not for other code.
+#pragma once
+
+#include "common/files.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace common::internal {
+
+#ifdef _WIN32
+inline const FileHandle kNoHandle =
+    reinterpret_cast<FileHandle>(static_cast<std::intptr_t>(-1));  // INVALID_HANDLE_VALUE
+inline constexpr std::wstring_view kSeparators = L"\\/";
+#else
+inline constexpr FileHandle kNoHandle = -1;
+inline constexpr std::string_view kSeparators = "/";
+#endif
+
+// The regular file NATIVE read whole; nothing when it cannot be opened or
+// read, or is not a regular file (never waits on a FIFO or device).
+std::optional<std::string> ReadNative(const NativeString& native);
+
+// Records WHY as the reason of the failing write (see LastWriteFailure);
+// returns false.
+bool WriteFails(std::string why);
+// Forgets the reason of an earlier failure, as a write starts.
+void ClearWriteFailure();
+
+// The write locks that FileWriteLock objects of this process hold and no
+// write has used yet, by the file they are for.
+std::map<NativeString, FileHandle>& HeldLocks();
+
+// The held lock on TARGET, which the caller now owns (and releases).
+std::optional<FileHandle> BorrowHeldLock(const NativeString& target);
+
+// The lock of the writes to TARGET, taken: waits while another writer holds
+// it; kNoHandle, with WHY, when it cannot be had.
+FileHandle TakeLock(const NativeString& target, std::string& why);
+
+// Removes the lock file of TARGET, whose lock LOCK this process holds, and
+// releases the lock.
+void ReleaseLock(const NativeString& target, FileHandle lock);
+
+// Under the lock: removes whatever stands at STAGING without following it
+// and, when CREATE, creates a new empty file there exclusively (FILE); false,
+// with WHY, when the name cannot be made free or the file not created.
+bool MakeStagingFile(const NativeString& staging, bool create, FileHandle& file, std::string& why);
+
+// Removes the staging file FILE (named STAGING) that did not reach its place,
+// and closes it.
+void DiscardStagingFile(const NativeString& staging, FileHandle file);
+
+// Closes FILE.
+void CloseFile(FileHandle file);
+
+// Writes all of BYTES to FILE; false on a failure.
+bool WriteAll(FileHandle file, std::string_view bytes);
+
+// Collects the pieces of a new content and writes them to the staging file
+// in large blocks; a piece at least as large as the block goes straight
+// through. Remembers the first failure.
+class StagingSink final : public FileSink {
+ public:
+  explicit StagingSink(FileHandle handle);
+  ~StagingSink();
+  StagingSink(const StagingSink&) = delete;
+  StagingSink& operator=(const StagingSink&) = delete;
+
+  void Append(std::string_view bytes) override;
+  // True when every byte was written.
+  bool Finish();
+
+ private:
+  void Flush();
+
+  FileHandle handle_;
+  std::string block_;
+  bool ok_ = true;
+};
+
+}  // namespace common::internal

@@ -1,0 +1,407 @@
+// The file functions on Windows: wide paths, the system's share modes and
+// byte-range locks, renames through an open handle.
+#include "common/files.h"
+
+#include "common/files_internal.h"
+#include "common/text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace common {
+
+using namespace internal;
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+NativeString NativePath(std::string_view path) { return Widen(path); }
+
+std::string DisplayNativePath(const NativeString& path) { return Narrow(path); }
+
+namespace {
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+}  // namespace
+
+NativeString FolderOf(const NativeString& path) {
+  std::size_t end = path.size();
+  while (end > 0 && !IsSeparator(path[end - 1])) --end;
+  if (end == 0) return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : NativeString();
+  // "C:\name" and "\name": the root keeps its separator.
+  const bool root = end == 1 || (end == 3 && path[1] == L':');
+  return path.substr(0, root ? end : end - 1);
+}
+
+bool IsFolder(const NativeString& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool PathEntryExists(std::string_view path) {
+  return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsReadOnlyFile(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+namespace {
+
+// The existing file NATIVE opened for reading, sharing it as the C run-time's
+// "r" mode does, and its deletion, so that a write of ours can put a new file
+// in its place meanwhile; INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE OpenExistingForReading(const NativeString& native) {
+  return CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The same, INVALID_HANDLE_VALUE for a folder too.
+HANDLE OpenForReading(const NativeString& native) {
+  return IsFolder(native) ? INVALID_HANDLE_VALUE : OpenExistingForReading(native);
+}
+
+}  // namespace
+
+namespace internal {
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written != chunk) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+void CloseFile(HANDLE file) { CloseHandle(file); }
+
+}  // namespace internal
+
+// Something that is not a file on disk nor a folder: a device ("CON", "NUL"...)
+// or a pipe.
+bool IsSpecialFile(std::string_view path) {
+  const NativeString native = NativePath(path);
+  if (IsFolder(native)) return false;
+  const HANDLE h = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type != FILE_TYPE_DISK;
+}
+
+// Programs built for Windows have never followed symbolic links: the file
+// written is the one named.
+NativeString WriteTarget(const NativeString& native) { return native; }
+
+bool FileExists(std::string_view path) {
+  const HANDLE file = OpenForReading(NativePath(path));
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+namespace {
+
+// The whole of the open FILE: one allocation of the file's size and one
+// read. Nothing for what is not a file on disk.
+// With EXACT, a file whose bytes could not all be read gives nothing.
+std::optional<std::string> ReadHandle(HANDLE file, bool exact = false) {
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart >= 0x7fffffff) {
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  DWORD total = 0;
+  bool ok = true;
+  while (ok && total < bytes.size()) {
+    DWORD n = 0;
+    ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
+    total += n;
+  }
+  // A file that shrank while it was read gives what was there.
+  if ((total == 0 || exact) && total != bytes.size()) return std::nullopt;
+  bytes.resize(total);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> internal::ReadNative(const NativeString& native) {
+  const HANDLE file = OpenForReading(native);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::string> content = ReadHandle(file);
+  CloseHandle(file);
+  return content;
+}
+
+void ReadWholeFileInto(std::string_view path, const std::function<void(std::optional<std::string_view>)>& read) {
+  const std::optional<std::string> content = ReadNative(NativePath(path));
+  read(content ? std::optional<std::string_view>(*content) : std::nullopt);
+}
+
+namespace {
+
+// A file we may replace, by its attributes: absent, or neither read-only nor
+// a folder.
+bool Replaceable(DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// The system's text for ERROR.
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n > 0 && text != nullptr ? Narrow(std::wstring_view(text, n)) : "error " + std::to_string(error);
+  if (text != nullptr) LocalFree(text);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+    out.pop_back();
+  return out;
+}
+
+// True when the name NATIVE denotes the open file H (same volume, same file).
+bool NameDenotes(const NativeString& native, HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION held{}, named{};
+  if (!GetFileInformationByHandle(h, &held)) return false;
+  const HANDLE other = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (other == INVALID_HANDLE_VALUE) return false;
+  const bool same = GetFileInformationByHandle(other, &named) &&
+                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+                    named.nFileIndexHigh == held.nFileIndexHigh && named.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(other);
+  return same;
+}
+
+// Gives the open file H the name TARGET, replacing the file there.
+bool RenameHandle(HANDLE h, const NativeString& target) {
+  const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<char> info(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(info.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::copy(target.begin(), target.end(), rename->FileName);
+  return SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(info.size())) != 0;
+}
+
+// Removes the open file H when its last handle closes.
+void DeleteOnClose(HANDLE h) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// Gives the open staging file H (named STAGING) the name TARGET, replacing
+// the file there: through the handle we hold, or by name where the file
+// system cannot rename an open handle.
+// A file that another program (a reader) holds open cannot be replaced
+// until it is closed: the rename is tried again for a while.
+bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& target) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    if (RenameHandle(h, target)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() - start >= 10000) break;
+    Sleep(2);
+  }
+  return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+namespace internal {
+
+// The lock is a byte-range lock on byte 0 of the lock file, which Wine
+// passes on to the Linux lock of the same byte: the Linux and the Windows
+// programs exclude each other. A lock counts only while the locked file
+// still bears the lock file's name (the previous holder removes it).
+HANDLE TakeLock(const NativeString& target, std::string& why) {
+  const NativeString lockPath = LockPath(target);
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    const HANDLE h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesW(lockPath.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why = "a folder stands at the lock file's name " + Narrow(lockPath);
+        return INVALID_HANDLE_VALUE;
+      }
+      if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetFileAttributesW(lockPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a leftover of ours
+        continue;
+      }
+      // A lock file that its last holder removes cannot be opened until the
+      // handles on it are closed.
+      if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && GetTickCount64() - start < 60000) {
+        Sleep(2);
+        continue;
+      }
+      why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
+      return INVALID_HANDLE_VALUE;
+    }
+    OVERLAPPED first{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first)) {
+      why = "cannot lock " + Narrow(lockPath) + ": " + ErrorText(GetLastError());
+      CloseHandle(h);
+      return INVALID_HANDLE_VALUE;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) &&
+        (info.nFileSizeLow != 0 || info.nFileSizeHigh != 0 || info.nNumberOfLinks > 1)) {
+      // Not a lock file of ours (a link to another file?): never renamed nor removed.
+      why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
+      CloseHandle(h);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (NameDenotes(lockPath, h)) return h;
+    CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
+  }
+}
+
+// The lock file leaves its name at once, renamed onto the (now free) staging
+// name, and goes when its last handle closes: under Wine a deletion waits for
+// the last handle of every process, while a Linux writer that waited for the
+// lock must see the name gone before the lock is released. The staging name
+// is removed before it is used, so the next write takes away what is left.
+void ReleaseLock(const NativeString& target, HANDLE lock) {
+  RenameHandle(lock, StagingPath(target));
+  DeleteOnClose(lock);
+  CloseHandle(lock);
+}
+
+bool MakeStagingFile(const NativeString& staging, bool create, HANDLE& file, std::string& why) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD error = ERROR_FILE_EXISTS;
+    if (create) {
+      // Sharing only deletion, for a rename by name where the handle cannot rename.
+      file = CreateFileW(staging.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) return true;
+      error = GetLastError();
+    } else if (GetFileAttributesW(staging.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return true;
+    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED &&
+        error != ERROR_SHARING_VIOLATION && error != ERROR_INVALID_PARAMETER) {
+      why = "cannot create the staging file " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    }
+    // Something stands at the name. Deleting it by name could follow a
+    // symbolic link to the file it points to (Wine does), so a new empty file
+    // of ours takes its place by a rename, which replaces the link itself.
+    const DWORD attributes = GetFileAttributesW(staging.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      why = "a folder stands at the staging name " + Narrow(staging);
+      return false;
+    }
+    NativeString fresh = staging;
+    fresh += L'.' + std::to_wstring(GetCurrentProcessId());
+    const HANDLE h = CreateFileW(fresh.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      why = "cannot create the staging file " + Narrow(fresh) + ": " + ErrorText(GetLastError());
+      return false;
+    }
+    if (RenameHandle(h, staging)) {
+      if (create) {
+        file = h;
+      } else {
+        DeleteOnClose(h);
+        CloseHandle(h);
+      }
+      return true;
+    }
+    error = GetLastError();
+    DeleteOnClose(h);
+    CloseHandle(h);
+    const HANDLE probe = CreateFileW(staging.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const bool special = probe != INVALID_HANDLE_VALUE && GetFileType(probe) != FILE_TYPE_DISK;
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    if (special) {
+      why = "a pipe or a device stands at the staging name " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      SetFileAttributesW(staging.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a read-only leftover
+    } else if (GetTickCount64() - start >= 10000) {
+      // A file being deleted keeps its name until its last handle is closed.
+      why = "cannot replace what stands at the staging name " + Narrow(staging) + ": " + ErrorText(error);
+      return false;
+    } else {
+      Sleep(2);
+    }
+  }
+}
+
+void DiscardStagingFile(const NativeString&, HANDLE file) {
+  DeleteOnClose(file);
+  CloseHandle(file);
+}
+
+}  // namespace internal
+
+bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+  ClearWriteFailure();
+  const NativeString target = WriteTarget(NativePath(path));
+  if (!Replaceable(GetFileAttributesW(target.c_str()))) {
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, *held);
+    return WriteFails("the file is read-only or a folder");
+  }
+  StagingFile staging(target);
+  if (!staging.Ok()) return WriteFails(staging.Failure());
+  // Under the lock: the file as the previous writer left it, read whole.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (!Replaceable(attributes)) return WriteFails("the file is read-only or a folder");
+  std::optional<std::string> current;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
+    if (file == INVALID_HANDLE_VALUE) return WriteFails("the file could not be read: " + ErrorText(GetLastError()));
+    current = ReadHandle(file, true);
+    CloseHandle(file);
+    if (!current) return WriteFails("the file could not be read whole");
+  }
+  StagingSink sink(staging.Handle());
+  if (!edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) return false;
+  if (!sink.Finish() || !FlushFileBuffers(staging.Handle())) {
+    return WriteFails("the new content could not be written: " + ErrorText(GetLastError()));
+  }
+  // Our handle allows deletion, so the staging file can be renamed while we
+  // hold it.
+  if (!RenameStaging(staging.Handle(), staging.Path(), target)) {
+    return WriteFails("the new file could not take its place: " + ErrorText(GetLastError()));
+  }
+  staging.Placed();
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The Linux fleetcli and the Windows fleetcli.exe under Wine on one machine:
+#  1. both writing one aircraft.cfg at the same time, with every CPU kept busy:
+#     their locks exclude each other, so no update is lost, no read sees a torn
+#     or emptied file, no command fails, and nothing is left beside the file;
+#  2. whatever stands at the staging name before a write of the Windows
+#     program (links, a folder, a FIFO, leftovers) is never written through:
+#     replaced, or the write fails with a message and the file unchanged;
+#  3. an install log that is a FIFO is not written and not waited on: the run
+#     of the Windows program goes on and says so in its first and last lines.
+set -u
+: "${FLEETCLI:?}"
+exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
+if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev/null; then
+  echo "skipped: no Windows build or no wine"
+  exit 77
+fi
+
+work=$(mktemp -d)
+load=()
+cleanup() {
+  local pid
+  for pid in "${load[@]}"; do kill "$pid" 2>/dev/null; done
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+wine "$exe" --version >/dev/null 2>&1  # makes the prefix and starts the Wine server once
+
+# --- 1. Linux and Wine writers at once, under load ------------------------------
+
+race="$work/race"
+mkdir "$race"
+file="$race/aircraft.cfg"
+{
+  printf '[WEIGHT_AND_BALANCE]\r\nempty_weight=93000\r\n'
+  for i in $(seq 1 700); do printf 'pad.%d=0123456789012345678901234567\r\n' "$i"; done
+} >"$file"
+base_size=$(stat -c %s "$file")
+winfile=$(winpath "$file")
+
+linux_rounds=150 # per Linux writer
+wine_rounds=125  # per Wine writer
+linux_writer() {
+  local i
+  for i in $(seq 1 "$linux_rounds"); do
+    "$FLEETCLI" ini set "$file" WEIGHT_AND_BALANCE "Linux$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
+      echo "linux writer $1: round $i failed" >>"$race.err$1"
+  done
+}
+wine_writer() {
+  local i
+  for i in $(seq 1 "$wine_rounds"); do
+    wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
+      echo "wine writer $1: round $i failed" >>"$race.err$1"
+  done
+}
+# A reader meanwhile: every read must see the whole file (its first key and at
+# least the bytes it started with).
+reader() {
+  local reads=0 torn=0 got
+  while [ ! -e "$race.done" ]; do
+    got=$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE empty_weight 2>/dev/null)
+    reads=$((reads + 1))
+    if [ "$got" != "93000" ] || [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -lt "$base_size" ]; then
+      torn=$((torn + 1))
+    fi
+  done
+  echo "$reads $torn" >"$race.reads"
+}
+
+for _ in $(seq 1 "$(nproc)"); do
+  (while :; do :; done) &
+  load+=($!)
+done
+reader &
+reader_pid=$!
+linux_writer 0 &
+p0=$!
+linux_writer 1 &
+p1=$!
+wine_writer 2 &
+p2=$!
+wine_writer 3 &
+p3=$!
+wait "$p0" "$p1" "$p2" "$p3"
+touch "$race.done"
+wait "$reader_pid"
+for pid in "${load[@]}"; do kill "$pid" 2>/dev/null; done
+load=()
+
+failed=$(cat "$race.err"* 2>/dev/null | grep -c 'failed$')
+[ "$failed" -eq 0 ] || fail "$failed commands failed: $(cat "$race.err"* | head -5)"
+lost=0
+for w in 0 1; do
+  for i in $(seq 1 "$linux_rounds"); do
+    [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Linux$w.$i")" = "$i" ] || lost=$((lost + 1))
+  done
+done
+for w in 2 3; do
+  for i in $(seq 1 "$wine_rounds"); do
+    [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Wine$w.$i")" = "$i" ] || lost=$((lost + 1))
+  done
+done
+[ "$lost" -eq 0 ] || fail "$lost updates lost"
+for i in 1 350 700; do
+  [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "pad.$i")" = "0123456789012345678901234567" ] || fail "pad.$i lost"
+done
+read -r reads torn <"$race.reads"
+[ "$torn" -eq 0 ] || fail "$torn of $reads reads saw a torn file"
+left=$(ls -A "$race" | grep -v '^aircraft.cfg$')
+[ -z "$left" ] || fail "left beside the file: $left"
+echo "Linux writers: 2 x $linux_rounds rounds, Wine writers: 2 x $wine_rounds rounds, $(nproc) busy loops;" \
+  "$lost updates lost, $failed commands failed, $torn of $reads reads torn"
+
+# --- 2. Whatever stands at the staging name (Windows program) -------------------
+
+# Each case: name, how it is made, and whether the write succeeds (it fails
+# where Wine cannot take the thing away without following it).
+cases=(
+  "hard-link|ln other/foreign.txt STAGING|yes"
+  "relative-link-to-file|ln -s other/foreign.txt STAGING|yes"
+  "absolute-link-to-file|ln -s DIR/other/foreign.txt STAGING|yes"
+  "relative-link-to-folder|ln -s other STAGING|no"
+  "absolute-link-to-folder|ln -s DIR/other STAGING|no"
+  "folder|mkdir STAGING|no"
+  "fifo|mkfifo STAGING|no"
+  "read-only-leftover|printf '[WEIGHT' >STAGING; chmod 444 STAGING|yes"
+  "killed-write-leftover|printf '[WEIGHT_AND_BALANCE]\r\nstati' >STAGING|yes"
+)
+before="$work/before.cfg"
+printf '[WEIGHT_AND_BALANCE]\r\nstation_load.2="1"\r\n' >"$before"
+for c in "${cases[@]}"; do
+  IFS='|' read -r name make writes <<<"$c"
+  dir="$work/staging-$name"
+  mkdir -p "$dir/other"
+  cp "$before" "$dir/aircraft.cfg"
+  printf "someone else's file" >"$dir/other/foreign.txt"
+  (cd "$dir" && eval "$(echo "$make" | sed "s|DIR|$dir|g; s|STAGING|.aircraft.cfg.fleet-new|g")") 2>/dev/null
+  msg=$(timeout 60 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
+  status=$?
+  [ "$status" -ne 124 ] || fail "$name: the write hung"
+  [ "$(cat "$dir/other/foreign.txt")" = "someone else's file" ] || fail "$name: the other file was changed"
+  [ "$(ls -A "$dir/other")" = "foreign.txt" ] || fail "$name: something was made beside the other file"
+  if [ "$writes" = yes ]; then
+    [ "$status" -eq 0 ] || fail "$name: the write failed: $msg"
+    [ "$("$FLEETCLI" ini get "$dir/aircraft.cfg" WEIGHT_AND_BALANCE station_load.2)" = "2" ] || fail "$name: not written"
+    left=$(ls -A "$dir" | grep -v -e '^aircraft.cfg$' -e '^other$')
+    [ -z "$left" ] || fail "$name: left beside the file: $left"
+  else
+    [ "$status" -ne 0 ] || fail "$name: the write claimed success"
+    case "$msg" in *"staging name"*) ;; *) fail "$name: the message does not name the staging file: $msg" ;; esac
+    cmp -s "$dir/aircraft.cfg" "$before" || fail "$name: the file was changed"
+  fi
+  echo "staging name holding a $name: $([ "$status" -eq 0 ] && echo written || echo "refused ($msg)")"
+done
+
+# --- 3. An install log that is a FIFO (Windows program) -------------------------
+
+root="$work/root"
+mkdir -p "$root/VantorUpgrade"
+mkfifo "$root/VantorUpgrade/Install_v2_Vol1.log"
+out=$(timeout 120 wine "$exe" gauges upgrade --root "$(winpath "$root")" 2>&1 | tr -d '\r')
+status=${PIPESTATUS[0]}
+[ "$status" -ne 124 ] || fail "the upgrade run hung on the FIFO log"
+problem="The install log VantorUpgrade\\Install_v2_Vol1.log cannot be written"
+case "$(echo "$out" | head -n 1)" in "$problem"*) ;; *) fail "first line: $(echo "$out" | head -n 1)" ;; esac
+case "$(echo "$out" | tail -n 2 | head -n 1)" in "$problem"*) ;; *) fail "summary: $(echo "$out" | tail -n 2)" ;; esac
+[ -p "$root/VantorUpgrade/Install_v2_Vol1.log" ] || fail "the FIFO was replaced"
+
+[ "$failures" -eq 0 ] && echo "ok"
+exit $((failures > 0))
