@@ -103,6 +103,16 @@ void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const f
   std::cout << s.str();
 }
 
+const char* MandatoryOption(fuel::MandatoryEntry entry) {
+  switch (entry) {
+    case fuel::MandatoryEntry::Distance: return "--distance";
+    case fuel::MandatoryEntry::CruiseAltitude: return "--altitude";
+    case fuel::MandatoryEntry::CostIndex: return "--cost-index";
+    case fuel::MandatoryEntry::ZeroFuelWeight: break;
+  }
+  return "--zfw";
+}
+
 void Run(const FuelOptions& o) {
   const aircraft::Aircraft* type = aircraft::FindAircraft(o.aircraft);
   if (type == nullptr) {
@@ -123,7 +133,14 @@ void Run(const FuelOptions& o) {
   entries.finalFuel = o.final ? *o.final : fuel::DefaultFinalFuel(unit);
   const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(type->aircraftType, entries, factor);
   if (!in) {
-    fleetcli::Fail(std::string(fuel::kMandatoryFieldsMessage), kBadInput);
+    // The planner's message, and which options it is about.
+    std::string missing;
+    for (const fuel::MandatoryEntry entry : fuel::MissingMandatoryEntries(entries, factor)) {
+      missing += missing.empty() ? " Missing or not greater than 0: " : ", ";
+      missing += MandatoryOption(entry);
+      if (entry == fuel::MandatoryEntry::ZeroFuelWeight && o.zfw > 0) missing += " (comes to 0 kg)";
+    }
+    fleetcli::Fail(std::string(fuel::kMandatoryFieldsMessage) + missing + ".", kBadInput);
     return;
   }
   // The planner's boxes take digits only, so it never sees a negative amount.

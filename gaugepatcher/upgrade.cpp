@@ -244,7 +244,7 @@ void UpgradeRun::FinishRun() {
   } else {
     out_.AddLine(Join("Errors occured, please see the log file: VantorUpgrade\\", kLogFileName));
   }
-  out_.AddLine("Press 'End' to exit.");
+  out_.AddLine(kPressEndLine);
 }
 
 }  // namespace gaugepatcher

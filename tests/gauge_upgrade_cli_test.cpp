@@ -32,6 +32,19 @@ Result Upgrade(const std::string& root) {
   return r;
 }
 
+// What the terminal shows of LINES, which the log holds as they are: no
+// "Press 'End' to exit." (there is no button), and the paths with the
+// system's separators, never a mix of both.
+std::string AsTerminal(const Lines& lines) {
+  Lines shown;
+  for (std::string line : lines) {
+    if (line == "Press 'End' to exit.") continue;
+    std::replace(line.begin(), line.end(), '\\', '/');
+    shown.push_back(line);
+  }
+  return gptest::AsLog(shown);
+}
+
 class GaugesUpgrade : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,9 +56,11 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
   gptest::DemoCopy demo;
   const Result first = Upgrade(demo.Root());
   EXPECT_EQ(first.status, 0);
-  const std::string expected = gptest::AsLog(gptest::DemoUpgradeLines(demo.Root()));
-  EXPECT_EQ(first.out, expected);
-  EXPECT_EQ(gptest::ReadBytes(demo.Log()), expected);
+  const Lines lines = gptest::DemoUpgradeLines(demo.Root());
+  EXPECT_EQ(first.out, AsTerminal(lines));
+  EXPECT_EQ(first.out.find('\\'), std::string::npos);
+  EXPECT_EQ(first.out.find("Press 'End'"), std::string::npos);
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(lines));
   gptest::ExpectDemoUpgraded(demo.Root());
 
   const Result second = Upgrade(demo.Root());
@@ -56,7 +71,7 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
                                std::string(32, '=')});
   }
   again.insert(again.end(), {" ", "Installation of Upgrade v2 successfully completed !!", "Press 'End' to exit."});
-  EXPECT_EQ(second.out, gptest::AsLog(again));
+  EXPECT_EQ(second.out, AsTerminal(again));
   EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(again)) << "each run replaces the log";
   gptest::ExpectDemoUpgraded(demo.Root());
 }
@@ -88,8 +103,8 @@ TEST_F(GaugesUpgrade, FailedEntryIsReportedWithoutAskingAndSetsTheExitStatus) {
   expected.erase(check + 2, expected.end());
   expected.insert(expected.end(), failed.begin(), failed.end());
 
-  EXPECT_EQ(r.out, gptest::AsLog(expected));
-  EXPECT_EQ(gptest::ReadBytes(demo.Log()), r.out);
+  EXPECT_EQ(r.out, AsTerminal(expected));
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(expected));
   const auto last = InspectInstallation(demo.Root()).entries.back();
   EXPECT_EQ(last.gauge, Release::kUpgradeV1) << "rolled back";
   EXPECT_EQ(last.backup, Release::kAbsent);

@@ -501,7 +501,8 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
   const std::string saved = Slurp(sim_.At(kA318));
   EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
   EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
-  EXPECT_EQ(Value(saved, "station_load.5"), "\"165,  0.0, 0.0, 0.0, Coach\"");
+  // 100 lb read as one person and were not moved: kept as stored.
+  EXPECT_EQ(Value(saved, "station_load.5"), "\"100,  0.0, 0.0, 0.0, Coach\"");
   EXPECT_EQ(Value(saved, "station_load.3"), "\"0,   0.0, 0.0, 0.0, Cargo\"");
 }
 
