@@ -79,7 +79,8 @@ expect_true "main menu opens" wine_wait_window "$MENU" 90
 # --- An aircraft that is not installed ------------------------------------------
 open_planner 1012
 expect_true "ACJ not installed: the error box" wine_wait_window "ERROR" 20
-expect_eq "its message" "Sorry, this aircraft is not installed on your system" "$(message_text ERROR)"
+expect_eq "its message" 1 "$(wine_probe controls ERROR | grep -c 'Sorry, this aircraft is not installed on your system')"
+expect_eq "it names the folder searched" 1 "$(wine_probe controls ERROR | grep -c 'Tessary Zel A319CJ')"
 expect_eq "no planner behind it" "" "$(wine_window_handle "$PLANNER" 2>/dev/null)"
 wine_mouse_click ERROR 1
 expect_true "OK closes it" wine_wait_gone "ERROR" 10

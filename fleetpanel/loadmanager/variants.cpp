@@ -67,6 +67,21 @@ bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
   return state.isInstalled;
 }
 
+std::string NotInstalledMessage(int aircraftType, std::string_view simRoot) {
+  std::string text(kNotInstalledMessage);
+  const LoadManagerVariant* variant = FindLoadManagerVariant(aircraftType);
+  if (variant == nullptr) return text;
+  PayloadState state;
+  SetUpAircraftFiles(state, *variant, simRoot);
+  // The folder of each file, as it is shown on this system.
+  auto folder = [](const std::string& path) {
+    return common::DisplayNativePath(common::FolderOf(common::NativePath(path)));
+  };
+  text += "\n\nNo aircraft.cfg was found in:\n" + folder(state.mainCfgPath);
+  if (HasIaeVariant(*variant)) text += "\n" + folder(state.iaeCfgPath);
+  return text;
+}
+
 std::string PayloadNotSavedMessage(const PayloadSaveResult& result) {
   if (result.failed.empty() && result.written.empty())
     return "The new payload was not saved: the aircraft file (aircraft.cfg) is no longer there.";

@@ -78,6 +78,10 @@ inline constexpr std::string_view kErrorCaption = "ERROR";
 inline constexpr std::string_view kWarningCaption = "WARNING";
 // The chosen type has no readable aircraft.cfg (caption "ERROR", exclamation).
 inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
+// The not-installed message with the folders that were searched for the
+// type's aircraft.cfg below SIM_ROOT (the IAE folder too, for types with one),
+// as the user's system names them.
+std::string NotInstalledMessage(int aircraftType, std::string_view simRoot);
 // Every existing file of the type holds the new payload (caption "WARNING",
 // information).
 inline constexpr std::string_view kPayloadSavedMessage =

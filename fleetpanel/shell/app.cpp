@@ -115,7 +115,8 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(state_, this);
   if (!loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
-    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+    MessageBox(loadmanager::NotInstalledMessage(state_.AircraftType, state_.SimRoot), loadmanager::kErrorCaption,
+               ui::MessageIcon::Exclamation);
   } else {
     loadmanager::PayloadSaveResult saved;
     if (loadmanager::RunLoadManager(this, state_, &saved) == ui::kIdOk) {
@@ -140,7 +141,8 @@ void CMainMenuDlg::OnFuelPlanner() {
   if (loadmanager::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
     fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
   } else {
-    MessageBox(loadmanager::kNotInstalledMessage, loadmanager::kErrorCaption, ui::MessageIcon::Exclamation);
+    MessageBox(loadmanager::NotInstalledMessage(state_.AircraftType, state_.SimRoot), loadmanager::kErrorCaption,
+               ui::MessageIcon::Exclamation);
   }
   state_.AircraftType = aircraft::kNoAircraft;
 }
