@@ -59,8 +59,8 @@ void RegisterGaugesUpgrade(CLI::App& app) {
       "reports (\"ERROR: \" and the text) as it writes them to VantorUpgrade\\Install_v2_Vol1.log, without\n"
       "the window's closing hint and with paths in this system's form; never asks. Outside Windows a Windows\n"
       "patching program runs through Wine, in the Wine prefix that holds the simulator folder (else\n"
-      "WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry failed, 1 when the root is\n"
-      "not a folder.");
+      "WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry failed, 1 when\n"
+      "the root is not a folder.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
     std::error_code ec;

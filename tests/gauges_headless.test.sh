@@ -72,6 +72,9 @@ demo "$sim" "$WORK/patch.sh"
 chmod a-x "$sim/VantorUpgrade/patch.bin"
 expect_unstartable "it is not a program that can be run (no execute permission)" "$sim"
 
+where="gauges --help"
+"$FLEETCLI" gauges --help | grep -qE -- '--root TEXT REQUIRED' || fail "--root is not marked required"
+
 # --- 2. Through Wine -----------------------------------------------------------
 standin=""
 [ -n "${FLEET_WINDOWS_BIN:-}" ] && standin=$(find "$FLEET_WINDOWS_BIN" -name gp_patch_standin.exe -type f -print -quit)

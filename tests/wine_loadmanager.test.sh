@@ -153,6 +153,15 @@ for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a
     expect_eq "ACJ rows: crew and guests" "2" "$(wine_probe controls "$caption" | grep -c -E $'\t(Crew|Guests)$')"
   fi
   png=$(wine_screenshot "$caption" "loadmanager-$shot.png")
+  # Both views fill their frames (the gauges lie over them, so only the
+  # share they cover is compared).
+  lower=$(printf '%s' "$name" | tr 'A-Z' 'a-z')
+  for view in "1024 top" "1027 side"; do
+    read -r view_id view_name <<<"$view"
+    read -r _ covered <<<"$(wine_picture_difference "$caption" "$view_id" "$png" \
+      "$FLEET_SOURCE_DIR/fleetpanel/res/loadmanager-$lower-$view_name.bmp")"
+    expect_true "$caption: the $view_name view fills its frame (covers ${covered:-0}%)" test "${covered:-0}" -ge 90
+  done
   expect_color "$caption: cabin gauge bar light orange" "255,200,130" "$(wine_control_pixel "$caption" 1026 "$png" 6 6)" 30
   expect_color "$caption: forward hold gauge bar light green" "128,255,128" \
     "$(wine_control_pixel "$caption" 1033 "$png" 6 6)" 30
