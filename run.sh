@@ -22,7 +22,7 @@ build() {
   local preset=$1 what=$2
   echo "Building $what (build/$preset)..."
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" | grep --line-buffered -E '^\[ *[0-9]+%\]' | sed -u "s/^/  $what /"
+  cmake --build --preset "$preset" | { grep --line-buffered -E '^\[ *[0-9]+%\]' || true; } | sed -u "s/^/  $what /"
 }
 build linux "Linux:  "
 build windows "Windows:"

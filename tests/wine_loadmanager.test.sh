@@ -130,9 +130,10 @@ expect_eq "A320 IAE file: exactly the four station lines changed" \
   "station_load.2 station_load.3 station_load.4 station_load.5 | station_load.2 station_load.3 station_load.4 station_load.5 " \
   "$(changed_keys "$WINE_WORK/a320iae-before.cfg" "$a320_iae")"
 expect_eq "the same number of lines as before" "$(wc -l <"$WINE_WORK/a320-before.cfg")" "$(wc -l <"$a320_main")"
-expect_eq "economy station: 10350 kg in pounds" '"22817,  0.0, 0.0, 0.0, Coach"' \
+# Each changed line keeps the comment that followed its four numbers.
+expect_eq "economy station: 10350 kg in pounds" '"22817,  0.0, 0.0, 0.0     // Economy Class"' \
   "$(tr -d '\r' <"$a320_main" | sed -n 's/^station_load.5=//p')"
-expect_eq "forward hold station: 3367 kg in pounds" '"7422,   16.0, 0.0, 0.0, Baggage"' \
+expect_eq "forward hold station: 3367 kg in pounds" '"7422,   16.0, 0.0, 0.0    // Forward Cargo"' \
   "$(tr -d '\r' <"$a320_iae" | sed -n 's/^station_load.2=//p')"
 
 # A second opening reads the saved loads back.
@@ -142,6 +143,17 @@ expect_eq "saved loads shown: 3 / 138 / 99 % / 0 %" "3 138 99 0" \
 wine_key "$A320" escape
 expect_true "Escape closes it" wine_wait_gone "$A320" 10
 expect_true "no notice after Escape" wine_stays_away WARNING 2
+
+# OK at once changes no byte of either file.
+cp "$a320_main" "$WINE_WORK/a320-saved.cfg"
+cp "$a320_iae" "$WINE_WORK/a320iae-saved.cfg"
+expect_true "the A320 load manager opens a third time" open_load_manager 1010 "$A320"
+wine_key "$A320" enter
+expect_true "OK at once: the saved notice" wine_wait_window "WARNING" 10
+wine_key "WARNING" enter
+expect_true "the notice closes" wine_wait_gone "WARNING" 10
+expect_true "OK at once leaves the main file byte for byte" cmp -s "$WINE_WORK/a320-saved.cfg" "$a320_main"
+expect_true "and the IAE file" cmp -s "$WINE_WORK/a320iae-saved.cfg" "$a320_iae"
 
 # --- Every type's window ------------------------------------------------------------
 for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a321" "1012 ACJ acj"; do

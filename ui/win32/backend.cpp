@@ -435,8 +435,10 @@ int CDialog::ListAddString(int id, std::string_view text) {
   const std::wstring wide = Widen(text);
   const int index = static_cast<int>(SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
   // A list box scrolls sideways only as far as told: the widest line so far,
-  // in the list's own font, plus a little room after it.
-  if ((GetWindowLongW(h, GWL_STYLE) & WS_HSCROLL) != 0) {
+  // in the list's own font, plus a little room after it. (The template says
+  // whether it has the bar: the list takes WS_HSCROLL away while it hides it.)
+  const ControlTemplate* c = template_->Find(id);
+  if (c != nullptr && c->Has(kHScroll)) {
     if (HDC dc = GetDC(h)) {
       HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
       SIZE size{};
