@@ -72,6 +72,11 @@ tools/make-demo.sh "$headless" "$patch_bin" >/dev/null
 echo "== The upgrade without a window: fleetcli gauges upgrade --root \"$headless\""
 echo "   (the Windows patching program runs through Wine, prefix build/wine-installer)"
 mkdir -p build/wine-installer
+if [ ! -f build/wine-installer/system.reg ]; then
+  # Made once, quietly (Wine reports its first start on the terminal).
+  echo "   creating that Wine prefix first (about half a minute)..."
+  WINEPREFIX="$PWD/build/wine-installer" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
+fi
 WINEPREFIX="$PWD/build/wine-installer" "$cli" gauges upgrade --root "$headless" >build/headless-demo/upgrade.txt &&
   status=0 || status=$?
 tail -n 1 build/headless-demo/upgrade.txt
