@@ -20,7 +20,7 @@ tools/install-deps.sh
 # first build of both takes several minutes, later ones seconds.
 build() {
   local preset=$1 what=$2
-  echo "Building $what (build/$preset)..."
+  echo "Building build/$preset..."
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" | { grep --line-buffered -E '^\[ *[0-9]+%\]' || true; } | sed -u "s/^/  $what /"
 }
