@@ -22,11 +22,16 @@ esac
 
 tools/install-deps.sh
 
-echo "Building..."
-cmake --preset linux >/dev/null
-cmake --build --preset linux >/dev/null
-cmake --preset windows >/dev/null
-cmake --build --preset windows >/dev/null
+# The build's own progress, one line per step ("[ 42%] Building ..."); the
+# first build of both takes several minutes, later ones seconds.
+build() {
+  local preset=$1 what=$2
+  echo "Building build/$preset..."
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" | { grep --line-buffered -E '^\[ *[0-9]+%\]' || true; } | sed -u "s/^/  $what /"
+}
+build linux "Linux:  "
+build windows "Windows:"
 
 patch_bin="$PWD/build/windows/gaugepatcher/gp_patch_standin.exe"
 cli=build/linux/cli/fleetcli
@@ -43,6 +48,9 @@ if [ "$what" = installer ]; then
   echo
   echo "== The upgrade installer (Windows build under Wine)"
   tools/run-installer.sh "$copy" build/windows
+  echo
+  echo "== What the run changed"
+  tools/upgrade-summary.sh "$copy/VantorUpgrade/Install_v2_Vol1.log"
   echo
   echo "== Gauges after the upgrade"
   "$cli" gauges --root "$copy"
@@ -61,6 +69,27 @@ echo "== Preferences (Tessary/Vantor/Prefs.cfg)"
 echo
 echo "== Gauges the upgrade installer would handle"
 "$cli" gauges --root "$demo"
+echo
+# The upgrade without a window on a fresh copy (demo/ keeps its Upgrade v1
+# gauges): the patching program is a Windows program, run through Wine.
+headless="$PWD/build/headless-demo/Flight Simulator 9"
+rm -rf "$PWD/build/headless-demo"
+tools/make-demo.sh "$headless" "$patch_bin" >/dev/null
+echo "== The upgrade without a window: fleetcli gauges upgrade --root \"$headless\""
+echo "   (the Windows patching program runs through Wine, prefix build/wine-installer)"
+mkdir -p build/wine-installer
+if [ ! -f build/wine-installer/system.reg ]; then
+  # Made once, quietly (Wine reports its first start on the terminal).
+  echo "   creating that Wine prefix first (about half a minute)..."
+  WINEPREFIX="$PWD/build/wine-installer" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
+fi
+WINEPREFIX="$PWD/build/wine-installer" "$cli" gauges upgrade --root "$headless" >build/headless-demo/upgrade.txt &&
+  status=0 || status=$?
+tail -n 1 build/headless-demo/upgrade.txt
+tools/upgrade-summary.sh build/headless-demo/upgrade.txt
+echo "  exit status $status; every line: build/headless-demo/upgrade.txt"
+echo "  the dry run afterwards:"
+"$cli" gauges --root "$headless" | grep '    run:' | sort | uniq -c
 echo
 echo "== The configurator (Windows build under Wine)"
 tools/run-fleetpanel.sh "$demo" build/windows

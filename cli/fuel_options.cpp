@@ -27,11 +27,33 @@ fuel::FuelEntries EntriesOf(const FuelOptions& o, int defaultZfw) {
   return entries;
 }
 
+namespace {
+
+// The option that gives a mandatory entry.
+const char* MandatoryOption(fuel::MandatoryEntry entry) {
+  switch (entry) {
+    case fuel::MandatoryEntry::Distance: return "--distance";
+    case fuel::MandatoryEntry::CruiseAltitude: return "--altitude";
+    case fuel::MandatoryEntry::CostIndex: return "--cost-index";
+    case fuel::MandatoryEntry::ZeroFuelWeight: break;
+  }
+  return "--zfw";
+}
+
+}  // namespace
+
 std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
                                                    int badInput) {
   const std::optional<fuel::FuelPlanInput> in = fuel::PlanInputFromEntries(aircraftType, entries, unitFactor);
   if (!in) {
-    Fail(std::string(fuel::kMandatoryFieldsMessage), badInput);
+    // The planner's message, and which options it is about.
+    std::string missing;
+    for (const fuel::MandatoryEntry entry : fuel::MissingMandatoryEntries(entries, unitFactor)) {
+      missing += missing.empty() ? " Missing or not greater than 0: " : ", ";
+      missing += MandatoryOption(entry);
+      if (entry == fuel::MandatoryEntry::ZeroFuelWeight && entries.zeroFuelWeight > 0) missing += " (comes to 0 kg)";
+    }
+    Fail(std::string(fuel::kMandatoryFieldsMessage) + missing + ".", badInput);
     return std::nullopt;
   }
   if (entries.taxiFuel < 0 || entries.routeReservePercent < 0 || entries.finalFuel < 0) {

@@ -72,14 +72,20 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
     entries.push_back(std::move(j));
   }
   return {{"root", Shown(inspection.root)},
-          {"patching_program", {{"path", Shown(inspection.patchProgramPath)}, {"present", inspection.patchProgramPresent}}},
+          {"patching_program",
+           {{"path", Shown(inspection.patchProgramPath)},
+            {"present", inspection.patchProgramPresent},
+            {"cannot_start", OptionalText(inspection.patchProgramProblem)}}},
           {"entries", std::move(entries)}};
 }
 
 void PrintText(const gaugepatcher::Inspection& inspection) {
   std::cout << "Simulator folder: " << Shown(inspection.root) << '\n'
             << "Patching program: " << Shown(inspection.patchProgramPath)
-            << (inspection.patchProgramPresent ? "" : " (missing)") << "\n\n";
+            << (inspection.patchProgramPresent ? "" : " (missing)") << '\n';
+  if (inspection.patchProgramProblem)
+    std::cout << "                  " << gaugepatcher::PatcherProblemNote(*inspection.patchProgramProblem) << '\n';
+  std::cout << '\n';
   for (const auto& x : inspection.entries) {
     std::cout << '[' << x.index << "] " << x.entry->displayName << " (" << x.entry->gaugeName << ")\n"
               << "    gauge:        " << Describe(x.gauge) << "  " << Shown(x.gaugePath) << '\n'
@@ -111,7 +117,8 @@ void RegisterGauges(CLI::App& app) {
       "and of its \".upg1\" backup, the aircraft.cfg upgrade keys and \"aircraft.upg1\", and what a run\n"
       "would do. Changes nothing.");
   // --root is required of the dry run, not of "gauges upgrade" (which has its own).
-  fleetcli::AddRootOption(cmd, opts->root)->required(false);
+  // Its help still says REQUIRED: the dry run cannot go without it.
+  fleetcli::AddRootOption(cmd, opts->root)->required(false)->option_text("TEXT REQUIRED");
   cmd->add_flag("--json", opts->json, "Print the report as JSON");
   cmd->callback([opts, cmd] {
     if (!cmd->get_subcommands().empty()) return;

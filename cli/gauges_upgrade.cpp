@@ -6,6 +6,7 @@
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/upgrade.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -17,13 +18,31 @@ constexpr int kEntriesFailed = 3;
 // Exit status when no gauge of the catalogue was found: nothing was upgraded.
 constexpr int kNothingFound = 4;
 
+// A line as a terminal shows it: the paths with this system's separators (the
+// procedure joins the simulator folder and its subfolders with backslashes,
+// which no text of the run holds otherwise).
+std::string ForTerminal(std::string_view text) {
+  std::string line(text);
+#ifndef _WIN32
+  std::replace(line.begin(), line.end(), '\\', '/');
+#endif
+  return line;
+}
+
 // The installer window's part, on the console: each line as it comes, and each
 // error report where it happens, in the log's form ("ERROR: " and the text),
-// so that standard output holds exactly what the install log holds.
+// so that standard output holds what the install log holds, except the
+// window's closing hint (there is no "End" button here) and with the paths
+// written as the terminal's system writes them.
 class ConsoleWindow final : public gaugepatcher::InstallerWindow, public gaugepatcher::RunHooks {
  public:
-  void ShowLine(std::string_view text) override { std::cout << text << std::endl; }
-  void ShowError(std::string_view text, std::string_view) override { std::cout << "ERROR: " << text << std::endl; }
+  void ShowLine(std::string_view text) override {
+    if (text == gaugepatcher::kPressEndLine) return;
+    std::cout << ForTerminal(text) << std::endl;
+  }
+  void ShowError(std::string_view text, std::string_view) override {
+    std::cout << "ERROR: " << ForTerminal(text) << std::endl;
+  }
   void InformationSound() override {}
   void RunComplete() override {}
 };
@@ -39,9 +58,11 @@ void RegisterGaugesUpgrade(CLI::App& app) {
   cmd->footer(
       "The installer's run without its window: backups, patching program, verification, roll-back and the\n"
       "aircraft.cfg keys, one step after the other without waiting. Prints the progress lines and the error\n"
-      "reports (\"ERROR: \" and the text) exactly as it writes them to VantorUpgrade\\Install_v2_Vol1.log;\n"
-      "never asks. Exit status: 0 when every entry succeeded, 3 when an entry failed, 4 when no gauge was\n"
-      "found (nothing upgraded), 1 when the root is not a folder.");
+      "reports (\"ERROR: \" and the text) as it writes them to VantorUpgrade\\Install_v2_Vol1.log, without\n"
+      "the window's closing hint and with paths in this system's form; never asks. Outside Windows a Windows\n"
+      "patching program runs through Wine, in the Wine prefix that holds the simulator folder (else\n"
+      "WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry failed, 4 when\n"
+      "no gauge was found (nothing upgraded), 1 when the root is not a folder.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
     std::error_code ec;

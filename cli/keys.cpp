@@ -36,6 +36,9 @@ namespace {
 
 // Exit code of input the command refuses (nothing is written).
 constexpr int kBadInput = 2;
+// Exit code of "conflicts" when it lists two commands that share a key, so
+// that a script can test for a clash.
+constexpr int kConflictsFound = 1;
 
 using common::DisplayPath;
 
@@ -156,7 +159,8 @@ void List(const Options& options) {
   }
 }
 
-// The slot of a command given by number (0 to 84) or by exact name.
+// The slot of a command given by number (0 to 84) or by name, without regard to
+// case as every other name of the tool.
 std::optional<int> ResolveCommand(const std::string& text, std::string& error) {
   if (const auto number = ParseWholeNumber(text)) {
     if (*number >= 0 && *number < keys::kNamedSlotCount) return *number;
@@ -165,13 +169,10 @@ std::optional<int> ResolveCommand(const std::string& text, std::string& error) {
   }
   const int slot = keys::FindCommand(text);
   if (slot >= 0) return slot;
-  error = "unknown command " + Quoted(text);
   for (int other = 0; other < keys::kNamedSlotCount; ++other) {
-    if (common::EqualsIgnoreCase(keys::DefaultCommandTable()[other].name, text)) {
-      error += " (did you mean " + Quoted(keys::DefaultCommandTable()[other].name) + "?)";
-      break;
-    }
+    if (common::EqualsIgnoreCase(keys::DefaultCommandTable()[other].name, text)) return other;
   }
+  error = "unknown command " + Quoted(text) + " (\"fleetcli keys list\" lists them)";
   return std::nullopt;
 }
 
@@ -296,6 +297,7 @@ void Conflicts(const Options& options) {
                       {"names", {table[first].name, table[second].name}}});
     }
     std::cout << fleetcli::JsonText(out) << '\n';
+    if (!pairs.empty()) fleetcli::SetExitCode(kConflictsFound);
     return;
   }
   if (pairs.empty()) {
@@ -306,6 +308,7 @@ void Conflicts(const Options& options) {
     std::cout << keys::AssignmentText(table[first], choice->layout) << ": " << SlotLabel(table, first) << " and "
               << SlotLabel(table, second) << '\n';
   }
+  fleetcli::SetExitCode(kConflictsFound);
 }
 
 void Names(const Options& options) {
@@ -337,7 +340,7 @@ fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
              "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
              "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.");
   fleetcli::AddRootOption(set, options.root);
-  set->add_option("command", options.command, "Slot number (0 to 84) or exact command name")->required();
+  set->add_option("command", options.command, "Slot number (0 to 84) or command name (any case)")->required();
   set->add_option("--key-name", options.keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
   set->add_option("--key-code", options.keyCode, "Key code as stored in Prefs.cfg");
   set->add_option("--vk", options.virtualKey, "Windows virtual-key code (0 to 255)");
@@ -351,6 +354,7 @@ fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
   fleetcli::AddRootOption(conflicts, options.root);
   conflicts->add_option("--layout", options.layout, layoutHelp);
   conflicts->add_flag("--json", options.json, "Print JSON");
+  conflicts->footer("Exit codes: 0 no two commands share a key; 1 at least one pair is listed; 2 bad input.");
   conflicts->callback([] { Conflicts(options); });
 
   auto* names = group->add_subcommand("names", "List the key codes and names of a layout's keyboard tables");

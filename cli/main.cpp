@@ -70,45 +70,6 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 
 }  // namespace fleetcli
 
-namespace fleetcli {
-
-// Collects what is written to a stream and hands it to stdout in blocks of
-// 64 KiB, when the stream is flushed and when the object goes away.
-class BufferedOutput : public std::streambuf {
- public:
-  explicit BufferedOutput(std::ostream& stream) : stream_(stream), previous_(stream.rdbuf(this)) {
-    setp(buffer_, buffer_ + sizeof buffer_);
-  }
-  ~BufferedOutput() override {
-    sync();
-    stream_.rdbuf(previous_);
-  }
-  BufferedOutput(const BufferedOutput&) = delete;
-  BufferedOutput& operator=(const BufferedOutput&) = delete;
-
- protected:
-  int_type overflow(int_type ch) override {
-    if (sync() != 0) return traits_type::eof();
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(ch);
-      pbump(1);
-    }
-    return traits_type::not_eof(ch);
-  }
-  int sync() override {
-    const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-    const bool ok = std::fwrite(pbase(), 1, size, stdout) == size && std::fflush(stdout) == 0;
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return ok ? 0 : -1;
-  }
-
- private:
-  std::ostream& stream_;
-  std::streambuf* previous_;
-  char buffer_[1 << 16];
-};
-
-}  // namespace fleetcli
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -116,9 +77,11 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
 #endif
   // A command's output leaves in a few large writes rather than one system
-  // call per line or per byte, which the C run-time of Windows would make.
-  // Errors on stderr still appear at once.
-  fleetcli::BufferedOutput output(std::cout);
+  // call per line or per byte, which the C run-time of Windows would make:
+  // std::cout writes through stdout (synchronised with C streams), which is
+  // fully buffered in 64 KiB blocks; a flush (std::endl) still hands a line
+  // over at once. Errors on stderr still appear at once.
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   CLI::App app{"fleetcli - command-line companion of the Vantor airliner configurator and upgrade installer.\n"
                "Reads and edits the files below a FS2004 simulator folder exactly as the configurator does.",
                "fleetcli"};

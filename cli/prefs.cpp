@@ -138,6 +138,29 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
   }
 }
 
+// The names that "set" takes and the values each can be set to, from the
+// preference table.
+std::string SettableValuesHelp() {
+  std::string text = "Preferences and their values (NAME=VALUE, names in any case):\n";
+  for (const auto& key : settings::kPreferenceKeys) {
+    std::string line = "  " + std::string(key.name);
+    line.resize(20, ' ');
+    const settings::SettableRange& range = key.range;
+    if (!range.settable) {
+      line += "cannot be set (carried through unchanged)";
+    } else if (key.labelRule == settings::ValueLabels::Listed || key.labelRule == settings::ValueLabels::OnOff) {
+      for (int v = range.min; v <= range.max; ++v)
+        line += (v == range.min ? "" : ", ") + std::to_string(v) + " " + settings::ValueText(key, v);
+    } else {
+      line += std::to_string(range.min) + " to " + std::to_string(range.max) + " (" + std::to_string(range.min) +
+              " " + settings::ValueText(key, range.min) + ", " + std::to_string(range.max) + " " +
+              settings::ValueText(key, range.max) + ")";
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
 void ColdDark(const std::string& root) {
   const std::string path = common::PrefsPathFor(root);
   if (fleetcli::RefuseSpecialFile(path)) return;
@@ -169,7 +192,10 @@ fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
              "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
              "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
   fleetcli::AddRootOption(set, options.root);
-  set->add_option("assignments", options.assignments, "NAME=VALUE")->required()->expected(1, -1);
+  set->add_option("assignments", options.assignments, "NAME=VALUE (names and values below)")
+      ->required()
+      ->expected(1, -1);
+  set->footer(SettableValuesHelp());
   set->callback([] { Set(options.root, options.assignments); });
 
   auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/profile.h"
+#include "gaugepatcher/platform.h"
 #include "gaugepatcher/signature.h"
 #include "gaugepatcher/upgrade.h"
 
@@ -26,7 +27,8 @@ std::optional<std::string> ProfileKey(const std::string& path, std::string_view 
   return value;
 }
 
-void Plan(EntryInspection& x, bool patchProgramPresent) {
+void Plan(EntryInspection& x, const Inspection& run) {
+  const bool patchProgramPresent = run.patchProgramPresent;
   const UpgradeEntry& e = *x.entry;
   const bool aircraft = e.inGaugesFolder == 0;
   const bool keysSet = x.electricAlwaysAvailable == "0" && x.adf2 == "1";
@@ -80,6 +82,13 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
                     "its backup remains";
     return;
   }
+  if (run.patchProgramProblem) {
+    x.action = PlannedAction::kFail;
+    x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
+                    "its backup remains";
+    x.notes.push_back(PatcherProblemNote(*run.patchProgramProblem));
+    return;
+  }
   if (!x.packagePresent) {
     x.action = PlannedAction::kFail;
     x.plan = plan + ", then fail: the package is missing, so no Upgrade v2 gauge is made; the backup is restored";
@@ -110,6 +119,10 @@ void Plan(EntryInspection& x, bool patchProgramPresent) {
 
 }  // namespace
 
+std::string PatcherProblemNote(std::string_view why) {
+  return "the patching program cannot be started here: " + std::string(why);
+}
+
 std::string_view ReleaseName(Release release) {
   switch (release) {
     case Release::kAbsent: return "absent";
@@ -136,6 +149,7 @@ Inspection InspectInstallation(std::string_view simRoot) {
   result.root = std::string(simRoot);
   result.patchProgramPath = result.root + "\\VantorUpgrade\\" + std::string(kPatchProgramName);
   result.patchProgramPresent = FileExists(result.patchProgramPath);
+  if (result.patchProgramPresent) result.patchProgramProblem = WhyPatcherCannotStart(result.patchProgramPath);
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
     const UpgradeEntry& e = UpgradeCatalogue[static_cast<std::size_t>(i)];
     EntryInspection x;
@@ -161,7 +175,7 @@ Inspection InspectInstallation(std::string_view simRoot) {
         x.adf2 = ProfileKey(x.cfgPath, "Radios", "Adf.2");
       }
     }
-    Plan(x, result.patchProgramPresent);
+    Plan(x, result);
     result.entries.push_back(std::move(x));
   }
   return result;

@@ -59,9 +59,16 @@ struct Inspection {
   std::string root;
   std::string patchProgramPath;
   bool patchProgramPresent = false;
+  // Why the patching program, though present, cannot be started on this
+  // system; nothing when it can.
+  std::optional<std::string> patchProgramProblem;
   std::vector<EntryInspection> entries;  // the ten catalogue entries in order
 };
 
 Inspection InspectInstallation(std::string_view simRoot);
+
+// The note of an entry that the patching program cannot upgrade here:
+// "the patching program cannot be started here: " and WHY.
+std::string PatcherProblemNote(std::string_view why);
 
 }  // namespace gaugepatcher

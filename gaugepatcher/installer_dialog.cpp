@@ -1,5 +1,7 @@
 #include "gaugepatcher/installer_dialog.h"
 
+#include "gaugepatcher/res/resource.h"
+
 #include <utility>
 
 namespace gaugepatcher {
@@ -20,8 +22,10 @@ const ui::DialogTemplate& InstallerTemplate() {
               Text(kIdStatic,
                    "This application installs the Vantor Upgrade v2 and upgrades all the aircrafts accordingly.", 7,
                    7, 415, 8, kCentre),
+              // A horizontal scroll bar as well: the lines that name a gauge's
+              // path are wider than the list.
               ListBox(IDC_PROGRESS_LIST, 25, 20, 379, 151,
-                      kNoSelection | kNoIntegralHeight | kNotify | kVScroll | kBorder | kTabStop),
+                      kNoSelection | kNoIntegralHeight | kNotify | kVScroll | kHScroll | kBorder | kTabStop),
               PushButton(IDC_START_END, "Button1", 176, 180, 77, 14, kTabStop),
           },
   };
@@ -67,6 +71,10 @@ void CInstallerDlg::DoDataExchange() {
 
 bool CInstallerDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
+  // The program's icon in the caption and the task bar.
+  m_hIcon = ui::LoadIconResource(IDI_INSTALLER);
+  SetIcon(m_hIcon, true);
+  SetIcon(m_hIcon, false);
   m_button.SetWindowText(kStartCaption);
   // The first line creates or empties the install log.
   if (!firstLine_.empty()) channels_.AddLine(firstLine_);
@@ -117,6 +125,9 @@ void CInstallerDlg::RunComplete() {
   KillTimer(m_nTimer);
   m_button.SetWindowText(kEndCaption);
   m_button.EnableWindow(true);
+  // The button lost the focus when it was disabled: without it Enter, Escape
+  // and Tab would reach nothing until a click.
+  m_button.SetFocus();
 }
 
 std::intptr_t RunInstaller(const std::string& simRoot, const std::string& firstLine) {

@@ -6,6 +6,12 @@
 #include <array>
 #include <vector>
 
+#ifndef _WIN32
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -89,6 +95,8 @@ bool FileOperations::RenameWithoutOverwrite(const std::string& from, const std::
 }
 
 bool FileOperations::Remove(const std::string& path) { return DeleteFileW(common::NativePath(path).c_str()) != 0; }
+
+std::optional<std::string> WhyPatcherCannotStart(const std::string&) { return std::nullopt; }
 
 ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   // The explicit application name: the program is never looked for on PATH.
@@ -202,21 +210,148 @@ bool FileOperations::Remove(const std::string& path) {
   return true;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A Windows program starts with the two bytes "MZ".
+bool IsWindowsProgram(const std::string& nativePath) {
+  std::ifstream in(nativePath, std::ios::binary);
+  char magic[2] = {};
+  return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+// The "wine" program on PATH, or "" when Wine is not installed.
+std::string FindWine() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder(rest.substr(0, colon));
+    if (!folder.empty()) {
+      const std::string candidate = folder + "/wine";
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    if (colon == std::string_view::npos) return "";
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// PATH with its folders' symbolic links resolved; a file that does not exist
+// yet (the gauge being made) is placed in its resolved folder.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+  if (ec) folder = path.parent_path();
+  return folder / path.filename();
+}
+
+// The part of PATH below BASE ("" and true when equal), or false.
+bool Below(const fs::path& path, const fs::path& base, fs::path& rest) {
+  auto p = path.begin();
+  for (auto b = base.begin(); b != base.end(); ++b, ++p) {
+    if (p == path.end() || *p != *b) return false;
+  }
+  rest.clear();
+  for (; p != path.end(); ++p) rest /= *p;
+  return true;
+}
+
+std::string DriveText(char letter, const fs::path& rest) {
+  std::string text = std::string(1, letter) + ":";
+  for (const auto& part : rest) text += "\\" + part.string();
+  if (rest.empty()) text += "\\";
+  return text;
+}
+
+}  // namespace
+
+std::string WinePrefixFor(const std::string& nativeProgram) {
+  const fs::path program = Resolved(fs::absolute(fs::path(nativeProgram)));
+  for (fs::path folder = program.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+    if (folder.filename() == "drive_c") return folder.parent_path().string();
+  }
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) return prefix;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.wine";
+}
+
+std::string WinePath(const std::string& nativePath, const std::string& prefix) {
+  const fs::path path = Resolved(fs::absolute(fs::path(nativePath)));
+  // The longest drive folder that holds the path.
+  std::error_code ec;
+  char best = 0;
+  fs::path bestRest;
+  std::size_t bestDepth = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(prefix) / "dosdevices", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 2 || name[1] != ':' || name[0] < 'a' || name[0] > 'z') continue;
+    std::error_code ignored;
+    const fs::path target = fs::canonical(entry.path(), ignored);
+    if (ignored) continue;
+    fs::path rest;
+    const auto depth = static_cast<std::size_t>(std::distance(target.begin(), target.end()));
+    if (Below(path, target, rest) && (best == 0 || depth > bestDepth)) {
+      best = static_cast<char>(name[0] - 'a' + 'A');
+      bestRest = rest;
+      bestDepth = depth;
+    }
+  }
+  if (best != 0) return DriveText(best, bestRest);
+  fs::path rest;
+  if (Below(path, Resolved(fs::absolute(fs::path(prefix) / "drive_c" / "x")).parent_path(), rest))
+    return DriveText('C', rest);
+  Below(path, path.root_path(), rest);
+  return DriveText('Z', rest);
+}
+
+std::optional<std::string> WhyPatcherCannotStart(const std::string& program) {
+  const common::NativeString native = common::NativePath(program);
+  if (!common::PathEntryExists(program)) return std::nullopt;
+  if (IsWindowsProgram(native)) {
+    if (FindWine().empty()) return "it is a Windows program, and Wine is not installed to run it";
+    return std::nullopt;
+  }
+  if (::access(native.c_str(), X_OK) != 0) return "it is not a program that can be run (no execute permission)";
+  return std::nullopt;
+}
+
 ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   // The program itself with the tokens as its arguments: no shell, no search
-  // of PATH, nothing to quote.
-  std::vector<std::string> args = {common::NativePath(command.program),
-                                   "-d",
-                                   "-f",
-                                   "-s",
-                                   common::NativePath(command.backupPath),
-                                   common::NativePath(command.packagePath),
-                                   common::NativePath(command.gaugePath)};
+  // of PATH, nothing to quote. A Windows program runs through Wine, with the
+  // paths as Wine names them.
+  const std::string program = common::NativePath(command.program);
+  std::vector<std::string> args;
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  if (IsWindowsProgram(program)) {
+    const std::string wine = FindWine();
+    if (wine.empty()) return {};
+    const std::string prefix = WinePrefixFor(program);
+    auto windows = [&prefix](const std::string& path) { return WinePath(common::NativePath(path), prefix); };
+    args = {wine, WinePath(program, prefix), "-d", "-f", "-s", windows(command.backupPath),
+            windows(command.packagePath), windows(command.gaugePath)};
+    std::erase_if(environment, [](const std::string& e) { return e.starts_with("WINEPREFIX="); });
+    environment.push_back("WINEPREFIX=" + prefix);
+    // Wine's own diagnostics are not the patching program's output.
+    if (std::getenv("WINEDEBUG") == nullptr) environment.push_back("WINEDEBUG=-all");
+  } else {
+    args = {program,
+            "-d",
+            "-f",
+            "-s",
+            common::NativePath(command.backupPath),
+            common::NativePath(command.packagePath),
+            common::NativePath(command.gaugePath)};
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+  if (::posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return {};
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return {true, -1};

@@ -5,6 +5,7 @@
 
 #include "common/profile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,29 @@ class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Starts the patching program and waits, without a time-out, until it ends.
+  // Outside Windows a Windows program (the add-on's own patching program) runs
+  // through Wine, in the Wine prefix that holds the program's folder, or else
+  // in the prefix of the environment (WINEPREFIX, or Wine's own default), and
+  // is given its paths as Wine names them (C:\..., Z:\...).
   virtual ProcessOutcome RunPatcher(const PatchCommand& command);
 };
+
+// Why the patching program at PROGRAM cannot be started on this system, as far
+// as can be told without starting it ("it is a Windows program and Wine is not
+// installed"), or nothing when RunPatcher can start it. A missing program is
+// left to the caller.
+std::optional<std::string> WhyPatcherCannotStart(const std::string& program);
+
+#ifndef _WIN32
+// The Wine prefix in which the Windows program at NATIVE_PROGRAM runs: the
+// folder that holds "drive_c" above the program, else WINEPREFIX of the
+// environment, else Wine's default (~/.wine).
+std::string WinePrefixFor(const std::string& nativeProgram);
+
+// NATIVE_PATH as a Windows program in the Wine prefix PREFIX names it: through
+// the prefix's drive letters (dosdevices), else C: for its drive_c and Z: for
+// the root of the file system, Wine's defaults.
+std::string WinePath(const std::string& nativePath, const std::string& prefix);
+#endif
 
 }  // namespace gaugepatcher

@@ -259,7 +259,7 @@ void UpgradeRun::FinishRun() {
     out_.AddLine(Join("Errors occured, please see the log file: VantorUpgrade\\", kLogFileName));
   }
   if (const std::string problem = out_.LogProblem(); !problem.empty()) out_.AddLine(problem);
-  out_.AddLine("Press 'End' to exit.");
+  out_.AddLine(kPressEndLine);
 }
 
 }  // namespace gaugepatcher

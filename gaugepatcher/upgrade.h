@@ -40,6 +40,8 @@ enum class UpgradeStep {
 };
 
 inline constexpr std::string_view kPatchProgramName = "patch.bin";
+// The run's last line, which tells the window's user how to close it.
+inline constexpr std::string_view kPressEndLine = "Press 'End' to exit.";
 
 // What the run control of the installer window provides.
 class RunHooks {

@@ -143,19 +143,25 @@ expect_line "CENTER 2 (0.0%)"
 fuel --aircraft A320 --distance 500 --altitude 35000 --zfw 132276 --taxi 441 --final 2205 --unit lb --json
 expect_json fuelOnBoardKg 5541
 
-# Mandatory entries missing or not above 0: the planner's message, nothing computed.
-for args in "--altitude 35000 --zfw 60000" \
-  "--distance 500 --zfw 60000" \
-  "--distance 500 --altitude 35000" \
-  "--distance 0 --altitude 35000 --zfw 60000" \
-  "--distance -5 --altitude 35000 --zfw 60000" \
-  "--distance 500 --altitude 0 --zfw 60000" \
-  "--distance 500 --altitude 35000 --zfw 60000 --cost-index 0" \
-  "--distance 500 --altitude 35000 --zfw 0" \
-  "--distance 500 --altitude 35000 --zfw 2 --unit lb"; do
+# Mandatory entries missing or not above 0: the planner's message, naming the
+# options it is about, and nothing computed. Each row: arguments | options named.
+for row in "--altitude 35000 --zfw 60000|--distance" \
+  "--distance 500 --zfw 60000|--altitude" \
+  "--distance 500 --altitude 35000|--zfw" \
+  "--distance 0 --altitude 35000 --zfw 60000|--distance" \
+  "--distance -5 --altitude 35000 --zfw 60000|--distance" \
+  "--distance 500 --altitude 0 --zfw 60000|--altitude" \
+  "--distance 500 --altitude 35000 --zfw 60000 --cost-index 0|--cost-index" \
+  "--distance 500 --altitude 35000 --zfw 0|--zfw" \
+  "--distance 500 --altitude 35000 --zfw 2 --unit lb|--zfw (comes to 0 kg)" \
+  "--zfw 60000|--distance, --altitude" \
+  "--cost-index 0|--distance, --altitude, --cost-index, --zfw"; do
+  args=${row%%|*}
+  named=${row#*|}
   read -r -a argv <<<"$args"
   fuel --aircraft A320 "${argv[@]}"
-  if [[ $RC -ne 0 && -z $OUT && $ERR == *"$MANDATORY"* ]]; then ok; else bad "no mandatory-fields refusal for: $args"; fi
+  if [[ $RC -ne 0 && -z $OUT && $ERR == *"$MANDATORY Missing or not greater than 0: $named."* ]]; then ok
+  else bad "no mandatory-fields refusal naming $named for: $args ($ERR)"; fi
 done
 
 # Other bad input: refused with a non-zero exit and nothing on stdout.

@@ -664,7 +664,10 @@ TEST_F(FuelPlannerFlow, AnAircraftThatIsNotInstalledGetsTheSorryBoxAndNoWindow) 
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(OpenedTemplates(session), (std::vector<int>{IDD_MAIN_MENU, IDD_AIRCRAFT_SELECTOR}));
   ASSERT_EQ(session.MessageBoxes().size(), 1u);
-  EXPECT_EQ(session.MessageBoxes()[0].text, kNotInstalled);
+  // The sentence, then where it looked.
+  EXPECT_EQ(session.MessageBoxes()[0].text, std::string(kNotInstalled) + "\n\nNo aircraft.cfg was found in:\n" +
+                                                SimRoot() + "/Aircraft/Tessary Zel A320\n" + SimRoot() +
+                                                "/Aircraft/Tessary Zel A320IAE");
   EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
   EXPECT_EQ(session.MessageBoxes()[0].icon, ui::MessageIcon::Exclamation);
   EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, IDD_MAIN_MENU);

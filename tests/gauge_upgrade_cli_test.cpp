@@ -34,6 +34,19 @@ Result Upgrade(const std::string& root) {
   return r;
 }
 
+// What the terminal shows of LINES, which the log holds as they are: no
+// "Press 'End' to exit." (there is no button), and the paths with the
+// system's separators, never a mix of both.
+std::string AsTerminal(const Lines& lines) {
+  Lines shown;
+  for (std::string line : lines) {
+    if (line == "Press 'End' to exit.") continue;
+    std::replace(line.begin(), line.end(), '\\', '/');
+    shown.push_back(line);
+  }
+  return gptest::AsLog(shown);
+}
+
 class GaugesUpgrade : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,9 +58,11 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
   gptest::DemoCopy demo;
   const Result first = Upgrade(demo.Root());
   EXPECT_EQ(first.status, 0);
-  const std::string expected = gptest::AsLog(gptest::DemoUpgradeLines(demo.Root()));
-  EXPECT_EQ(first.out, expected);
-  EXPECT_EQ(gptest::ReadBytes(demo.Log()), expected);
+  const Lines lines = gptest::DemoUpgradeLines(demo.Root());
+  EXPECT_EQ(first.out, AsTerminal(lines));
+  EXPECT_EQ(first.out.find('\\'), std::string::npos);
+  EXPECT_EQ(first.out.find("Press 'End'"), std::string::npos);
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(lines));
   gptest::ExpectDemoUpgraded(demo.Root());
 
   const Result second = Upgrade(demo.Root());
@@ -58,7 +73,7 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
                                std::string(e.displayName) + " successfully upgraded in v2.", std::string(32, '=')});
   }
   again.insert(again.end(), {" ", "Installation of Upgrade v2 successfully completed !!", "Press 'End' to exit."});
-  EXPECT_EQ(second.out, gptest::AsLog(again));
+  EXPECT_EQ(second.out, AsTerminal(again));
   EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(again)) << "each run replaces the log";
   gptest::ExpectDemoUpgraded(demo.Root());
 }
@@ -90,8 +105,8 @@ TEST_F(GaugesUpgrade, FailedEntryIsReportedWithoutAskingAndSetsTheExitStatus) {
   expected.erase(check + 2, expected.end());
   expected.insert(expected.end(), failed.begin(), failed.end());
 
-  EXPECT_EQ(r.out, gptest::AsLog(expected));
-  EXPECT_EQ(gptest::ReadBytes(demo.Log()), r.out);
+  EXPECT_EQ(r.out, AsTerminal(expected));
+  EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(expected));
   const auto last = InspectInstallation(demo.Root()).entries.back();
   EXPECT_EQ(last.gauge, Release::kUpgradeV1) << "rolled back";
   EXPECT_EQ(last.backup, Release::kAbsent);
@@ -124,7 +139,7 @@ TEST_F(GaugesUpgrade, ALogThatIsNoFileIsNotWrittenAndTheRunSaysSo) {
       Lines expected = gptest::DemoUpgradeLines(demo.Root());
       expected.insert(expected.begin(), problem);
       expected.insert(expected.end() - 1, problem);  // before "Press 'End' to exit."
-      _exit(r.status == 0 && r.out == gptest::AsLog(expected) ? 0 : 1);
+      _exit(r.status == 0 && r.out == AsTerminal(expected) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -142,8 +157,9 @@ TEST_F(GaugesUpgrade, ALogThatIsNoFileIsNotWrittenAndTheRunSaysSo) {
     ASSERT_EQ(::symlink(real.c_str(), demo.Log().c_str()), 0);
     const Result r = Upgrade(demo.Root());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, gptest::AsLog(gptest::DemoUpgradeLines(demo.Root())));
-    EXPECT_EQ(gptest::ReadBytes(real), r.out) << "the log is written through the user's link";
+    const Lines lines = gptest::DemoUpgradeLines(demo.Root());
+    EXPECT_EQ(r.out, AsTerminal(lines));
+    EXPECT_EQ(gptest::ReadBytes(real), gptest::AsLog(lines)) << "the log is written through the user's link";
   }
 }
 

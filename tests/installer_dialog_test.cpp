@@ -6,6 +6,7 @@
 #include "fixtures/gauges/demo_folder.h"
 #include "gaugepatcher/installer_app.h"
 #include "gaugepatcher/installer_dialog.h"
+#include "gaugepatcher/res/resource.h"
 #include "ui/headless/headless.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,9 @@ TEST_F(InstallerDialog, RunsTheUpgradeFromStartToEnd) {
         EXPECT_EQ(v.Focus(), IDC_START_END);
         EXPECT_TRUE(v.Timers().empty());
         EXPECT_TRUE(Installer(v)->LogOpen());  // the first line opened it
+        // The program's icon in the caption and the task bar.
+        EXPECT_EQ(v.BigIcon(), IDI_INSTALLER);
+        EXPECT_EQ(v.SmallIcon(), IDI_INSTALLER);
       })
       .Click(IDC_START_END)
       .Inspect([&](DialogView& v) {
@@ -91,6 +95,9 @@ TEST_F(InstallerDialog, RunsTheUpgradeFromStartToEnd) {
         SCOPED_TRACE("completion hook");
         EXPECT_EQ(v.Text(IDC_START_END), "End");
         EXPECT_TRUE(v.Enabled(IDC_START_END));
+        // It has the keyboard focus again (it lost it while disabled), so
+        // Enter, Escape and Tab reach the window without a click.
+        EXPECT_EQ(v.Focus(), IDC_START_END);
         EXPECT_TRUE(v.Timers().empty());
         EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), all);
         // The newest line is in view.

@@ -97,8 +97,7 @@ refused "bad key code" "not a whole number" 7 --key-code 12x
 refused "unknown virtual key" "virtual key 32" 7 --vk 32
 refused "virtual key of the other layout" "virtual key 189" 7 --vk 189 --layout french
 refused "virtual key out of range" "0 to 255" 7 --vk 300
-refused "unknown command" "unknown command \"[MCDU] Data Key\" (did you mean \"[MCDU] DATA Key\"?)" \
-  "[MCDU] Data Key" --key-name A
+refused "unknown command" "unknown command \"[MCDU] Dada Key\"" "[MCDU] Dada Key" --key-name A
 refused "unnamed slot" "no command in slot 85" 85 --key-name A
 refused "no key given" "exactly one of" 7 --ctrl
 refused "two keys given" "exactly one of" 7 --key-name A --vk 65
@@ -126,6 +125,13 @@ expect_contains "$prefs" "Command.05-Modifier=2" "set saves slots the file lacke
 expect_contains "$prefs" "Command.90-Key=30" "set keeps unnamed slots"
 expect_contains "$prefs" "Keep=this" "set keeps other sections"
 
+# Command names are found without regard to case, as every other name of the tool.
+for name in "[mcdu] data key" "[MCDU] Data KEY"; do
+  run keys set --root "$SIM" "$name" --key-name w --ctrl --layout french
+  [ "$rc" -eq 0 ] || fail "set by the name $name: exit $rc ($err)"
+  expect_contains "$out" "07 \"[MCDU] DATA Key\": CTRL + W -> CTRL + W" "set by the name $name"
+done
+
 run keys set --root "$SIM" 43 --vk 116 --shift --layout default
 [ "$rc" -eq 0 ] || fail "set by vk: exit $rc ($err)"
 prefs=$(tr -d '\r' <"$PREFS")
@@ -138,6 +144,8 @@ run keys set --root "$SIM" 16 --key-code 0 --shift
 expect_contains "$out" "-> SHIFT + No key defined" "set key code 0"
 
 # --- conflicts -----------------------------------------------------------------------
+run keys conflicts --help
+expect_contains "$out" "1 at least one pair is listed" "conflicts --help names its exit code"
 run keys conflicts --root "$WORK/empty"
 [ "$rc" -eq 0 ] || fail "conflicts on defaults: exit $rc"
 expect_contains "$out" "No two commands share a key." "no conflicts in the built-in bindings"
@@ -146,7 +154,10 @@ run keys set --root "$SIM" "Reset Flight" --key-name T --shift --ctrl
 expect_contains "$out" "note: also bound to 00 \"T.O CONFIG\"" "set warns of a shared key"
 run keys set --root "$SIM" 83 --vk 84 --shift --ctrl
 run keys conflicts --root "$SIM" --layout default
-[ "$rc" -eq 0 ] || fail "conflicts found: exit $rc"
+[ "$rc" -eq 1 ] || fail "conflicts found: exit $rc, expected 1"
+run keys conflicts --root "$SIM" --layout default --json
+[ "$rc" -eq 1 ] || fail "conflicts found (json): exit $rc, expected 1"
+run keys conflicts --root "$SIM" --layout default
 expect_contains "$out" "SHIFT + CTRL + T: 00 \"T.O CONFIG\" and 02 \"Reset Flight\"" "conflict pair 00/02"
 expect_contains "$out" "SHIFT + CTRL + T: 00 \"T.O CONFIG\" and 83 \"Clear ECAM Alerts\"" "conflict pair 00/83"
 expect_contains "$out" "SHIFT + CTRL + T: 02 \"Reset Flight\" and 83 \"Clear ECAM Alerts\"" "conflict pair 02/83"

@@ -507,7 +507,8 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
   const std::string saved = Slurp(sim_.At(kA318));
   EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
   EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
-  EXPECT_EQ(Value(saved, "station_load.5"), "\"165,  0.0, 0.0, 0.0, Coach\"");
+  // 100 lb read as one person and were not moved: kept as stored.
+  EXPECT_EQ(Value(saved, "station_load.5"), "\"100,  0.0, 0.0, 0.0, Coach\"");
   EXPECT_EQ(Value(saved, "station_load.3"), "\"0,   0.0, 0.0, 0.0, Cargo\"");
 }
 
@@ -600,12 +601,13 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
     int width, height;
   };
   // The header fills its 397 x 50 dialog units at the standard 1.5 x 1.625
-  // pixels per unit; the views have the sizes the pictures are drawn at.
+  // pixels per unit; every view fills its 381 x 75 frame (the A320's too,
+  // which were drawn smaller).
   const Picture pictures[] = {
       {"IDB_LOAD_MANAGER_HEADER", IDB_LOAD_MANAGER_HEADER, 595, 81},
       {"IDB_A318_TOP_VIEW", 160, 568, 118}, {"IDB_A318_SIDE_VIEW", 161, 568, 118},
       {"IDB_A319_TOP_VIEW", 158, 568, 118}, {"IDB_A319_SIDE_VIEW", 157, 568, 118},
-      {"IDB_A320_TOP_VIEW", 147, 571, 76},  {"IDB_A320_SIDE_VIEW", 146, 573, 99},
+      {"IDB_A320_TOP_VIEW", 147, 568, 118}, {"IDB_A320_SIDE_VIEW", 146, 568, 118},
       {"IDB_A321_TOP_VIEW", 148, 568, 118}, {"IDB_A321_SIDE_VIEW", 149, 568, 118},
       {"IDB_ACJ_TOP_VIEW", 156, 568, 118},  {"IDB_ACJ_SIDE_VIEW", 159, 568, 118},
   };

@@ -29,6 +29,9 @@ json_is() {
 # removed, in lower case (a key keeps its spelling in each file), sorted.
 station_lines() { grep -ai '^ *station_load\.[2345] *=' "$1" | tr -d '\r' | sed 's/^ *//' | tr 'A-Z' 'a-z' | sort; }
 
+# station_weights FILE: the station lines as KEY=WEIGHT.
+station_weights() { station_lines "$1" | sed 's/ *= *"\{0,1\}\([0-9]*\).*/=\1/'; }
+
 run_suite() {
   local cli=$1 sim=$2 root=$3   # root: the simulator folder as the program is given it
   local out err rc
@@ -82,8 +85,12 @@ run_suite() {
   [ "$changed" = 4 ] || fail "$changed lines changed instead of 4"
   grep -q $'^station_load.4="661,   26.0, 0.0, 0.0, First"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 4"
   grep -q $'^Station_Load.5="19841,  0.0, 0.0, 0.0, Coach"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 5"
-  [ "$(station_lines "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg")" = "$(station_lines "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg")" ] ||
+  # Both files hold the same weights; each line keeps what followed its four
+  # numbers (the main file's own station names, the IAE file's new lines ours).
+  [ "$(station_weights "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg")" = "$(station_weights "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg")" ] ||
     fail "IAE stations differ from the main file's"
+  grep -q $'^  station_load.3="0,   0.0, 0.0, 0.0, Aft Cargo"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 3 lost its name"
+  grep -q $'^station_load.3="0,   0.0, 0.0, 0.0, Cargo"\r$' "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg" || fail "IAE station 3"
   out=$($cli payload show --root "$root" --aircraft A320 --json) || fail "exit $?"
   json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 0"
 
@@ -98,8 +105,25 @@ run_suite() {
   [ ! -e "$sim/Aircraft/Tessary Zel A319" ] || fail "the main folder was created"
   grep -q '^station_load.5="19179,  0.0, 0.0, 0.0, Coach"' "$sim/Aircraft/Tessary Zel A319IAE/Aircraft.cfg" || fail "IAE file not written"
 
+  # --- no load given: every file keeps every byte --------------------------------
+  # The A320 files hold weights that do not come back from their loads
+  # (19841 lb reads as 120 people, who weigh 19841.27 lb) and station names
+  # after the numbers; the demo's A318 holds comments.
+  printf '[WEIGHT_AND_BALANCE]\r\nstation_load.2 = 3300, 16.0, 0.0, 0.0    // Forward Cargo\r\nstation_load.3 = 4200, 0.0, 0.0, 0.0     // Aft Cargo\r\nstation_load.4 = 1322, 26.0, 0.0, 0.0    // Business Class\r\nstation_load.5 = 12345, 0.0, 0.0, 0.0    // Economy Class\r\n' \
+    >"$WORK/a318.cfg"
+  cp "$sim/Aircraft/Tessary Zel A318/Aircraft.cfg" "$WORK/a318.saved"
+  cp "$WORK/a318.cfg" "$sim/Aircraft/Tessary Zel A318/Aircraft.cfg"
+  local before aircraft
+  for aircraft in A318 A319 A320; do
+    where="$cli set $aircraft without a load option"
+    before=$(snapshot "$sim")
+    out=$($cli payload set --root "$root" --aircraft "$aircraft" --unit lb --json) || fail "exit $?"
+    json_is "$out" '.saved' true
+    [ "$(snapshot "$sim")" = "$before" ] || fail "files changed"
+  done
+  cp "$WORK/a318.saved" "$sim/Aircraft/Tessary Zel A318/Aircraft.cfg"
+
   # --- refused input: nothing is written ----------------------------------------
-  local before
   before=$(snapshot "$sim")
   local -a bad=(
     "--aircraft A320 --business 13"

@@ -321,3 +321,125 @@ TEST(PayloadModel, StationWritesLimitTheLoads) {
     EXPECT_EQ(under[i].value, none[i].value);
   }
 }
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The stations as the simulator's own files write them: four numbers and a
+// comment, CRLF line ends.
+constexpr const char* kCommentedA320 =
+    "[WEIGHT_AND_BALANCE]\r\n"
+    "empty_weight = 93100.0\r\n"
+    "station_load.0 = 170, 40.0, -1.5, 0.0     // Pilot\r\n"
+    "station_load.2 = 3300, 16.0, 0.0, 0.0    // Forward Cargo\r\n"
+    "station_load.3 = 4200, 0.0, 0.0, 0.0     // Aft Cargo\r\n"
+    "station_load.4 = 1984, 26.0, 0.0, 0.0    // Business Class\r\n"
+    "station_load.5 = 19183, 0.0, 0.0, 0.0    // Economy Class\r\n";
+
+}  // namespace
+
+// Saving a payload nobody changed keeps the file byte for byte, whatever the
+// stations' weights round to and whatever follows their numbers; a station
+// that is changed gets its new weight and keeps its comment.
+TEST(PayloadModel, AnUnchangedPayloadLeavesTheFileAsItWas) {
+  TempDir dir;
+  const PayloadSpec& spec = SpecOf(kA320);
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"stations with comments (weights that do not round-trip: 3300 reads as 44 %)", kCommentedA320},
+      {"stations written by the load manager",
+       "[WEIGHT_AND_BALANCE]\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\n"
+       "station_load.5=\"19183,  0.0, 0.0, 0.0, Coach\"\nstation_load.2=\"3300,   16.0, 0.0, 0.0, Baggage\"\n"
+       "station_load.3=\"4200,   0.0, 0.0, 0.0, Cargo\"\n"},
+      {"stations missing (the load manager shows them empty)",
+       "[WEIGHT_AND_BALANCE]\nempty_weight=80000\nstation_load.4=661\n"},
+      {"a bare weight and a weight below one person", "[WEIGHT_AND_BALANCE]\nstation_load.4=1984\nstation_load.5=10\n"
+                                                       "station_load.2=0\nstation_load.3=1, 2, 3, 4 ; aft\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("Aircraft.cfg", c.content);
+    PayloadState s;
+    LoadPayload(s, path, spec);
+    ASSERT_TRUE(SavePayload(s, path, spec));
+    EXPECT_EQ(FileBytes(path), c.content);
+    // Switching the unit is no change of the payload either.
+    s.weightFactor = kPoundDisplayFactor;
+    ASSERT_TRUE(SavePayload(s, path, spec));
+    EXPECT_EQ(FileBytes(path), c.content);
+  }
+}
+
+TEST(PayloadModel, AChangedStationKeepsWhatFollowsItsNumbers) {
+  TempDir dir;
+  const PayloadSpec& spec = SpecOf(kA320);
+  const std::string path = dir.File("Aircraft.cfg", kCommentedA320);
+  PayloadState s;
+  LoadPayload(s, path, spec);
+  ASSERT_EQ(s.forwardCargoPct, 44);
+  s.forwardCargoPct = 50;  // 1701 kg
+  s.economyPax = 0;
+  ASSERT_TRUE(SavePayload(s, path, spec));
+  std::string expected = kCommentedA320;
+  auto replace = [&expected](const std::string& from, const std::string& to) {
+    const std::size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  // 1701 kg are 3749.99 lb.
+  replace("station_load.2 = 3300, 16.0, 0.0, 0.0    // Forward Cargo",
+          "station_load.2=\"3749,   16.0, 0.0, 0.0    // Forward Cargo\"");
+  replace("station_load.5 = 19183, 0.0, 0.0, 0.0    // Economy Class",
+          "station_load.5=\"0,  0.0, 0.0, 0.0    // Economy Class\"");
+  EXPECT_EQ(FileBytes(path), expected);
+  // What was written reads back as the new loads, and saving again changes nothing.
+  PayloadState again;
+  LoadPayload(again, path, spec);
+  EXPECT_EQ(again.forwardCargoPct, 50);
+  EXPECT_EQ(again.economyPax, 0);
+  EXPECT_EQ(again.businessPax, s.businessPax);
+  ASSERT_TRUE(SavePayload(again, path, spec));
+  EXPECT_EQ(FileBytes(path), expected);
+}
+
+// A stored weight outside the window's limits is saved at the limit, as the
+// window shows it; a station without four numbers gets the station's name.
+TEST(PayloadModel, AStoredWeightOutsideTheLimitsIsSavedAtTheLimit) {
+  TempDir dir;
+  const PayloadSpec& spec = SpecOf(kA318);
+  const std::string path = dir.File("Aircraft.cfg",
+                                    "[WEIGHT_AND_BALANCE]\nstation_load.4=3000, 26.0, 0.0, 0.0 // 18 people\n"
+                                    "station_load.5=-600\nstation_load.2=Baggage\nstation_load.3=4697\n");
+  PayloadState s;
+  LoadPayload(s, path, spec);
+  ASSERT_TRUE(SavePayload(s, path, spec));
+  EXPECT_EQ(FileBytes(path),
+            "[WEIGHT_AND_BALANCE]\nstation_load.4=\"1322,   26.0, 0.0, 0.0 // 18 people\"\n"
+            "station_load.5=\"0,  0.0, 0.0, 0.0, Coach\"\nstation_load.2=\"0,   16.0, 0.0, 0.0, Baggage\"\n"
+            "station_load.3=4697\n");
+}
+
+// Both engine variants: the file the payload was read from keeps its bytes,
+// the other one receives the stored weights exactly.
+TEST(PayloadModel, TheOtherEngineVariantReceivesTheStoredWeights) {
+  TempDir dir;
+  const PayloadSpec& spec = SpecOf(kA320);
+  const std::string main = dir.File("main.cfg", kCommentedA320);
+  const std::string iae = dir.File("iae.cfg", "[WEIGHT_AND_BALANCE]\nstation_load.2=1, 16.0, 0.0, 0.0 // fwd\n");
+  PayloadState s;
+  LoadPayload(s, main, spec);
+  ASSERT_TRUE(SavePayload(s, main, spec));
+  ASSERT_TRUE(SavePayload(s, iae, spec));
+  EXPECT_EQ(FileBytes(main), kCommentedA320);
+  EXPECT_EQ(FileBytes(iae),
+            "[WEIGHT_AND_BALANCE]\nstation_load.2=\"3300,   16.0, 0.0, 0.0 // fwd\"\n"
+            "station_load.4=\"1984,   26.0, 0.0, 0.0, First\"\nstation_load.5=\"19183,  0.0, 0.0, 0.0, Coach\"\n"
+            "station_load.3=\"4200,   0.0, 0.0, 0.0, Cargo\"\n");
+}

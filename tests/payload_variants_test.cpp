@@ -153,8 +153,9 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(CurrentZfwKg, 40597 + 450 + 2700 + 2260);
 }
 
-// An A320 with both folders: the main file is read, both receive the same four
-// station lines, and nothing else of the IAE file changes.
+// An A320 with both folders: the main file is read, both receive the same
+// weights, and nothing else of the IAE file changes. A station the main file
+// lacks and the user left empty is written into neither file.
 TEST(PayloadVariants, A320WithBothFolders) {
   SimFolder sim;
   const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg",
@@ -173,22 +174,17 @@ TEST(PayloadVariants, A320WithBothFolders) {
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.written, (std::vector<std::string>{s.mainCfgPath, s.iaeCfgPath}));
   EXPECT_TRUE(r.failed.empty());
+  // The unchanged stations keep their lines; the changed one is added.
   const std::vector<std::string> stations = StationLines(Slurp(main));
-  ASSERT_EQ(stations.size(), 4u);
-  EXPECT_EQ(stations[0], "station_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r");
-  EXPECT_EQ(stations[1], "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r");
+  ASSERT_EQ(stations.size(), 3u);
+  EXPECT_EQ(stations[0], "station_load.4=1984\r");
+  EXPECT_EQ(stations[1], "station_load.2=7499\r");
   EXPECT_EQ(stations[2], "station_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r");
-  EXPECT_EQ(stations[3], "station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r");
-  std::vector<std::string> iaeStations = StationLines(Slurp(iae));
-  std::vector<std::string> mainStations = stations;
-  std::sort(iaeStations.begin(), iaeStations.end());
-  std::sort(mainStations.begin(), mainStations.end());
-  EXPECT_EQ(iaeStations, mainStations);
-  // The IAE file keeps its own empty weight; its missing stations were added
-  // inside the section.
+  // The IAE file keeps its own empty weight and its aft hold, which the main
+  // file does not give; the other stations take the main file's weights.
   EXPECT_EQ(Slurp(iae),
             Cfg("empty_weight=94000\r\nstation_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r\n"
-                "station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\"\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                "station_load.3=3699\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r\n"
                 "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r\n"));
 }
 
@@ -336,11 +332,12 @@ TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
   const std::vector<std::string> old = lines(fixture);
   const std::vector<std::string> now = lines(after);
   ASSERT_EQ(now.size(), old.size());
-  // What the fixture's station lines become, each keeping its indentation and
-  // the key as spelled in the file.
+  // What the fixture's station lines become, each keeping its indentation, the
+  // key as spelled in the file and what followed its four numbers.
   const std::vector<std::pair<std::string, std::string>> changed = {
-      {"station_load.2 = 4500.0, 16.0, 0.0, 0.0, Forward Cargo", "station_load.2=\"1873,   16.0, 0.0, 0.0, Baggage\""},
-      {"  station_load.3=6000.0, -30.0, 0.0, 0.0, Aft Cargo", "  station_load.3=\"0,   0.0, 0.0, 0.0, Cargo\""},
+      {"station_load.2 = 4500.0, 16.0, 0.0, 0.0, Forward Cargo",
+       "station_load.2=\"1873,   16.0, 0.0, 0.0, Forward Cargo\""},
+      {"  station_load.3=6000.0, -30.0, 0.0, 0.0, Aft Cargo", "  station_load.3=\"0,   0.0, 0.0, 0.0, Aft Cargo\""},
       {"station_load.4 = 1984.0, 26.0, 0.0, 0.0, First", "station_load.4=\"661,   26.0, 0.0, 0.0, First\""},
       {"Station_Load.5=22817.0,  0.0, 0.0, 0.0, Coach", "Station_Load.5=\"19841,  0.0, 0.0, 0.0, Coach\""},
   };

@@ -133,6 +133,17 @@ for cmd in "set PanelVolume=10" "cold-dark"; do
 done
 [[ -z "$(ls -A "$bare")" ]] || fail "a write created folders in a bare simulator folder"
 
+# "set --help" lists every preference that can be set with its values, and
+# the one that cannot.
+help=$("$FLEETCLI" prefs set --help)
+for wanted in "UnitSystem        0 Metric System (KG), 1 Imperial System (Lbs)" \
+  "Modifier          1 Shift, 2 Control, 3 Control-Shift, 4 Windows" \
+  "Locker            0 None, 1 Scroll Lock, 2 Caps Lock, 3 Num Lock" \
+  "PanelVolume       0 to 100 (" "IRSAlignmentTime  0 to 600 (" "AutoPause         0 Off, 1 On" \
+  "FMGCSaveMode      cannot be set"; do
+  grep -qF "  $wanted" <<<"$help" || fail "set --help lacks '$wanted'"
+done
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures failure(s)" >&2
   exit 1

@@ -244,10 +244,14 @@ TEST_F(ShellTest, ToolFlowsFromTheMenuRunTheSelectorOwnedByTheMenuAndEndWithNoAi
   // menu, and open no window.
   ASSERT_EQ(session.MessageBoxes().size(), 2u);
   for (const auto& box : session.MessageBoxes()) {
-    EXPECT_EQ(box.text, "Sorry, this aircraft is not installed on your system");
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Sorry, this aircraft is not installed on your system");
     EXPECT_EQ(box.caption, "ERROR");
     EXPECT_EQ(box.ownerTemplateId, kMenu);
   }
+  // Each names the folders it searched: the ACJ's, then the A319's two.
+  EXPECT_NE(session.MessageBoxes()[0].text.find("No aircraft.cfg was found in:\n"), std::string::npos);
+  EXPECT_NE(session.MessageBoxes()[0].text.find("/Aircraft/Tessary Zel A319CJ"), std::string::npos);
+  EXPECT_NE(session.MessageBoxes()[1].text.find("/Aircraft/Tessary Zel A319IAE"), std::string::npos);
 }
 
 TEST_F(ShellTest, PicturesAreLoadedOnceAndKeptForTheRun) {

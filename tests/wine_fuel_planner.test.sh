@@ -79,7 +79,8 @@ expect_true "main menu opens" wine_wait_window "$MENU" 90
 # --- An aircraft that is not installed ------------------------------------------
 open_planner 1012
 expect_true "ACJ not installed: the error box" wine_wait_window "ERROR" 20
-expect_eq "its message" "Sorry, this aircraft is not installed on your system" "$(message_text ERROR)"
+expect_eq "its message" 1 "$(wine_probe controls ERROR | grep -c 'Sorry, this aircraft is not installed on your system')"
+expect_eq "it names the folder searched" 1 "$(wine_probe controls ERROR | grep -c 'Tessary Zel A319CJ')"
 expect_eq "no planner behind it" "" "$(wine_window_handle "$PLANNER" 2>/dev/null)"
 wine_mouse_click ERROR 1
 expect_true "OK closes it" wine_wait_gone "ERROR" 10
@@ -116,6 +117,22 @@ expect_color "outer tank: light yellow" "255,255,128" "$(wine_control_pixel "$PL
 expect_color "inner tank: light orange" "255,200,130" "$(wine_control_pixel "$PLANNER" 1027 "$png" 3 -3)" 20
 expect_color "center tank: light green" "192,255,192" "$(wine_control_pixel "$PLANNER" 1028 "$png" 3 -3)" 20
 expect_color "banner picture (the menu's): blue where the dialog is grey" "48,90,140" "$(wine_pixel "$png" 95 41)" 30
+# The fuel on board sits in the middle of its box's height: the white text's
+# rows centre within two pixels of the box's centre.
+read -r wx wy _ _ <<<"$(wine_probe rect "$PLANNER")"
+read -r fx fy fw fh <<<"$(wine_probe rect "$PLANNER" 1032)"
+text_box=$("$IM_CONVERT" "$png" -crop "$((fw - 4))x$((fh - 4))+$((fx - wx + 2))+$((fy - wy + 2))" +repage \
+  -fuzz 35% -fill black +opaque white -trim -format '%h %Y' info: 2>/dev/null)
+read -r text_h text_top <<<"$text_box"
+text_centre=$((2 + ${text_top#+} + text_h / 2))
+expect_true "fuel on board text centred in its box (text rows centre $text_centre, box $((fh / 2)))" \
+  test $((text_centre - fh / 2)) -le 2 -a $((fh / 2 - text_centre)) -le 2
+# "Route Reserve" shows on one line: its second word is there, left of the
+# route reserve box (a label that wraps shows only "Route").
+read -r rx ry _ _ <<<"$(wine_probe rect "$PLANNER" 1015)"
+dark=$("$IM_CONVERT" "$png" -crop "40x12+$((rx - wx - 42))+$((ry - wy + 2))" +repage -colorspace gray \
+  -threshold 50% -negate -format '%[fx:mean]' info: 2>/dev/null)
+expect_true "\"Reserve\" shows beside its box (dark share $dark)" awk -v d="${dark:-0}" 'BEGIN { exit !(d > 0.05) }'
 
 # --- Pounds and back, with the mouse ---------------------------------------------------
 wine_mouse_click "$PLANNER" 1030

@@ -86,6 +86,7 @@ expect_eq "the six opening lines" "$(intro)" "$(list_items)"
 expect_eq "the button reads START" "START" "$(wine_text "$WINDOW" $BUTTON)"
 expect_eq "START is enabled" 1 "$(wine_enabled "$WINDOW" $BUTTON)"
 expect_eq "START has the focus" $BUTTON "$(wine_probe focus "$WINDOW")"
+expect_true "the caption shows the program's icon" wine_window_has_icon "$WINDOW"
 wine_screenshot "$WINDOW" installer-before-start.png >/dev/null
 
 wine_key "$WINDOW" escape
@@ -106,6 +107,12 @@ wine_screenshot "$WINDOW" installer-during-run.png >/dev/null
 
 expect_true "the run completes: End" wine_wait_value End 240 text "$WINDOW" $BUTTON
 expect_eq "End is enabled" 1 "$(wine_enabled "$WINDOW" $BUTTON)"
+expect_eq "End has the keyboard focus" $BUTTON "$(wine_probe focus "$WINDOW")"
+# The lines that name a gauge's path are wider than the list: it scrolls
+# sideways as far as the widest.
+read -r hbar extent width <<<"$(wine_probe hscroll "$WINDOW" $LIST)"
+expect_eq "the list has a horizontal scroll bar" 1 "$hbar"
+expect_true "it scrolls past the list's width ($extent > $width pixels)" test "${extent:-0}" -gt "${width:-0}"
 expected=$(intro; golden "$root")
 shown=$(list_items)
 expect_eq "the progress list: opening lines and the demo run" "$expected" "$shown"
@@ -124,8 +131,14 @@ expect_eq "every aircraft.cfg: both keys and aircraft.upg1" "8 x 0 1 true" \
   "$(jq -r '[.entries[] | .aircraft_cfg | select(. != null) | "\(.electric_always_available) \(.adf2) \(.backup_present)"]
             | "\(length) x \(unique | join(","))"' <<<"$report")"
 
-wine_mouse_click "$WINDOW" $BUTTON
-expect_true "End closes the window" wine_wait_gone "$WINDOW" 20
+# Tab goes round the two tab stops and back; then Enter presses End, as the
+# keyboard alone reaches it after the run.
+xdotool key --delay 100 Tab
+expect_true "Tab moves the focus to the list" wine_wait_value $LIST 10 focus "$WINDOW"
+xdotool key --delay 100 Tab
+expect_true "and back to End" wine_wait_value $BUTTON 10 focus "$WINDOW"
+xdotool key --delay 100 Return
+expect_true "Enter on End closes the window" wine_wait_gone "$WINDOW" 20
 expect_true "the program ends" wine_wait_exit 30
 
 # --- Run 2: the first package makes a wrong gauge ------------------------------

@@ -130,9 +130,10 @@ expect_eq "A320 IAE file: exactly the four station lines changed" \
   "station_load.2 station_load.3 station_load.4 station_load.5 | station_load.2 station_load.3 station_load.4 station_load.5 " \
   "$(changed_keys "$WINE_WORK/a320iae-before.cfg" "$a320_iae")"
 expect_eq "the same number of lines as before" "$(wc -l <"$WINE_WORK/a320-before.cfg")" "$(wc -l <"$a320_main")"
-expect_eq "economy station: 10350 kg in pounds" '"22817,  0.0, 0.0, 0.0, Coach"' \
+# Each changed line keeps the comment that followed its four numbers.
+expect_eq "economy station: 10350 kg in pounds" '"22817,  0.0, 0.0, 0.0     // Economy Class"' \
   "$(tr -d '\r' <"$a320_main" | sed -n 's/^station_load.5=//p')"
-expect_eq "forward hold station: 3367 kg in pounds" '"7422,   16.0, 0.0, 0.0, Baggage"' \
+expect_eq "forward hold station: 3367 kg in pounds" '"7422,   16.0, 0.0, 0.0    // Forward Cargo"' \
   "$(tr -d '\r' <"$a320_iae" | sed -n 's/^station_load.2=//p')"
 
 # A second opening reads the saved loads back.
@@ -142,6 +143,17 @@ expect_eq "saved loads shown: 3 / 138 / 99 % / 0 %" "3 138 99 0" \
 wine_key "$A320" escape
 expect_true "Escape closes it" wine_wait_gone "$A320" 10
 expect_true "no notice after Escape" wine_stays_away WARNING 2
+
+# OK at once changes no byte of either file.
+cp "$a320_main" "$WINE_WORK/a320-saved.cfg"
+cp "$a320_iae" "$WINE_WORK/a320iae-saved.cfg"
+expect_true "the A320 load manager opens a third time" open_load_manager 1010 "$A320"
+wine_key "$A320" enter
+expect_true "OK at once: the saved notice" wine_wait_window "WARNING" 10
+wine_key "WARNING" enter
+expect_true "the notice closes" wine_wait_gone "WARNING" 10
+expect_true "OK at once leaves the main file byte for byte" cmp -s "$WINE_WORK/a320-saved.cfg" "$a320_main"
+expect_true "and the IAE file" cmp -s "$WINE_WORK/a320iae-saved.cfg" "$a320_iae"
 
 # --- Every type's window ------------------------------------------------------------
 for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a321" "1012 ACJ acj"; do
@@ -153,6 +165,15 @@ for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a
     expect_eq "ACJ rows: crew and guests" "2" "$(wine_probe controls "$caption" | grep -c -E $'\t(Crew|Guests)$')"
   fi
   png=$(wine_screenshot "$caption" "loadmanager-$shot.png")
+  # Both views fill their frames (the gauges lie over them, so only the
+  # share they cover is compared).
+  lower=$(printf '%s' "$name" | tr 'A-Z' 'a-z')
+  for view in "1024 top" "1027 side"; do
+    read -r view_id view_name <<<"$view"
+    read -r _ covered <<<"$(wine_picture_difference "$caption" "$view_id" "$png" \
+      "$FLEET_SOURCE_DIR/fleetpanel/res/loadmanager-$lower-$view_name.bmp")"
+    expect_true "$caption: the $view_name view fills its frame (covers ${covered:-0}%)" test "${covered:-0}" -ge 90
+  done
   expect_color "$caption: cabin gauge bar light orange" "255,200,130" "$(wine_control_pixel "$caption" 1026 "$png" 6 6)" 30
   expect_color "$caption: forward hold gauge bar light green" "128,255,128" \
     "$(wine_control_pixel "$caption" 1033 "$png" 6 6)" 30

@@ -7,9 +7,9 @@
 #
 # With a display (DISPLAY set) the window opens there: press START, watch the
 # run, press End. Without one a private X server (Xvfb) is started and the run
-# is played for you: START is clicked, the run is followed to "End" with
-# screenshots under build/wine-screenshots/, the install log is printed and End
-# is clicked. The Wine prefix is kept in build/wine-installer.
+# is played for you: START is clicked, the run is followed to "End" (one line
+# per gauge) with screenshots under build/wine-screenshots/, and End is
+# clicked; the install log stays in the simulator folder. The Wine prefix is kept in build/wine-installer.
 # Needs: wine (64-bit); without a display also Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 
@@ -60,21 +60,25 @@ shot run-installer-start.png
 echo "Clicking START..."
 read -r x y w h <<<"$(uiprobe rect "$window" 1001)"
 xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
-lines=0
+# One line per catalogue entry as the run reaches it (ten entries, about five
+# seconds each), read from the window's progress list.
+entry_lines() {
+  uiprobe items "$window" 1000 | tail -n +2 | grep -e '^- Starting Update of the ' \
+    -e ' gauge not installed, skipping$' -e '^Upgrade v2 already installed\.$' || true
+}
+entries=0
 for _ in $(seq 1 600); do
   [ "$(uiprobe text "$window" 1001)" = "End" ] && break
-  now=$(uiprobe items "$window" 1000 | awk 'NR == 1 { print $1 }') || true
-  if [ -n "$now" ] && [ "$now" != "$lines" ]; then
-    echo "  progress list: $now lines"
-    lines=$now
+  seen=$(entry_lines)
+  now=$(printf '%s' "$seen" | grep -c . || true)
+  if [ "$now" -gt "$entries" ]; then
+    entries=$now
+    echo "  entry $entries of 10: $(printf '%s\n' "$seen" | tail -n 1)"
   fi
   sleep 0.5
 done
 shot run-installer-end.png
-echo
-echo "== The install log ($log)"
-tr -d '\r' <"$log"
-echo
+echo "The run is complete; the install log: $log"
 echo "Clicking End..."
 read -r x y w h <<<"$(uiprobe rect "$window" 1001)"
 xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1

@@ -67,6 +67,12 @@ enum ControlStyle : std::uint32_t {
   // units, so that it keeps its size and place in dialog units: controls laid
   // over it stay over the same part of the picture.
   kKeepDialogUnits = 1u << 24,
+  // Horizontal scroll bar (WS_HSCROLL). A list box with it scrolls as far as
+  // its widest line: each line added widens the scrolling range to fit it.
+  kHScroll = 1u << 25,
+  // An edit box whose one line of text sits in the middle of its height, not
+  // at its top (a box taller than a line).
+  kCentreVertically = 1u << 26,
 };
 
 // Dialog styles.

@@ -43,6 +43,20 @@ bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
   return a && FindInstalledFiles(*a, simRoot).isInstalled();
 }
 
+std::string NotInstalledMessage(int aircraftType, std::string_view simRoot) {
+  std::string text(kNotInstalledMessage);
+  const Aircraft* a = FindAircraft(aircraftType);
+  if (a == nullptr) return text;
+  const InstalledFiles files = FindInstalledFiles(*a, simRoot);
+  // The folder of each file, as it is shown on this system.
+  auto folder = [](const std::string& path) {
+    return common::DisplayNativePath(common::FolderOf(common::NativePath(path)));
+  };
+  text += "\n\nNo aircraft.cfg was found in:\n" + folder(files.mainCfgPath);
+  if (!files.iaeCfgPath.empty()) text += "\n" + folder(files.iaeCfgPath);
+  return text;
+}
+
 LimitsInForce LimitsFor(const Aircraft& aircraft, std::optional<std::string_view> maxGrossWeightText) {
   const WeightLimits& table = aircraft.limits;
   LimitsInForce limits;

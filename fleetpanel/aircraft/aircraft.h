@@ -125,6 +125,10 @@ bool IsAircraftInstalled(int aircraftType, std::string_view simRoot);
 // exclamation icon).
 inline constexpr std::string_view kNotInstalledCaption = "ERROR";
 inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
+// The not-installed message with the folders that were searched for the
+// type's aircraft.cfg below SIM_ROOT (the IAE folder too, for types with one),
+// as the user's system names them.
+std::string NotInstalledMessage(int aircraftType, std::string_view simRoot);
 
 // --- The limits in force ---------------------------------------------------------
 

@@ -19,13 +19,20 @@ std::optional<FuelPlanInput> PlanInputFromEntries(int aircraftType, const FuelEn
   in.cruiseAltitudeFt = entries.cruiseAltitudeFt;
   in.costIndex = entries.costIndex;
   in.zeroFuelWeightKg = EnteredToKilograms(entries.zeroFuelWeight, unitFactor);
-  if (in.distanceNm <= 0 || in.cruiseAltitudeFt <= 0 || in.costIndex <= 0 || in.zeroFuelWeightKg <= 0) {
-    return std::nullopt;
-  }
+  if (!MissingMandatoryEntries(entries, unitFactor).empty()) return std::nullopt;
   in.taxiFuelKg = EnteredToKilograms(entries.taxiFuel, unitFactor);
   in.routeReservePercent = entries.routeReservePercent;
   in.finalFuelKg = EnteredToKilograms(entries.finalFuel, unitFactor);
   return in;
+}
+
+std::vector<MandatoryEntry> MissingMandatoryEntries(const FuelEntries& entries, float unitFactor) {
+  std::vector<MandatoryEntry> missing;
+  if (entries.distanceNm <= 0) missing.push_back(MandatoryEntry::Distance);
+  if (entries.cruiseAltitudeFt <= 0) missing.push_back(MandatoryEntry::CruiseAltitude);
+  if (entries.costIndex <= 0) missing.push_back(MandatoryEntry::CostIndex);
+  if (EnteredToKilograms(entries.zeroFuelWeight, unitFactor) <= 0) missing.push_back(MandatoryEntry::ZeroFuelWeight);
+  return missing;
 }
 
 }  // namespace fuel

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
@@ -53,5 +54,13 @@ struct FuelEntries {
 // altitude, the cost index, or the zero fuel weight after its conversion (1 lb
 // comes to 0 kg); the planner then shows kMandatoryFieldsMessage.
 std::optional<FuelPlanInput> PlanInputFromEntries(int aircraftType, const FuelEntries& entries, float unitFactor);
+
+// The four mandatory entries, in the order of their boxes.
+enum class MandatoryEntry { Distance, CruiseAltitude, CostIndex, ZeroFuelWeight };
+
+// The mandatory entries that stop a plan (0 or less; the zero fuel weight
+// after its conversion), in the order of their boxes; empty when
+// PlanInputFromEntries gives an input.
+std::vector<MandatoryEntry> MissingMandatoryEntries(const FuelEntries& entries, float unitFactor);
 
 }  // namespace fuel

@@ -55,7 +55,9 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Text(kIdStatic, "Trip Fuel", 204, 93, 50, 8),
               Edit(kTripFuelBox, 257, 91, 40, 14, kBorder | kReadOnly | kNumber | kRight | kAutoHScroll),
               Text(kTripFuelUnit, "kg", 304, 93, 24, 8),
-              Text(kIdStatic, "Route Reserve", 204, 111, 50, 8),
+              // Wide enough for its text in the dialog's font (it wrapped
+              // at 50); it still ends where its box begins.
+              Text(kIdStatic, "Route Reserve", 204, 111, 53, 8),
               Edit(kRouteReserveBox, 257, 109, 40, 14, kEntry),
               Text(kIdStatic, "%", 304, 112, 24, 8),
               Text(kIdStatic, "Final Fuel", 204, 129, 50, 8),
@@ -68,7 +70,8 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               DefPushButton(kValidateButton, "Validate", 133, 198, 73, 14, kGroup),
               GroupBox(kIdStatic, "Fuel Management", 7, 218, 325, 84),
               Text(kIdStatic, "FOB", 71, 233, 20, 8),
-              Edit(kFuelOnBoardBox, 109, 228, 124, 18, kReadOnly | kCentre | kSunken),
+              // Its one line in the middle of the box, which is taller than a line.
+              Edit(kFuelOnBoardBox, 109, 228, 124, 18, kReadOnly | kCentre | kCentreVertically | kSunken),
               Text(kFuelOnBoardUnit, "kg", 250, 233, 24, 8),
               // Tank captions centred over where their boxes meet.
               Text(kIdStatic, "LEFT", 70, 255, 20, 8, kCentre),

@@ -1,6 +1,7 @@
 #include "fleetpanel/loadmanager/payload.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "common/files.h"
@@ -16,14 +17,67 @@ bool IsAbsent(std::string_view readResult) { return readResult == common::kUndef
 // The leading integer of a present value; a text without one counts as -1.
 int LeadingValue(std::string_view readResult) { return common::ParseLeadingInt(readResult).value_or(-1); }
 
-std::string StationValue(const char* format, int pounds) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, format, pounds);
-  return buffer;
-}
-
 std::string ReadStation(const common::ProfileSnapshot& file, std::string_view key) {
   return file.GetString(kWeightSection, key, common::kUndefined, kStationReadSize);
+}
+
+// One station as it is written: its key, the design's value before the weight's
+// fixed positions are done, and the station's name, which ends a line that has
+// nothing of its own after the four numbers.
+struct StationFormat {
+  std::string_view key;
+  const char* numbers;    // the weight and the three positions
+  std::string_view name;  // what follows them in a line of ours
+};
+
+// In the order of the loads (business, economy, forward hold, aft hold).
+constexpr std::array<StationFormat, 4> kStationFormats{{
+    {kBusinessStationKey, "%d,   26.0, 0.0, 0.0", ", First"},
+    {kEconomyStationKey, "%d,  0.0, 0.0, 0.0", ", Coach"},
+    {kForwardHoldStationKey, "%d,   16.0, 0.0, 0.0", ", Baggage"},
+    {kAftHoldStationKey, "%d,   0.0, 0.0, 0.0", ", Cargo"},
+}};
+
+std::array<int, 4> LoadsOf(const PayloadState& s) {
+  return {s.businessPax, s.economyPax, s.forwardCargoPct, s.aftCargoPct};
+}
+
+// The largest load of the station at INDEX (in the order of LoadsOf).
+int LoadLimit(const PayloadSpec& spec, std::size_t index) {
+  const std::array<int, 4> limits = {spec.maxBusinessPax, spec.maxEconomyPax, 100, 100};
+  return limits[index];
+}
+
+// Where the fourth of the comma-separated numbers that open VALUE ends, or
+// nothing when VALUE does not open with four numbers.
+std::optional<std::size_t> EndOfFourNumbers(std::string_view value) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  };
+  for (int n = 0; n < 4; ++n) {
+    skipBlanks();
+    if (n > 0) {
+      if (i >= value.size() || value[i] != ',') return std::nullopt;
+      ++i;
+      skipBlanks();
+    }
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+    bool digits = false, point = false;
+    while (i < value.size()) {
+      const char c = value[i];
+      if (c >= '0' && c <= '9') {
+        digits = true;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+      ++i;
+    }
+    if (!digits) return std::nullopt;
+  }
+  return i;
 }
 
 }  // namespace
@@ -70,7 +124,22 @@ void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& 
   state.economyPax = PaxFromStationText(economy);
   state.forwardCargoPct = CargoPctFromStationText(forwardHold, spec.forwardHoldKg);
   state.aftCargoPct = CargoPctFromStationText(aftHold, spec.aftHoldKg);
+  // A stored weight lies within the limits when it is not negative and does not
+  // read as more than the row's maximum; one outside them is saved at the limit.
+  const std::array<int, 4> unlimited = LoadsOf(state);
   ClampPayload(state, spec);
+  const std::array<int, 4> limited = LoadsOf(state);
+  const std::array<const std::string*, 4> texts = {&business, &economy, &forwardHold, &aftHold};
+  state.stored.emplace();
+  for (std::size_t i = 0; i < 4; ++i) {
+    StoredStation& stored = (*state.stored)[i];
+    stored.load = limited[i];
+    stored.pounds.reset();
+    stored.present = !IsAbsent(*texts[i]);
+    if (!stored.present) continue;
+    const std::optional<int> pounds = common::ParseLeadingInt(*texts[i]);
+    if (pounds && *pounds >= 0 && unlimited[i] == limited[i]) stored.pounds = pounds;
+  }
 }
 
 PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpec& spec) {
@@ -106,25 +175,76 @@ StationPounds StationPoundsFor(const PayloadState& state, const PayloadSpec& spe
   p.economy = common::TruncateToInt(s.economyPax * kPersonKg * kLbPerKg);
   p.forwardHold = common::TruncateToInt((s.forwardCargoPct * spec.forwardHoldKg / 100) * kLbPerKg);
   p.aftHold = common::TruncateToInt((s.aftCargoPct * spec.aftHoldKg / 100) * kLbPerKg);
+  // Unchanged loads keep the weights the file held.
+  const std::array<int, 4> loads = LoadsOf(s);
+  const std::array<int*, 4> pounds = {&p.business, &p.economy, &p.forwardHold, &p.aftHold};
+  for (std::size_t i = 0; state.stored && i < 4; ++i) {
+    const StoredStation& stored = (*state.stored)[i];
+    if (stored.pounds && loads[i] == stored.load) *pounds[i] = *stored.pounds;
+  }
   return p;
 }
 
-std::vector<common::ProfileWrite> StationWrites(const PayloadState& state, const PayloadSpec& spec) {
+namespace {
+
+std::array<int, 4> PoundsInLoadOrder(const PayloadState& state, const PayloadSpec& spec) {
   const StationPounds p = StationPoundsFor(state, spec);
-  const std::string section(kWeightSection);
-  return {
-      {section, std::string(kBusinessStationKey), StationValue("\"%d,   26.0, 0.0, 0.0, First\"", p.business)},
-      {section, std::string(kEconomyStationKey), StationValue("\"%d,  0.0, 0.0, 0.0, Coach\"", p.economy)},
-      {section, std::string(kForwardHoldStationKey),
-       StationValue("\"%d,   16.0, 0.0, 0.0, Baggage\"", p.forwardHold)},
-      {section, std::string(kAftHoldStationKey), StationValue("\"%d,   0.0, 0.0, 0.0, Cargo\"", p.aftHold)},
-  };
+  return {p.business, p.economy, p.forwardHold, p.aftHold};
+}
+
+// The value of a station line: in double quotes, the weight and the fixed
+// positions, then TAIL.
+std::string StationValue(const StationFormat& format, int pounds, std::string_view tail) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, format.numbers, pounds);
+  return "\"" + std::string(numbers) + std::string(tail) + "\"";
+}
+
+}  // namespace
+
+std::vector<common::ProfileWrite> StationWrites(const PayloadState& state, const PayloadSpec& spec) {
+  const std::array<int, 4> pounds = PoundsInLoadOrder(state, spec);
+  std::vector<common::ProfileWrite> writes;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const StationFormat& f = kStationFormats[i];
+    writes.push_back({std::string(kWeightSection), std::string(f.key), StationValue(f, pounds[i], f.name)});
+  }
+  return writes;
+}
+
+std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, const PayloadState& state,
+                                                    const PayloadSpec& spec) {
+  const common::ProfileSnapshot file{std::string(content)};
+  const std::array<int, 4> pounds = PoundsInLoadOrder(state, spec);
+  const std::array<int, 4> loads = LoadsOf(state);
+  std::vector<common::ProfileWrite> writes;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const StationFormat& f = kStationFormats[i];
+    // The whole value, however long its comment.
+    const std::string held = file.GetString(kWeightSection, f.key, common::kUndefined, content.size() + 1);
+    std::string_view tail = f.name;
+    // Missing from the loaded file and still at the load that gave: nothing to
+    // save, and whatever this file holds stays.
+    if (state.stored && !(*state.stored)[i].present &&
+        std::clamp(loads[i], 0, LoadLimit(spec, i)) == (*state.stored)[i].load)
+      continue;
+    if (held != common::kUndefined) {
+      if (common::ParseLeadingInt(held) == pounds[i]) continue;  // it holds this weight already
+      if (const std::optional<std::size_t> end = EndOfFourNumbers(held)) tail = std::string_view(held).substr(*end);
+    }
+    writes.push_back({std::string(kWeightSection), std::string(f.key), StationValue(f, pounds[i], tail)});
+  }
+  return writes;
 }
 
 bool SavePayload(const PayloadState& state, std::string_view path, const PayloadSpec& spec) {
   // Never create an aircraft.cfg: a file that has gone away is a failed save.
   if (!common::FileExists(path)) return false;
-  return common::WriteProfileBatch(path, StationWrites(state, spec));
+  std::optional<std::string> content = common::ReadWholeFile(path);
+  if (!content) return false;
+  const std::vector<common::ProfileWrite> writes = StationWritesInto(*content, state, spec);
+  if (writes.empty()) return true;
+  return common::WriteProfileBatch(path, writes);
 }
 
 }  // namespace loadmanager

@@ -8,7 +8,9 @@
 // the pound display factor is the single-precision value nearest to 2.2045855.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,22 @@ struct PayloadSpec {
   int aftHoldKg;             // aft hold capacity at 100 %
 };
 
+// What one station of the loaded file held: whether it was there, the load it
+// read as (limited to its range) and, when the stored weight lies within the
+// limits the window shows, that weight in pounds. A save keeps this weight
+// exactly for as long as the load stays what it read as, and writes no station
+// that was missing while its load stays 0, so that saving an unchanged payload
+// changes no byte of any file.
+struct StoredStation {
+  bool present = false;
+  int load = 0;
+  std::optional<int> pounds;
+};
+
+// The four stations in the order of the loads: business (station_load.4),
+// economy (.5), forward hold (.2), aft hold (.3).
+using StoredStations = std::array<StoredStation, 4>;
+
 // The payload of one open load manager.
 struct PayloadState {
   float weightFactor = kKilogramDisplayFactor;  // 1.0 for kg, kPoundDisplayFactor for lb
@@ -63,6 +81,7 @@ struct PayloadState {
   std::string mainCfgPath;      // aircraft.cfg of the type's folder
   std::string iaeCfgPath;       // aircraft.cfg of the IAE folder; empty when the type has none
   bool isInstalled = false;     // at least one of the two files can be read
+  std::optional<StoredStations> stored;  // what LoadPayload found; nothing for a payload not loaded
 };
 
 // What one recomputation shows; every weight is in the display unit except
@@ -92,7 +111,8 @@ int CargoPctFromStationText(std::string_view readResult, int holdKg);
 void ClampPayload(PayloadState& state, const PayloadSpec& spec);
 
 // Fills emptyWeightKg and the four loads from the file at PATH, each load
-// limited to its range. A missing or unreadable file counts as every key absent.
+// limited to its range, and records what each station held (stored). A missing
+// or unreadable file counts as every key absent.
 void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec);
 
 // The values shown for STATE, without side effects.
@@ -103,7 +123,9 @@ PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpe
 // CurrentZfwKg, which the load manager passes).
 PayloadWeights RecomputePayload(PayloadState& state, const PayloadSpec& spec, int& currentZfwKg);
 
-// Whole-pound weights written into the stations (independent of weightFactor).
+// Whole-pound weights written into the stations (independent of weightFactor):
+// a station whose load is still the one it was loaded with keeps its stored
+// weight when that lies within the limits; any other gets the weight of its load.
 struct StationPounds {
   int business;     // station_load.4
   int economy;      // station_load.5
@@ -117,10 +139,20 @@ StationPounds StationPoundsFor(const PayloadState& state, const PayloadSpec& spe
 // limited first.
 std::vector<common::ProfileWrite> StationWrites(const PayloadState& state, const PayloadSpec& spec);
 
-// Writes the four station lines into the existing file at PATH as one atomic
-// batch. Returns false, leaving the file as it was, when the write fails. The
-// caller writes only to a file that exists (FileExists) so that no
-// aircraft.cfg is ever created.
+// The station writes that make the file CONTENT hold STATE's payload: a station
+// whose value already starts with its weight is left alone (no write), as is a
+// station that the loaded file lacked while its load is unchanged; a
+// written value keeps the text that followed the four numbers of the station's
+// line (a comment, or the station's name), or ends with the station's own name
+// when the line had no four numbers.
+std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, const PayloadState& state,
+                                                    const PayloadSpec& spec);
+
+// Makes the existing file at PATH hold the payload: the writes of
+// StationWritesInto as one atomic batch, or no write at all when every station
+// already holds its weight (the file keeps every byte). Returns false, leaving
+// the file as it was, when the write fails. The caller writes only to a file
+// that exists (FileExists) so that no aircraft.cfg is ever created.
 bool SavePayload(const PayloadState& state, std::string_view path, const PayloadSpec& spec);
 
 }  // namespace loadmanager

@@ -126,7 +126,8 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(this, state_);
   if (!aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
-    MessageBox(aircraft::kNotInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
+    MessageBox(aircraft::NotInstalledMessage(state_.AircraftType, state_.SimRoot), aircraft::kNotInstalledCaption,
+               ui::MessageIcon::Exclamation);
   } else {
     const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
     if (ended.endCode == ui::kIdOk && ended.saved) {
@@ -155,7 +156,8 @@ void CMainMenuDlg::OnFuelPlanner() {
   if (aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
     fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
   } else {
-    MessageBox(aircraft::kNotInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
+    MessageBox(aircraft::NotInstalledMessage(state_.AircraftType, state_.SimRoot), aircraft::kNotInstalledCaption,
+               ui::MessageIcon::Exclamation);
   }
   state_.AircraftType = aircraft::kNoAircraft;
 }

@@ -348,6 +348,16 @@ int wmain(int argc, wchar_t** argv) {
     Out(RectText(c));
     return 0;
   }
+  if (cmd == "hscroll") {
+    // Whether the control has a horizontal scroll bar, how far a list box
+    // scrolls sideways, and the width of its client area, in pixels.
+    RECT client{};
+    GetClientRect(c, &client);
+    const bool bar = (GetWindowLongW(c, GWL_STYLE) & WS_HSCROLL) != 0;
+    Out(std::string(bar ? "1" : "0") + " " + std::to_string(SendMessageW(c, LB_GETHORIZONTALEXTENT, 0, 0)) + " " +
+        std::to_string(client.right - client.left));
+    return 0;
+  }
   if (cmd == "text") {
     if (IsClass(c, WC_COMBOBOXW)) {
       const LRESULT sel = SendMessageW(c, CB_GETCURSEL, 0, 0);

@@ -89,13 +89,33 @@ Bitmap InDialogUnits(HWND dialog, Bitmap picture) {
   return Bitmap(std::move(data));
 }
 
+// Moves the text of a (multi-line) edit box down to the middle of its height:
+// its formatting rectangle becomes one line high, centred.
+void CentreEditText(HWND h) {
+  RECT client{};
+  GetClientRect(h, &client);
+  HDC dc = GetDC(h);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  const int line = tm.tmHeight;
+  const int top = std::max(0, (static_cast<int>(client.bottom) - line) / 2);
+  RECT r{client.left + 1, top, client.right - 1, top + line};
+  SendMessageW(h, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+}
+
 void PrepareControls(detail::DialogWindow& w, const DialogTemplate& t) {
   const std::vector<HWND> children = ChildrenInOrder(w.hwnd);
   for (std::size_t i = 0; i < t.controls.size(); ++i) {
     const ControlTemplate& c = t.controls[i];
     HWND h = i < children.size() ? children[i] : GetDlgItem(w.hwnd, c.id);
     if (!h) continue;
-    if (c.kind == ControlKind::ComboBox) {
+    if (c.kind == ControlKind::Edit && c.Has(kCentreVertically)) {
+      CentreEditText(h);
+    } else if (c.kind == ControlKind::ComboBox) {
       for (const std::string& item : c.items) {
         SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
       }
@@ -423,8 +443,26 @@ std::string CDialog::ComboGetText(int id, int index) const {
 }
 
 int CDialog::ListAddString(int id, std::string_view text) {
-  if (!Item(window_, id)) return -1;
-  return static_cast<int>(Send(window_, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str())));
+  HWND h = Item(window_, id);
+  if (!h) return -1;
+  const std::wstring wide = Widen(text);
+  const int index = static_cast<int>(SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+  // A list box scrolls sideways only as far as told: the widest line so far,
+  // in the list's own font, plus a little room after it. (The template says
+  // whether it has the bar: the list takes WS_HSCROLL away while it hides it.)
+  const ControlTemplate* c = template_->Find(id);
+  if (c != nullptr && c->Has(kHScroll)) {
+    if (HDC dc = GetDC(h)) {
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+      SelectObject(dc, old);
+      ReleaseDC(h, dc);
+      const LRESULT extent = SendMessageW(h, LB_GETHORIZONTALEXTENT, 0, 0);
+      if (size.cx + 8 > extent) SendMessageW(h, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(size.cx + 8), 0);
+    }
+  }
+  return index;
 }
 
 int CDialog::ListGetCount(int id) const { return static_cast<int>(Send(window_, id, LB_GETCOUNT)); }

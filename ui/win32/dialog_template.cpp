@@ -53,6 +53,7 @@ ItemStyles StylesOf(const ControlTemplate& c) {
   if (c.Has(kTabStop)) s.style |= WS_TABSTOP;
   if (c.Has(kBorder)) s.style |= WS_BORDER;
   if (c.Has(kVScroll)) s.style |= WS_VSCROLL;
+  if (c.Has(kHScroll)) s.style |= WS_HSCROLL;
   if (c.Has(kClipSiblings)) s.style |= WS_CLIPSIBLINGS;
   if (c.Has(kSunken)) s.ex |= WS_EX_STATICEDGE;
   if (c.Has(kClientEdge)) s.ex |= WS_EX_CLIENTEDGE;
@@ -117,7 +118,8 @@ ItemStyles StylesOf(const ControlTemplate& c) {
       if (c.Has(kReadOnly)) s.style |= ES_READONLY;
       if (c.Has(kNumber)) s.style |= ES_NUMBER;
       if (c.Has(kAutoHScroll)) s.style |= ES_AUTOHSCROLL;
-      if (c.Has(kMultiline)) s.style |= ES_MULTILINE;
+      // Only a multi-line edit box lets its text be placed below its top.
+      if (c.Has(kMultiline) || c.Has(kCentreVertically)) s.style |= ES_MULTILINE;
       break;
     case ControlKind::ComboBox:
       s.cls.atom = 0x0085;
