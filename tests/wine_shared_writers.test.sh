@@ -171,7 +171,7 @@ status=${PIPESTATUS[0]}
 [ "$status" -ne 124 ] || fail "the upgrade run hung on the FIFO log"
 problem="The install log VantorUpgrade\\Install_v2_Vol1.log cannot be written"
 case "$(echo "$out" | head -n 1)" in "$problem"*) ;; *) fail "first line: $(echo "$out" | head -n 1)" ;; esac
-case "$(echo "$out" | tail -n 2 | head -n 1)" in "$problem"*) ;; *) fail "summary: $(echo "$out" | tail -n 2)" ;; esac
+case "$(echo "$out" | tail -n 1)" in "$problem"*) ;; *) fail "summary: $(echo "$out" | tail -n 2)" ;; esac
 [ -p "$root/VantorUpgrade/Install_v2_Vol1.log" ] || fail "the FIFO was replaced"
 
 [ "$failures" -eq 0 ] && echo "ok"

@@ -33,6 +33,7 @@ packages=(
   x11-xkb-utils     # setxkbmap: the French keymap of the key assignment windows' Wine test
   zip               # tools/make-release.sh packs the release
   unzip             # the release test unpacks it
+  librsvg2-bin      # rsvg-convert: tools/art/render.sh draws the pictures from their sources
 )
 
 # The 32-bit Wine of the 32-bit programs' real-window tests (i386 packages).
