@@ -14,7 +14,9 @@ set -u
 FLEETCLI=${FLEETCLI:?FLEETCLI must name the fleetcli program}
 SRC=${FLEET_SOURCE_DIR:?}
 WORK=$(mktemp -d)
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$WORK"' EXIT
+# Only the Wine session of this test's own prefix is ended: a bare
+# "wineserver -k" would end the default prefix's, which other tests may use.
+trap '[ -d "$WORK/prefix" ] && WINEPREFIX="$WORK/prefix" wineserver -k >/dev/null 2>&1; rm -rf "$WORK"' EXIT
 
 failures=0
 passes=0

@@ -12,7 +12,10 @@ if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A Wine prefix of its own: nothing another test does to a shared prefix
+# (ending its Wine session) can cut a write short here.
+export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 file="$work/Prefs.cfg"
 printf '[Common]\r\nUnitSystem=0\r\n' >"$file"
 winfile="Z:$(echo "$file" | tr / '\\')"
@@ -43,7 +46,7 @@ for w in 0 1; do
 done
 [ "$lost" -eq 0 ] || fail "$lost of $((2 * writes)) updates lost"
 [ "$("$FLEETCLI" ini get "$file" Common UnitSystem)" = "0" ] || fail "UnitSystem lost"
-left=$(ls -A "$work" | grep -v -e '^Prefs.cfg$' -e '^err[01]$')
+left=$(ls -A "$work" | grep -v -e '^Prefs.cfg$' -e '^err[01]$' -e '^prefix$')
 [ -z "$left" ] || fail "left beside the file: $left"
 
 echo "2 Wine writers x $writes writes: $lost updates lost"
