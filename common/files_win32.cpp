@@ -258,8 +258,13 @@ HANDLE TakeLock(const NativeString& target, std::string& why) {
         continue;
       }
       // A lock file that its last holder removes cannot be opened until the
-      // handles on it are closed.
-      if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && GetTickCount64() - start < 60000) {
+      // handles on it are closed. With no file at the name, access is denied
+      // by the folder itself (a protected folder): that is said at once, not
+      // after the wait (a moment only, for a removal seen half-way).
+      const ULONGLONG waited = GetTickCount64() - start;
+      const bool nothingThere = attributes == INVALID_FILE_ATTRIBUTES;
+      if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+          waited < (nothingThere ? 500u : 60000u)) {
         Sleep(2);
         continue;
       }

@@ -107,6 +107,13 @@ expect_true "the About box closes" wine_wait_gone "About FS9 Vantor Config" 10
 # An immutable folder refuses new files to everyone, as "Program Files" does
 # to a user without administrator rights.
 a320_folder="$sim/Aircraft/Tessary Zel A320"
+# A change to save (an OK without one writes nothing), one that keeps the zero
+# fuel weight below its maximum so no save-anyway question comes first.
+empty_aft_hold() {
+  wine_mouse_click "A320 Load Manager" 1014
+  wine_wait_value 1014 5 focus "A320 Load Manager"
+  wine_key "A320 Load Manager" home
+}
 if chattr +i "$a320_folder" 2>/dev/null; then
   trap 'chattr -i "$a320_folder" 2>/dev/null; wine_teardown' EXIT
   before=$(md5sum <"$a320_folder/Aircraft.cfg")
@@ -116,7 +123,7 @@ if chattr +i "$a320_folder" 2>/dev/null; then
   wine_wait_value 1 10 checked "$SELECTOR" 1010
   wine_click "$SELECTOR" 2
   expect_true "the A320 load manager opens" wine_wait_window "A320 Load Manager" 20
-  wine_key "A320 Load Manager" end >/dev/null 2>&1 || true
+  empty_aft_hold
   wine_click "A320 Load Manager" 1
   expect_true "the ERROR box opens" wine_wait_window ERROR 20
   box=$(wine_probe controls ERROR)
@@ -142,6 +149,7 @@ if chattr +i "$a320_folder" 2>/dev/null; then
   wine_wait_value 1 10 checked "$SELECTOR" 1010
   wine_click "$SELECTOR" 2
   expect_true "the A320 load manager opens again" wine_wait_window "A320 Load Manager" 20
+  empty_aft_hold
   wine_click "A320 Load Manager" 1
   expect_true "the ERROR box opens again" wine_wait_window ERROR 20
   yes_id=$(wine_probe controls ERROR | awk -F'\t' '$2 == "Button" && $7 ~ /Yes/ { print $1; exit }')
