@@ -51,9 +51,12 @@ void UpgradeRun::Halt(std::string_view text, std::string_view caption) {
   out_.ReportError(text, caption);
 }
 
+// The current entry's aircraft folder below the simulator's folder.
+std::string UpgradeRun::AircraftFolder() const { return Join(m_szRoot, "\\", Current().folder); }
+
 void UpgradeRun::LocateGauge() {
   const UpgradeEntry& e = Current();
-  panelFolderPath = Join(m_szRoot, "\\", e.folder);
+  panelFolderPath = AircraftFolder();
   if (e.inGaugesFolder == 0) panelFolderPath += "\\panel";
   gaugePath = Join(panelFolderPath, "\\", e.gaugeName) + ".gau";
   gaugePresent = files_.FileExists(gaugePath);
@@ -86,7 +89,7 @@ bool UpgradeRun::RestoreGaugeFromBackup() {
 bool UpgradeRun::AircraftCfgIncomplete() {
   const UpgradeEntry& e = Current();
   if (e.inGaugesFolder != 0) return false;
-  const std::string cfg = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
+  const std::string cfg = AircraftFolder() + "\\aircraft.cfg";
   return files_.FileExists(cfg) && !AircraftCfgUpgraded(cfg);
 }
 
@@ -199,8 +202,9 @@ void UpgradeRun::UpgradeAircraftCfg() {
   const UpgradeEntry& e = Current();
   if (e.inGaugesFolder != 0) return;
   out_.AddLine("Updating aircraft.cfg...");
-  cfgBackupPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.upg1";
-  cfgPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
+  const std::string folder = AircraftFolder();
+  cfgBackupPath = folder + "\\aircraft.upg1";
+  cfgPath = folder + "\\aircraft.cfg";
   out_.AddLine(cfgPath);
   if (!files_.FileExists(cfgBackupPath)) {
     out_.AddLine("Creating a backup copy of the aircraft.cfg file named aircraft.upg1...");

@@ -98,6 +98,7 @@ class UpgradeRun {
   bool AircraftCfgIncomplete();
   void Halt(std::string_view text, std::string_view caption);
   const UpgradeEntry& Current() const;
+  std::string AircraftFolder() const;
 
   OutputChannels& out_;
   RunHooks& hooks_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/fuel/box_text.h"
+#include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/loadsheet/loadsheet.h"
@@ -814,7 +814,7 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
     EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77001", "11660", "61206",
                                                        "64500", "3294"}));
     EXPECT_EQ(v.Text(fuel::kLimitingText), "Underload 1000 kg\nlimited by MZFW");
-    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kWhite);
+    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, ui::palette::kWhite);
     EXPECT_TRUE(v.Enabled(fuel::kLoadsheetButton));
   });
   // Pounds: every weight rewritten from the kept kilograms.
@@ -828,9 +828,9 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
   s.Click(fuel::kMetricRadio).Type(fuel::kZeroFuelWeightBox, "64000").Click(fuel::kValidateButton);
   s.Inspect([](DialogView& v) {
     EXPECT_EQ(v.Text(fuel::kZeroFuelWeightMarginBox), "-3000");
-    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kOverLimitColor);
-    EXPECT_EQ(v.Colors(fuel::kTakeOffWeightActualBox).back, fuel::kWhite);
-    EXPECT_EQ(v.Colors(fuel::kLandingWeightActualBox).back, fuel::kOverLimitColor);
+    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, ui::palette::kLightRed);
+    EXPECT_EQ(v.Colors(fuel::kTakeOffWeightActualBox).back, ui::palette::kWhite);
+    EXPECT_EQ(v.Colors(fuel::kLandingWeightActualBox).back, ui::palette::kLightRed);
     EXPECT_EQ(v.Text(fuel::kLimitingText).rfind("Over MZFW by 3000 kg, MLW by ", 0), 0u) << v.Text(fuel::kLimitingText);
   });
   s.Cancel();

@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace loadmanager;
+using namespace ui::palette;
 using ui::headless::DialogView;
 using ui::headless::Key;
 using ui::headless::Scene;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
@@ -17,6 +16,8 @@
 #include "fleetpanel/state/run_state.h"
 
 namespace fuel {
+
+using namespace ui::palette;
 
 const ui::DialogTemplate& FuelPlannerTemplate() {
   using namespace ui;
@@ -203,15 +204,13 @@ void FuelPlanner::DoDataExchange() {
 bool FuelPlanner::OnInitDialog() {
   ui::CDialog::OnInitDialog();
 
-  const ui::Color outer = ui::Rgb(255, 255, 128);
-  const ui::Color inner = ui::Rgb(255, 200, 130);
-  m_LeftOuterTank.SetBackgroundColor(outer);
-  m_RightOuterTank.SetBackgroundColor(outer);
-  m_LeftInnerTank.SetBackgroundColor(inner);
-  m_RightInnerTank.SetBackgroundColor(inner);
-  m_CenterTank.SetBackgroundColor(ui::Rgb(192, 255, 192));
-  m_FuelOnBoard.SetBackgroundColor(ui::Rgb(0, 0, 150));
-  m_FuelOnBoard.SetForegroundColor(ui::Rgb(255, 255, 255));
+  m_LeftOuterTank.SetBackgroundColor(kLightYellow);
+  m_RightOuterTank.SetBackgroundColor(kLightYellow);
+  m_LeftInnerTank.SetBackgroundColor(kLightOrange);
+  m_RightInnerTank.SetBackgroundColor(kLightOrange);
+  m_CenterTank.SetBackgroundColor(kPaleGreen);
+  m_FuelOnBoard.SetBackgroundColor(kDarkBlue);
+  m_FuelOnBoard.SetForegroundColor(kWhite);
 
   SetDlgItemInt(kCostIndexBox, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
@@ -308,7 +307,7 @@ void FuelPlanner::ShowLimits() {
     ShowWeight(kLimitRows[i].actual, c.actualKg);
     ShowWeight(kLimitRows[i].max, c.maxKg);
     ShowWeight(kLimitRows[i].margin, c.marginKg);
-    const ui::Color back = c.exceeded ? kOverLimitColor : kWhite;
+    const ui::Color back = c.exceeded ? kLightRed : kWhite;
     if (actualBoxes_[i].GetBackgroundColor() != back) actualBoxes_[i].SetBackgroundColor(back);
   }
   SetDlgItemText(kLimitingText, loadsheet::LimitingSummary(w, m_fUnitFactor));

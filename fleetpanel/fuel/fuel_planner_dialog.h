@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/dialog.h"
+#include "ui/palette.h"
 #include "ui/template.h"
 
 namespace fleetpanel {
@@ -61,9 +62,8 @@ inline constexpr int kLimitingText = 1048;
 inline constexpr int kLimitsSourceText = 1049;
 inline constexpr int kLoadsheetButton = 1050;  // enabled after the first plan
 
-// The weight boxes: white, or marked when above their limits.
-inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
-inline constexpr ui::Color kOverLimitColor = ui::Rgb(255, 150, 150);
+// The weight boxes: white, or marked light red when above their limits
+// (ui/palette.h).
 
 // Template 142, "Fuel Planner".
 const ui::DialogTemplate& FuelPlannerTemplate();

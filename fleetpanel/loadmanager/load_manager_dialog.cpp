@@ -2,6 +2,8 @@
 
 namespace loadmanager {
 
+using namespace ui::palette;
+
 namespace {
 
 // The rows in refresh order: trackbar, its count or percent box, its gauge.

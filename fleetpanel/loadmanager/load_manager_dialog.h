@@ -14,6 +14,7 @@
 #include "fleetpanel/loadmanager/variants.h"
 #include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
+#include "ui/palette.h"
 
 namespace loadmanager {
 
@@ -55,17 +56,7 @@ inline constexpr int IDC_IMPERIAL = 1032;
 inline constexpr int IDC_MAX_ZFW = 1036;
 inline constexpr int IDC_ZFW_ROOM = 1037;
 
-// Colours of the boxes and gauges.
-inline constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 128);
-inline constexpr ui::Color kLightOrange = ui::Rgb(255, 200, 130);
-inline constexpr ui::Color kPaleGreen = ui::Rgb(192, 255, 192);
-inline constexpr ui::Color kLightGreen = ui::Rgb(128, 255, 128);
-inline constexpr ui::Color kDarkBlue = ui::Rgb(0, 0, 150);
-inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
-// The marks of a zero fuel weight above its maximum: the zero fuel weight box
-// turns red, the room box light red.
-inline constexpr ui::Color kOverLimitRed = ui::Rgb(200, 0, 0);
-inline constexpr ui::Color kLightRed = ui::Rgb(255, 150, 150);
+// Colours of the boxes and gauges: ui/palette.h.
 
 // The font of the zero-fuel-weight box.
 inline const ui::FontSpec kZfwFont{"Tahoma", 9, 700};
