@@ -113,15 +113,15 @@ class UpgradeRun {
   int gaugesFound_ = 0;  // entries whose gauge was there
 
   // Working values of the current entry, always set before they are read.
-  bool gaugePresent = false;
-  bool alreadyUpgraded = false;
-  bool backupFound = false;
-  std::string panelFolderPath;
-  std::string gaugePath;
-  std::string backupPath;
-  std::string cfgPath;
-  std::string cfgBackupPath;
-  std::string basePath;  // backupPath when a backup was found, else gaugePath
+  bool gaugePresent_ = false;
+  bool alreadyUpgraded_ = false;
+  bool backupFound_ = false;
+  std::string panelFolderPath_;
+  std::string gaugePath_;
+  std::string backupPath_;
+  std::string cfgPath_;
+  std::string cfgBackupPath_;
+  std::string basePath_;  // backupPath_ when a backup was found, else gaugePath_
 };
 
 }  // namespace gaugepatcher
