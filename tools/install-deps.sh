@@ -33,6 +33,7 @@ packages=(
   x11-xkb-utils     # setxkbmap: the French keymap of the key assignment windows' Wine test
   zip               # tools/make-release.sh packs the release
   unzip             # the release test unpacks it
+  clang-tidy        # the naming check, tests/clang_tidy_naming.test.sh
 )
 
 # The 32-bit Wine of the 32-bit programs' real-window tests (i386 packages).
