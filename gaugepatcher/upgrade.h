@@ -36,7 +36,7 @@ enum class UpgradeStep {
   UpgradeAircraftCfg,
   CloseEntry,
   EntryDone,     // the entry's last step has run; ticks do nothing until Advance
-  Halted = 999,  // set by every failure; ticks do nothing until Advance
+  Halted,        // set by every failure; ticks do nothing until Advance
 };
 
 inline constexpr std::string_view kPatchProgramName = "patch.bin";
