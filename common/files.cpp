@@ -27,18 +27,18 @@ namespace internal {
 namespace {
 
 // Why the last write of this thread failed.
-thread_local std::string lastWriteFailure;
+thread_local std::string g_lastWriteFailure;
 
 constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
 bool WriteFails(std::string why) {
-  lastWriteFailure = std::move(why);
+  g_lastWriteFailure = std::move(why);
   return false;
 }
 
-void ClearWriteFailure() { lastWriteFailure.clear(); }
+void ClearWriteFailure() { g_lastWriteFailure.clear(); }
 
 std::map<NativeString, FileHandle>& HeldLocks() {
   static std::map<NativeString, FileHandle> held;
@@ -102,7 +102,7 @@ NativeString StagingPath(const NativeString& target) { return HiddenSibling(targ
 
 NativeString LockPath(const NativeString& target) { return HiddenSibling(target, ".fleet-lock"); }
 
-std::string LastWriteFailure() { return lastWriteFailure; }
+std::string LastWriteFailure() { return g_lastWriteFailure; }
 
 StagingFile::StagingFile(const NativeString& target, bool create)
     : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {

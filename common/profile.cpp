@@ -31,10 +31,10 @@ struct Line {
   std::size_t next;
 };
 
-enum class Kind { kOther, kSection, kKey };
+enum class Kind { Other, Section, Key };
 
 struct Parsed {
-  Kind kind = Kind::kOther;
+  Kind kind = Kind::Other;
   std::string_view name;   // section name or key name
   std::string_view value;  // key value, trimmed, quotes kept
 };
@@ -95,13 +95,13 @@ Parsed ParseLine(std::string_view content, const Line& line) {
   if (text.empty() || text.front() == ';') return p;
   if (text.front() == '[') {
     std::size_t close = text.find(']');
-    p.kind = Kind::kSection;
+    p.kind = Kind::Section;
     p.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return p;
   }
   std::size_t eq = text.find('=');
   if (eq == std::string_view::npos) return p;
-  p.kind = Kind::kKey;
+  p.kind = Kind::Key;
   p.name = Trim(text.substr(0, eq));
   p.value = Trim(text.substr(eq + 1));
   return p;
@@ -125,8 +125,8 @@ std::string_view Unquote(std::string_view v) {
 
 // A write must not be able to change the structure of the file.
 bool IsSafeWrite(const ProfileWrite& w) {
-  auto has_break = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
-  if (has_break(w.section) || has_break(w.key) || has_break(w.value)) return false;
+  auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+  if (hasBreak(w.section) || hasBreak(w.key) || hasBreak(w.value)) return false;
   if (Trim(w.section).empty() || w.section.find(']') != std::string::npos) return false;
   std::string_view key = Trim(w.key);
   if (key.empty() || key.front() == '[' || key.front() == ';' || w.key.find('=') != std::string::npos) return false;
@@ -188,7 +188,7 @@ class BatchEditor {
       last_ = line;
       if (current == nullptr && !StartsSection(content_, line)) return;  // outside the sections named
       const Parsed p = ParseLine(content_, line);
-      if (p.kind == Kind::kSection) {
+      if (p.kind == Kind::Section) {
         // Only the first section of a name is ever read or written.
         const auto it = sections_.find(p.name);
         current = it != sections_.end() && !it->second.seen ? &it->second : nullptr;
@@ -196,7 +196,7 @@ class BatchEditor {
           current->seen = true;
           current->lastEntry = line;
         }
-      } else if (p.kind == Kind::kKey && current) {
+      } else if (p.kind == Kind::Key && current) {
         current->lastEntry = line;
         const std::size_t nameEnd = static_cast<std::size_t>(p.name.data() - content_.data()) + p.name.size();
         current->keys.try_emplace(p.name, Key{line, content_.substr(line.begin, nameEnd - line.begin)});
@@ -392,21 +392,21 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
   key = Trim(key);
   // The first section of that name is searched; the search stops at the
   // header after it.
-  enum class State { kBefore, kInside, kDone } state = State::kBefore;
+  enum class State { Before, Inside, Done } state = State::Before;
   std::optional<std::string_view> found;
   ForEachLine(content, [&](const Line& line) {
-    if (state == State::kDone) return false;
-    if (state == State::kBefore && !StartsSection(content, line)) return true;
+    if (state == State::Done) return false;
+    if (state == State::Before && !StartsSection(content, line)) return true;
     const Parsed p = ParseLine(content, line);
-    if (p.kind == Kind::kSection) {
-      if (state == State::kInside) {
-        state = State::kDone;
+    if (p.kind == Kind::Section) {
+      if (state == State::Inside) {
+        state = State::Done;
       } else if (EqualsIgnoreCase(p.name, section)) {
-        state = State::kInside;
+        state = State::Inside;
       }
-    } else if (state == State::kInside && p.kind == Kind::kKey && EqualsIgnoreCase(p.name, key)) {
+    } else if (state == State::Inside && p.kind == Kind::Key && EqualsIgnoreCase(p.name, key)) {
       found = Unquote(p.value);
-      state = State::kDone;
+      state = State::Done;
     }
     return true;
   });
@@ -434,13 +434,13 @@ ProfileSnapshot::ProfileSnapshot(std::string_view content, std::initializer_list
     // Outside the sections indexed only the headers are looked at.
     if (current == nullptr && !StartsSection(content, line)) return true;
     const Parsed p = ParseLine(content, line);
-    if (p.kind == Kind::kSection) {
+    if (p.kind == Kind::Section) {
       current = nullptr;
       if (!wanted(p.name)) return true;
       // Only the first section of a name is searched.
       auto [it, added] = index_.try_emplace(Folded(p.name));
       if (added) current = &it->second;
-    } else if (p.kind == Kind::kKey && current) {
+    } else if (p.kind == Kind::Key && current) {
       current->try_emplace(Folded(p.name), Unquote(p.value));
     }
     return true;
@@ -455,23 +455,23 @@ std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, 
   return std::string_view(k->second);
 }
 
-std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key, std::string_view default_value,
+std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                        std::size_t size) const {
   if (size == 0) return {};
-  std::string result(Find(section, key).value_or(default_value));
+  std::string result(Find(section, key).value_or(defaultValue));
   if (result.size() > size - 1) result.resize(size - 1);
   return result;
 }
 
-int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int default_value) const {
+int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
   const std::optional<std::string_view> found = Find(section, key);
-  if (!found || found->empty()) return default_value;
+  if (!found || found->empty()) return defaultValue;
   return ParseLeadingInt(*found).value_or(0);
 }
 
 std::string GetProfileString(std::string_view path, std::string_view section, std::string_view key,
-                             std::string_view default_value, std::size_t size) {
-  std::string result(default_value);
+                             std::string_view defaultValue, std::size_t size) {
+  std::string result(defaultValue);
   ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
     std::string found;
     if (content && FindProfileValue(*content, section, key, found)) result = std::move(found);
@@ -481,13 +481,13 @@ std::string GetProfileString(std::string_view path, std::string_view section, st
   return result;
 }
 
-int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int default_value) {
+int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int defaultValue) {
   std::optional<std::string> found;
   ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
     std::string value;
     if (content && FindProfileValue(*content, section, key, value)) found = std::move(value);
   });
-  if (!found || found->empty()) return default_value;
+  if (!found || found->empty()) return defaultValue;
   return ParseLeadingInt(*found).value_or(0);
 }
 

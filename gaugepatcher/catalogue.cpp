@@ -8,7 +8,7 @@ namespace gaugepatcher {
 
 // Rows 2 and 3 (the A319 IAE and the corporate A319) carry the same gauge, so
 // they share its name, package and digests; their folders differ.
-const std::array<UpgradeEntry, kUpgradeEntryCount> UpgradeCatalogue = {{
+const std::array<UpgradeEntry, kUpgradeEntryCount> kUpgradeCatalogue = {{
     {"A318 CFM", "Aircraft\\Tessary Zel A318", "A318CFM_Tessary", GP_V1_A318CFM_Tessary, GP_V2_A318CFM_Tessary,
      "VantorUpgrade\\A318CFM_fs9.pak2", 0},
     {"A319 CFM", "Aircraft\\Tessary Zel A319", "A319CFM_Tessary", GP_V1_A319CFM_Tessary, GP_V2_A319CFM_Tessary,

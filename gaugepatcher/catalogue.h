@@ -19,7 +19,7 @@ struct UpgradeEntry {
 
 inline constexpr int kUpgradeEntryCount = 10;
 
-extern const std::array<UpgradeEntry, kUpgradeEntryCount> UpgradeCatalogue;
+extern const std::array<UpgradeEntry, kUpgradeEntryCount> kUpgradeCatalogue;
 
 // True when the build compiled in the digests of our own fixture gauges
 // (tests/fixtures/gauges), false when a vendor's digests file was named.

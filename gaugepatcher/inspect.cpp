@@ -36,22 +36,22 @@ void Plan(EntryInspection& x, const Inspection& run) {
   // first, and then planned as the Upgrade v1 gauge without a backup.
   const bool restore = x.gauge == Release::kAbsent && x.backup == Release::kUpgradeV1;
   if (!restore && (x.gauge == Release::kAbsent || x.gauge == Release::kUnreadable)) {
-    x.action = PlannedAction::kSkip;
+    x.action = PlannedAction::Skip;
     x.plan = "skip: gauge not installed";
     if (x.gauge == Release::kUnreadable) x.notes.push_back("the gauge file is there but cannot be read");
     return;
   }
   if (x.gauge == Release::kUpgradeV2) {
-    x.action = PlannedAction::kNothing;
+    x.action = PlannedAction::Nothing;
     x.plan = "nothing: Upgrade v2 already installed";
     if (aircraft && x.cfgPresent && !keysSet) {
       // An earlier run stopped before its aircraft.cfg step: this run completes it.
       if (x.cfgBackupUnreadable) {
-        x.action = PlannedAction::kFail;
+        x.action = PlannedAction::Fail;
         x.plan = "complete the aircraft.cfg step, then fail: \"Error in copying the backup aircraft file\" (an "
                  "unreadable aircraft.upg1 is in the way)";
       } else {
-        x.action = PlannedAction::kUpgrade;
+        x.action = PlannedAction::Upgrade;
         x.plan = x.cfgBackupPresent ? "complete the aircraft.cfg step: keep aircraft.upg1, add the two keys"
                                     : "complete the aircraft.cfg step: copy aircraft.cfg to aircraft.upg1, add the "
                                       "two keys";
@@ -64,33 +64,33 @@ void Plan(EntryInspection& x, const Inspection& run) {
   const bool backupReadable = !restore && x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
   const Release base = restore ? Release::kUpgradeV1 : backupReadable ? x.backup : x.gauge;
   if (base != Release::kUpgradeV1) {
-    x.action = PlannedAction::kFail;
+    x.action = PlannedAction::Fail;
     x.plan = std::string("fail: \"The ") + name + " gauge is not the right one.\" (" +
              (backupReadable ? "the backup" : "the gauge") + " is not Upgrade v1); nothing is changed";
     return;
   }
   if (!backupReadable && x.backup == Release::kUnreadable) {
-    x.action = PlannedAction::kFail;
+    x.action = PlannedAction::Fail;
     x.plan = "fail: \"Error in copying the backup gauge file\" (an unreadable backup is in the way); nothing is changed";
     return;
   }
   std::string plan = backupReadable ? "upgrade from the existing backup" : "back up the gauge, upgrade it";
   if (restore) plan = "restore the gauge from its Upgrade v1 backup, " + plan;
   if (!patchProgramPresent) {
-    x.action = PlannedAction::kFail;
+    x.action = PlannedAction::Fail;
     x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
                     "its backup remains";
     return;
   }
   if (run.patchProgramProblem) {
-    x.action = PlannedAction::kFail;
+    x.action = PlannedAction::Fail;
     x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
                     "its backup remains";
     x.notes.push_back(PatcherProblemNote(*run.patchProgramProblem));
     return;
   }
   if (!x.packagePresent) {
-    x.action = PlannedAction::kFail;
+    x.action = PlannedAction::Fail;
     x.plan = plan + ", then fail: the package is missing, so no Upgrade v2 gauge is made; the backup is restored";
     return;
   }
@@ -99,20 +99,20 @@ void Plan(EntryInspection& x, const Inspection& run) {
       plan += "; keep aircraft.upg1, add the two keys to aircraft.cfg";
       if (!x.cfgPresent) x.notes.push_back("aircraft.cfg is missing: the run creates one holding only the two keys");
     } else if (x.cfgBackupUnreadable) {
-      x.action = PlannedAction::kFail;
+      x.action = PlannedAction::Fail;
       x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (an unreadable aircraft.upg1 is in "
                       "the way); the gauge stays upgraded";
       return;
     } else if (x.cfgPresent) {
       plan += "; copy aircraft.cfg to aircraft.upg1, add the two keys";
     } else {
-      x.action = PlannedAction::kFail;
+      x.action = PlannedAction::Fail;
       x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (no aircraft.cfg); the gauge stays "
                       "upgraded";
       return;
     }
   }
-  x.action = PlannedAction::kUpgrade;
+  x.action = PlannedAction::Upgrade;
   x.plan = plan;
   x.notes.push_back("expected to succeed when the patching program makes the Upgrade v2 gauge");
 }
@@ -136,10 +136,10 @@ std::string_view ReleaseName(Release release) {
 
 std::string_view ActionName(PlannedAction action) {
   switch (action) {
-    case PlannedAction::kSkip: return "skip";
-    case PlannedAction::kNothing: return "nothing";
-    case PlannedAction::kUpgrade: return "upgrade";
-    case PlannedAction::kFail: break;
+    case PlannedAction::Skip: return "skip";
+    case PlannedAction::Nothing: return "nothing";
+    case PlannedAction::Upgrade: return "upgrade";
+    case PlannedAction::Fail: break;
   }
   return "fail";
 }
@@ -151,7 +151,7 @@ Inspection InspectInstallation(std::string_view simRoot) {
   result.patchProgramPresent = FileExists(result.patchProgramPath);
   if (result.patchProgramPresent) result.patchProgramProblem = WhyPatcherCannotStart(result.patchProgramPath);
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
-    const UpgradeEntry& e = UpgradeCatalogue[static_cast<std::size_t>(i)];
+    const UpgradeEntry& e = kUpgradeCatalogue[static_cast<std::size_t>(i)];
     EntryInspection x;
     x.index = i;
     x.entry = &e;

@@ -11,6 +11,9 @@
 
 namespace gaugepatcher {
 
+// The values keep their k prefix until fleetcli, which names them, is renamed
+// with them.
+// NOLINTBEGIN(readability-identifier-naming)
 enum class Release {
   kAbsent,      // no such file
   kUnreadable,  // there, but it cannot be opened for reading (counts as absent)
@@ -18,16 +21,17 @@ enum class Release {
   kUpgradeV1,   // carries the Upgrade v1 digest
   kUnknown,     // any other content
 };
+// NOLINTEND(readability-identifier-naming)
 
 // "absent", "unreadable", "upgrade-v2", "upgrade-v1", "unknown".
 std::string_view ReleaseName(Release release);
 
 // What a run would do with an entry.
 enum class PlannedAction {
-  kSkip,     // gauge not installed
-  kNothing,  // Upgrade v2 already installed
-  kUpgrade,  // expected to be upgraded
-  kFail,     // a fatal error is certain
+  Skip,     // gauge not installed
+  Nothing,  // Upgrade v2 already installed
+  Upgrade,  // expected to be upgraded
+  Fail,     // a fatal error is certain
 };
 
 std::string_view ActionName(PlannedAction action);  // "skip", "nothing", "upgrade", "fail"
@@ -50,7 +54,7 @@ struct EntryInspection {
   std::optional<std::string> electricAlwaysAvailable;  // "Electrical" key, when present
   std::optional<std::string> adf2;                      // "Radios" key "Adf.2", when present
 
-  PlannedAction action = PlannedAction::kSkip;
+  PlannedAction action = PlannedAction::Skip;
   std::string plan;                 // what the run would do, in words
   std::vector<std::string> notes;   // things worth knowing beyond the plan
 };

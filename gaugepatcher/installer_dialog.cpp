@@ -24,9 +24,9 @@ const ui::DialogTemplate& InstallerTemplate() {
                    7, 415, 8, kCentre),
               // A horizontal scroll bar as well: the lines that name a gauge's
               // path are wider than the list.
-              ListBox(IDC_PROGRESS_LIST, 25, 20, 379, 151,
+              ListBox(IDC_INSTALLER_PROGRESS_LIST, 25, 20, 379, 151,
                       kNoSelection | kNoIntegralHeight | kNotify | kVScroll | kHScroll | kBorder | kTabStop),
-              PushButton(IDC_START_END, "Button1", 176, 180, 77, 14, kTabStop),
+              PushButton(IDC_INSTALLER_START_END, "Button1", 176, 180, 77, 14, kTabStop),
           },
   };
   return t;
@@ -59,14 +59,14 @@ CInstallerDlg::CInstallerDlg(std::string simRoot, std::unique_ptr<FileOperations
       log_(simRoot),
       channels_(*this, log_),
       run_(std::move(simRoot), channels_, *this, files ? *files : *ownFiles_, runner ? *runner : *ownRunner_) {
-  MapClicked(IDC_START_END, [this] { OnButton(); });
+  MapClicked(IDC_INSTALLER_START_END, [this] { OnButton(); });
 }
 
 CInstallerDlg::~CInstallerDlg() = default;
 
 void CInstallerDlg::DoDataExchange() {
-  m_list.Attach(*this, IDC_PROGRESS_LIST);
-  m_button.Attach(*this, IDC_START_END);
+  m_list.Attach(*this, IDC_INSTALLER_PROGRESS_LIST);
+  m_button.Attach(*this, IDC_INSTALLER_START_END);
 }
 
 bool CInstallerDlg::OnInitDialog() {

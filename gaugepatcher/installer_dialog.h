@@ -20,8 +20,8 @@ namespace gaugepatcher {
 
 // Dialog template and its controls.
 inline constexpr int IDD_INSTALLER = 103;
-inline constexpr int IDC_PROGRESS_LIST = 1000;
-inline constexpr int IDC_START_END = 1001;
+inline constexpr int IDC_INSTALLER_PROGRESS_LIST = 1000;
+inline constexpr int IDC_INSTALLER_START_END = 1001;
 
 // The tick timer: its id and interval.
 inline constexpr std::uintptr_t kTickTimerId = 1;

@@ -21,7 +21,7 @@ UpgradeRun::UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks
                        ProcessRunner& runner)
     : out_(out), hooks_(hooks), files_(files), runner_(runner), m_szRoot(std::move(simRoot)) {}
 
-const UpgradeEntry& UpgradeRun::Current() const { return UpgradeCatalogue[static_cast<std::size_t>(m_nEntry)]; }
+const UpgradeEntry& UpgradeRun::Current() const { return kUpgradeCatalogue[static_cast<std::size_t>(m_nEntry)]; }
 
 void UpgradeRun::Tick() {
   if (m_nEntry < 0 || m_nEntry >= m_nEntryCount) return;
@@ -51,15 +51,18 @@ void UpgradeRun::Halt(std::string_view text, std::string_view caption) {
   out_.ReportError(text, caption);
 }
 
+// The current entry's aircraft folder below the simulator's folder.
+std::string UpgradeRun::AircraftFolder() const { return Join(m_szRoot, "\\", Current().folder); }
+
 void UpgradeRun::LocateGauge() {
   const UpgradeEntry& e = Current();
-  panelFolderPath = Join(m_szRoot, "\\", e.folder);
-  if (e.inGaugesFolder == 0) panelFolderPath += "\\panel";
-  gaugePath = Join(panelFolderPath, "\\", e.gaugeName) + ".gau";
-  gaugePresent = files_.FileExists(gaugePath);
-  alreadyUpgraded = false;
-  if (!gaugePresent) gaugePresent = RestoreGaugeFromBackup();
-  if (gaugePresent) {
+  panelFolderPath_ = AircraftFolder();
+  if (e.inGaugesFolder == 0) panelFolderPath_ += "\\panel";
+  gaugePath_ = Join(panelFolderPath_, "\\", e.gaugeName) + ".gau";
+  gaugePresent_ = files_.FileExists(gaugePath_);
+  alreadyUpgraded_ = false;
+  if (!gaugePresent_) gaugePresent_ = RestoreGaugeFromBackup();
+  if (gaugePresent_) {
     ++gaugesFound_;
     return;
   }
@@ -74,10 +77,10 @@ void UpgradeRun::LocateGauge() {
 // file, so a gauge that is there but unreadable stays as it is.
 bool UpgradeRun::RestoreGaugeFromBackup() {
   const UpgradeEntry& e = Current();
-  backupPath = Join(panelFolderPath, "\\", e.gaugeName) + ".upg1";
-  if (files_.CheckSignature(backupPath, e.baseDigest) != kSignatureMatch) return false;
-  if (!files_.RenameWithoutOverwrite(backupPath, gaugePath)) return false;
-  out_.AddLine(Join(e.gaugeName, " gauge missing: Upgrade v1 gauge restored from its backup ", backupPath));
+  backupPath_ = Join(panelFolderPath_, "\\", e.gaugeName) + ".upg1";
+  if (files_.CheckSignature(backupPath_, e.baseDigest) != kSignatureMatch) return false;
+  if (!files_.RenameWithoutOverwrite(backupPath_, gaugePath_)) return false;
+  out_.AddLine(Join(e.gaugeName, " gauge missing: Upgrade v1 gauge restored from its backup ", backupPath_));
   return true;
 }
 
@@ -86,13 +89,13 @@ bool UpgradeRun::RestoreGaugeFromBackup() {
 bool UpgradeRun::AircraftCfgIncomplete() {
   const UpgradeEntry& e = Current();
   if (e.inGaugesFolder != 0) return false;
-  const std::string cfg = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
+  const std::string cfg = AircraftFolder() + "\\aircraft.cfg";
   return files_.FileExists(cfg) && !AircraftCfgUpgraded(cfg);
 }
 
 void UpgradeRun::DetectEarlierUpgrade() {
-  if (files_.CheckSignature(gaugePath, Current().upgradedDigest) == kSignatureMatch) {
-    alreadyUpgraded = true;
+  if (files_.CheckSignature(gaugePath_, Current().upgradedDigest) == kSignatureMatch) {
+    alreadyUpgraded_ = true;
     m_nStep = UpgradeStep::CloseEntry;
     if (AircraftCfgIncomplete()) {
       out_.AddLine(Join("The aircraft.cfg of the ", Current().displayName,
@@ -106,23 +109,23 @@ void UpgradeRun::FindBackup() {
   const UpgradeEntry& e = Current();
   out_.AddLine(Join("- Starting Update of the ", e.displayName, " gauge -"));
   out_.AddLine("Checking the existence of the gauge backup...");
-  backupPath = Join(panelFolderPath, "\\", e.gaugeName) + ".upg1";
-  if (files_.FileExists(backupPath)) {
-    out_.AddLine(Join("Upgrade v1 gauge file ", backupPath, " already backup"));
-    basePath = backupPath;
-    backupFound = true;
+  backupPath_ = Join(panelFolderPath_, "\\", e.gaugeName) + ".upg1";
+  if (files_.FileExists(backupPath_)) {
+    out_.AddLine(Join("Upgrade v1 gauge file ", backupPath_, " already backup"));
+    basePath_ = backupPath_;
+    backupFound_ = true;
   } else {
     out_.AddLine("Upgrade v1 backup gauge file not found");
-    basePath = gaugePath;
-    backupFound = false;
+    basePath_ = gaugePath_;
+    backupFound_ = false;
   }
 }
 
 void UpgradeRun::VerifyBase() {
   const UpgradeEntry& e = Current();
   out_.AddLine("Checking the signature of the base gauge...");
-  out_.AddLine(basePath);
-  switch (files_.CheckSignature(basePath, e.baseDigest)) {
+  out_.AddLine(basePath_);
+  switch (files_.CheckSignature(basePath_, e.baseDigest)) {
     case kSignatureMatch:
       out_.AddLine("Valid.");
       break;
@@ -138,10 +141,10 @@ void UpgradeRun::VerifyBase() {
 }
 
 void UpgradeRun::MakeBackup() {
-  if (backupFound) return;
+  if (backupFound_) return;
   out_.AddLine("Creating backup gauge...");
-  out_.AddLine(Join("Copying ", gaugePath, " to ") + backupPath);
-  if (!files_.CopyWithoutOverwrite(gaugePath, backupPath)) {
+  out_.AddLine(Join("Copying ", gaugePath_, " to ") + backupPath_);
+  if (!files_.CopyWithoutOverwrite(gaugePath_, backupPath_)) {
     Halt("Error in copying the backup gauge file", "Failure");
     FatalError();
   }
@@ -151,9 +154,9 @@ void UpgradeRun::GenerateGauge() {
   out_.AddLine("Creating the new gauge...");
   PatchCommand command;
   command.program = Join(m_szRoot, "\\VantorUpgrade\\", kPatchProgramName);
-  command.backupPath = backupPath;
+  command.backupPath = backupPath_;
   command.packagePath = Join(m_szRoot, "\\", Current().packagePath);
-  command.gaugePath = gaugePath;
+  command.gaugePath = gaugePath_;
   // The exit status is not examined: VerifyGenerated checks what the program left.
   if (!runner_.RunPatcher(command).started) {
     Halt("Error in launching the patching program...", "Failure");
@@ -165,15 +168,15 @@ void UpgradeRun::GenerateGauge() {
 
 void UpgradeRun::VerifyGenerated() {
   out_.AddLine("Checking the signature of the generated gauge...");
-  out_.AddLine(gaugePath);
-  const int result = files_.CheckSignature(gaugePath, Current().upgradedDigest);
+  out_.AddLine(gaugePath_);
+  const int result = files_.CheckSignature(gaugePath_, Current().upgradedDigest);
   if (result == kSignatureMatch) {
     out_.AddLine("Successful.");
     return;
   }
   if (result == kSignatureDiffers) {
     Halt("The new gauge generation was not successful.\nCheck failed...", "Failure");
-    if (files_.Remove(gaugePath)) {
+    if (files_.Remove(gaugePath_)) {
       out_.AddLine("Faulty generated gauge deleted.");
     } else {
       out_.ReportError("The faulty generated gauge could not be deleted", "Error");
@@ -185,7 +188,7 @@ void UpgradeRun::VerifyGenerated() {
   // replaces a file: a faulty gauge that could not be deleted stays, and so
   // does the backup.
   out_.AddLine("Restoring the backup gauge...");
-  if (files_.RenameWithoutOverwrite(backupPath, gaugePath)) {
+  if (files_.RenameWithoutOverwrite(backupPath_, gaugePath_)) {
     out_.AddLine("Gauge restore completed.");
   } else {
     out_.ReportError("The backup gauge could not be restored", "Error");
@@ -199,23 +202,24 @@ void UpgradeRun::UpgradeAircraftCfg() {
   const UpgradeEntry& e = Current();
   if (e.inGaugesFolder != 0) return;
   out_.AddLine("Updating aircraft.cfg...");
-  cfgBackupPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.upg1";
-  cfgPath = Join(m_szRoot, "\\", e.folder) + "\\aircraft.cfg";
-  out_.AddLine(cfgPath);
-  if (!files_.FileExists(cfgBackupPath)) {
+  const std::string folder = AircraftFolder();
+  cfgBackupPath_ = folder + "\\aircraft.upg1";
+  cfgPath_ = folder + "\\aircraft.cfg";
+  out_.AddLine(cfgPath_);
+  if (!files_.FileExists(cfgBackupPath_)) {
     out_.AddLine("Creating a backup copy of the aircraft.cfg file named aircraft.upg1...");
-    if (!files_.CopyWithoutOverwrite(cfgPath, cfgBackupPath)) {
+    if (!files_.CopyWithoutOverwrite(cfgPath_, cfgBackupPath_)) {
       Halt("Error in copying the backup aircraft file", "Failure");
       FatalError();
       return;  // aircraft.cfg stays as it was
     }
   }
-  UpdateAircraftCfg(cfgPath, out_, files_);
+  UpdateAircraftCfg(cfgPath_, out_, files_);
 }
 
 void UpgradeRun::CloseEntry() {
-  if (alreadyUpgraded) out_.AddLine("Upgrade v2 already installed.");
-  if (gaugePresent) {
+  if (alreadyUpgraded_) out_.AddLine("Upgrade v2 already installed.");
+  if (gaugePresent_) {
     out_.AddLine(Join(Current().displayName, " successfully upgraded in v2."));
     out_.AddLine(kEntrySeparator);
   }

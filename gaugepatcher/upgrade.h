@@ -36,7 +36,7 @@ enum class UpgradeStep {
   UpgradeAircraftCfg,
   CloseEntry,
   EntryDone,     // the entry's last step has run; ticks do nothing until Advance
-  Halted = 999,  // set by every failure; ticks do nothing until Advance
+  Halted,        // set by every failure; ticks do nothing until Advance
 };
 
 inline constexpr std::string_view kPatchProgramName = "patch.bin";
@@ -98,6 +98,7 @@ class UpgradeRun {
   bool AircraftCfgIncomplete();
   void Halt(std::string_view text, std::string_view caption);
   const UpgradeEntry& Current() const;
+  std::string AircraftFolder() const;
 
   OutputChannels& out_;
   RunHooks& hooks_;
@@ -112,15 +113,15 @@ class UpgradeRun {
   int gaugesFound_ = 0;  // entries whose gauge was there
 
   // Working values of the current entry, always set before they are read.
-  bool gaugePresent = false;
-  bool alreadyUpgraded = false;
-  bool backupFound = false;
-  std::string panelFolderPath;
-  std::string gaugePath;
-  std::string backupPath;
-  std::string cfgPath;
-  std::string cfgBackupPath;
-  std::string basePath;  // backupPath when a backup was found, else gaugePath
+  bool gaugePresent_ = false;
+  bool alreadyUpgraded_ = false;
+  bool backupFound_ = false;
+  std::string panelFolderPath_;
+  std::string gaugePath_;
+  std::string backupPath_;
+  std::string cfgPath_;
+  std::string cfgBackupPath_;
+  std::string basePath_;  // backupPath_ when a backup was found, else gaugePath_
 };
 
 }  // namespace gaugepatcher

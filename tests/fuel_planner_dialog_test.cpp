@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/fuel/box_text.h"
+#include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/loadsheet/loadsheet.h"
@@ -33,7 +33,7 @@ using ui::headless::DialogView;
 using ui::headless::Scene;
 using ui::headless::Session;
 
-constexpr int kPlanner = fuel::kFuelPlannerTemplate;
+constexpr int kPlanner = fuel::IDD_FUEL_PLANNER;
 using aircraft::kA318;
 using aircraft::kA320;
 using aircraft::kA321;
@@ -45,13 +45,13 @@ constexpr const char* kCapacity = "This aircraft can not take enough fuel for th
 constexpr const char* kNotInstalled = "Sorry, this aircraft is not installed on your system";
 
 // Every box and label the user reads, by id.
-constexpr int kAllBoxes[] = {fuel::kDistanceBox,      fuel::kAltitudeBox,       fuel::kCostIndexBox,
-                             fuel::kZeroFuelWeightBox, fuel::kTaxiFuelBox,       fuel::kTripFuelBox,
-                             fuel::kRouteReserveBox,  fuel::kFinalFuelBox,      fuel::kFuelOnBoardBox,
-                             fuel::kLeftOuterTankBox, fuel::kLeftInnerTankBox,  fuel::kCenterTankBox,
-                             fuel::kRightInnerTankBox, fuel::kRightOuterTankBox, fuel::kZeroFuelWeightUnit,
-                             fuel::kCostIndexUnit,    fuel::kTaxiFuelUnit,      fuel::kTripFuelUnit,
-                             fuel::kFinalFuelUnit,    fuel::kFuelOnBoardUnit};
+constexpr int kAllBoxes[] = {fuel::IDC_FUEL_PLANNER_DISTANCE,      fuel::IDC_FUEL_PLANNER_ALTITUDE,       fuel::IDC_FUEL_PLANNER_COST_INDEX,
+                             fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, fuel::IDC_FUEL_PLANNER_TAXI_FUEL,       fuel::IDC_FUEL_PLANNER_TRIP_FUEL,
+                             fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE,  fuel::IDC_FUEL_PLANNER_FINAL_FUEL,      fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
+                             fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,  fuel::IDC_FUEL_PLANNER_CENTER_TANK,
+                             fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT,
+                             fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT,    fuel::IDC_FUEL_PLANNER_TAXI_FUEL_UNIT,      fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
+                             fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT,    fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT};
 
 std::vector<std::string> AllTexts(const DialogView& v) {
   std::vector<std::string> texts;
@@ -69,13 +69,13 @@ struct Results {
 };
 
 void ExpectResults(const DialogView& v, const Results& r) {
-  EXPECT_EQ(v.Text(fuel::kTripFuelBox), r.trip);
-  EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), r.fob);
-  EXPECT_EQ(v.Text(fuel::kLeftInnerTankBox), r.inner);
-  EXPECT_EQ(v.Text(fuel::kRightInnerTankBox), r.inner);
-  EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), r.outer);
-  EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), r.outer);
-  EXPECT_EQ(v.Text(fuel::kCenterTankBox), r.center);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TRIP_FUEL), r.trip);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD), r.fob);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK), r.inner);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK), r.inner);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK), r.outer);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK), r.outer);
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_CENTER_TANK), r.center);
 }
 
 // Runs the planner for TYPE as the menu does, with SAVED_ZFW_KG kept for it.
@@ -96,9 +96,9 @@ Scene::Check Paste(int id, std::string text) {
 // Types the four mandatory entries (the cost index only when given).
 Scene& TypeFlight(Scene& s, const char* distance, const char* altitude, const char* zfw,
                   const char* costIndex = nullptr) {
-  s.Type(fuel::kDistanceBox, distance).Type(fuel::kAltitudeBox, altitude);
-  if (costIndex) s.Type(fuel::kCostIndexBox, costIndex);
-  return s.Type(fuel::kZeroFuelWeightBox, zfw);
+  s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, distance).Type(fuel::IDC_FUEL_PLANNER_ALTITUDE, altitude);
+  if (costIndex) s.Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, costIndex);
+  return s.Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, zfw);
 }
 
 const Results kWorkedExample{"4135", "5541", "2770 (51.0%)", "0 (0.0%)", "1 (0.0%)"};
@@ -194,22 +194,22 @@ TEST(FuelPlannerDialog, OpensWithTheDefaultsTheColoursAndTheSavedZeroFuelWeight)
     Session session;
     session.When(kPlanner).Inspect([&c](DialogView& v) {
       EXPECT_EQ(v.Caption(), "Fuel Planner");
-      EXPECT_EQ(v.Text(fuel::kCostIndexBox), "50");
-      EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), c.zfwShown);
-      EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "200");
-      EXPECT_EQ(v.Text(fuel::kRouteReserveBox), "5");
-      EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "1000");
-      for (int id : {fuel::kDistanceBox, fuel::kAltitudeBox, fuel::kTripFuelBox, fuel::kFuelOnBoardBox,
-                     fuel::kLeftOuterTankBox, fuel::kLeftInnerTankBox, fuel::kCenterTankBox,
-                     fuel::kRightInnerTankBox, fuel::kRightOuterTankBox}) {
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX), "50");
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), c.zfwShown);
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "200");
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE), "5");
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FINAL_FUEL), "1000");
+      for (int id : {fuel::IDC_FUEL_PLANNER_DISTANCE, fuel::IDC_FUEL_PLANNER_ALTITUDE, fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
+                     fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK,
+                     fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}) {
         EXPECT_EQ(v.Text(id), "") << id;
       }
-      EXPECT_TRUE(v.Checked(fuel::kMetricRadio));
-      EXPECT_FALSE(v.Checked(fuel::kImperialRadio));
-      EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "kg/min");
+      EXPECT_TRUE(v.Checked(fuel::IDC_FUEL_PLANNER_METRIC));
+      EXPECT_FALSE(v.Checked(fuel::IDC_FUEL_PLANNER_IMPERIAL));
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT), "kg/min");
       for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
-      EXPECT_EQ(v.Focus(), fuel::kDistanceBox);
-      EXPECT_EQ(v.DefaultButton(), fuel::kValidateButton);
+      EXPECT_EQ(v.Focus(), fuel::IDC_FUEL_PLANNER_DISTANCE);
+      EXPECT_EQ(v.DefaultButton(), fuel::IDC_FUEL_PLANNER_VALIDATE);
 
       struct Paint {
         int id;
@@ -240,7 +240,7 @@ TEST(FuelPlannerDialog, CloseEscapeAndTheCloseBoxEndWithTheCancelResult) {
     SCOPED_TRACE(way);
     Session session;
     Scene& s = session.When(kPlanner);
-    TypeFlight(s, "500", "35000", "60000").Click(fuel::kValidateButton);
+    TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
     if (way == 0) s.Click(ui::kIdCancel);
     if (way == 1) s.Escape();
     if (way == 2) s.Close();
@@ -266,10 +266,10 @@ TEST(FuelPlannerDialog, EnterAfterTypingTheWorkedExamplePressesValidate) {
       .Inspect([](DialogView& v) {
         ExpectResults(v, kWorkedExample);
         // The entries keep what was typed.
-        EXPECT_EQ(v.Text(fuel::kDistanceBox), "500");
-        EXPECT_EQ(v.Text(fuel::kAltitudeBox), "35000");
-        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000");
-        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "200");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_DISTANCE), "500");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ALTITUDE), "35000");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "60000");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "200");
       })
       .Cancel();
   EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
@@ -323,14 +323,14 @@ TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
     SCOPED_TRACE(c.why);
     Session session;
     Scene& s = session.When(kPlanner);
-    if (c.pounds) s.Click(fuel::kImperialRadio);
+    if (c.pounds) s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL);
     TypeFlight(s, c.distance, c.altitude, c.zfw, c.costIndex);
     if (c.taxiReserveFinal) {
-      s.Type(fuel::kTaxiFuelBox, (*c.taxiReserveFinal)[0])
-          .Type(fuel::kRouteReserveBox, (*c.taxiReserveFinal)[1])
-          .Type(fuel::kFinalFuelBox, (*c.taxiReserveFinal)[2]);
+      s.Type(fuel::IDC_FUEL_PLANNER_TAXI_FUEL, (*c.taxiReserveFinal)[0])
+          .Type(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, (*c.taxiReserveFinal)[1])
+          .Type(fuel::IDC_FUEL_PLANNER_FINAL_FUEL, (*c.taxiReserveFinal)[2]);
     }
-    s.Click(fuel::kValidateButton).Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
+    s.Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([&c](DialogView& v) { ExpectResults(v, c.results); });
     s.Cancel();
     EXPECT_EQ(RunPlanner(c.type), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -352,14 +352,14 @@ TEST(FuelPlannerDialog, TheCapacityMessageComesAfterTheBoxesAreFilled) {
   ui::CDialog* planner = nullptr;
   std::vector<std::string> whileMessageOpen;
   session.WhenMessageBox("ERROR").Inspect([&](DialogView&) {
-    for (int id : {fuel::kTripFuelBox, fuel::kFuelOnBoardBox, fuel::kLeftOuterTankBox, fuel::kCenterTankBox}) {
+    for (int id : {fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD, fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK}) {
       whileMessageOpen.push_back(planner->GetDlgItemText(id));
     }
   });
   Scene& s = session.When(kPlanner);
   TypeFlight(s, "2500", "37000", "60000")
       .Inspect([&](DialogView& v) { planner = v.Dialog(); })
-      .Click(fuel::kValidateButton)
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
       .Cancel();
   RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -372,18 +372,18 @@ TEST(FuelPlannerDialog, ARefusedValidateLeavesTheEarlierResultsOnScreen) {
   Session session;
   Scene& s = session.When(kPlanner);
   TypeFlight(s, "500", "35000", "60000")
-      .Click(fuel::kValidateButton)
-      .Type(fuel::kCostIndexBox, "0")
-      .Click(fuel::kValidateButton)
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "0")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
       .Inspect([](DialogView& v) {
         ExpectResults(v, kWorkedExample);
-        EXPECT_EQ(v.Text(fuel::kCostIndexBox), "0");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX), "0");
       })
-      .Type(fuel::kCostIndexBox, "50")
-      .Type(fuel::kDistanceBox, "2500")
-      .Type(fuel::kAltitudeBox, "37000")
-      .Click(fuel::kValidateButton)  // every Validate recomputes from the boxes
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kCenterTankBox), "6476 (100.0%)"); })
+      .Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "50")
+      .Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "2500")
+      .Type(fuel::IDC_FUEL_PLANNER_ALTITUDE, "37000")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)  // every Validate recomputes from the boxes
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_CENTER_TANK), "6476 (100.0%)"); })
       .Cancel();
   RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -438,20 +438,20 @@ TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
     const char* text;
   };
   const Case cases[] = {
-      {fuel::kDistanceBox, "abc"},         {fuel::kAltitudeBox, "-35000"},
-      {fuel::kCostIndexBox, "fifty"},      {fuel::kZeroFuelWeightBox, "99999999999"},
-      {fuel::kTaxiFuelBox, "-200"},        {fuel::kRouteReserveBox, "five"},
-      {fuel::kFinalFuelBox, "2147483648"},
+      {fuel::IDC_FUEL_PLANNER_DISTANCE, "abc"},         {fuel::IDC_FUEL_PLANNER_ALTITUDE, "-35000"},
+      {fuel::IDC_FUEL_PLANNER_COST_INDEX, "fifty"},      {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "99999999999"},
+      {fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "-200"},        {fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "five"},
+      {fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
     Session session;
     Scene& s = session.When(kPlanner);
     TypeFlight(s, "500", "35000", "60000")
-        .Click(fuel::kValidateButton)
+        .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
         .Inspect(Paste(c.box, c.text))
-        .Focus(fuel::kDistanceBox)
-        .Click(fuel::kValidateButton)
+        .Focus(fuel::IDC_FUEL_PLANNER_DISTANCE)
+        .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
         .Inspect([&c](DialogView& v) {
           EXPECT_EQ(v.Focus(), c.box);         // the box to correct has the focus
           EXPECT_EQ(v.Text(c.box), c.text);    // and keeps what was pasted
@@ -471,21 +471,21 @@ TEST(FuelPlannerDialog, PastedNumbersAreReadByTheirLeadingDigitsAndHugeOnesDoNot
   Session session;
   Scene& s = session.When(kPlanner);
   TypeFlight(s, "500", "35000", "")
-      .Inspect(Paste(fuel::kZeroFuelWeightBox, " 60000 kg"))
-      .Click(fuel::kValidateButton)
+      .Inspect(Paste(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, " 60000 kg"))
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
       .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
       // The largest entries: the plan saturates instead of overflowing.
-      .Type(fuel::kDistanceBox, "2147483647")
-      .Type(fuel::kZeroFuelWeightBox, "2147483647")
-      .Type(fuel::kTaxiFuelBox, "2147483647")
-      .Type(fuel::kRouteReserveBox, "2147483647")
-      .Type(fuel::kFinalFuelBox, "2147483647")
-      .Click(fuel::kValidateButton)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "2147483647"); })
-      .Click(fuel::kImperialRadio)
+      .Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "2147483647")
+      .Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "2147483647")
+      .Type(fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "2147483647")
+      .Type(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "2147483647")
+      .Type(fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "2147483647")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD), "2147483647"); })
+      .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
       .Inspect([](DialogView& v) {
-        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "2147483647");  // saturated, not wrapped
-        EXPECT_EQ(v.Text(fuel::kFuelOnBoardBox), "2147483647");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "2147483647");  // saturated, not wrapped
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD), "2147483647");
       })
       .Cancel();
   RunPlanner(kA320);
@@ -498,33 +498,33 @@ TEST(FuelPlannerDialog, ToPoundsAndBackConvertsTheTextsAndRewritesTheTanks) {
   Session session;
   Scene& s = session.When(kPlanner);
   TypeFlight(s, "500", "35000", "60000")
-      .Click(fuel::kValidateButton)
-      .Click(fuel::kImperialRadio)
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
       .Inspect([](DialogView& v) {
-        EXPECT_TRUE(v.Checked(fuel::kImperialRadio));
-        EXPECT_FALSE(v.Checked(fuel::kMetricRadio));
-        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "132275");
-        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "440");
-        EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "2204");
+        EXPECT_TRUE(v.Checked(fuel::IDC_FUEL_PLANNER_IMPERIAL));
+        EXPECT_FALSE(v.Checked(fuel::IDC_FUEL_PLANNER_METRIC));
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "132275");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "440");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FINAL_FUEL), "2204");
         ExpectResults(v, {"9115", "12215", "6106 (51.0%)", "0 (0.0%)", "2 (0.0%)"});
         for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "lb") << id;
-        EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "100lb/h");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT), "100lb/h");
         // Not weights: untouched.
-        EXPECT_EQ(v.Text(fuel::kDistanceBox), "500");
-        EXPECT_EQ(v.Text(fuel::kAltitudeBox), "35000");
-        EXPECT_EQ(v.Text(fuel::kCostIndexBox), "50");
-        EXPECT_EQ(v.Text(fuel::kRouteReserveBox), "5");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_DISTANCE), "500");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ALTITUDE), "35000");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX), "50");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE), "5");
       })
-      .Click(fuel::kMetricRadio)
+      .Click(fuel::IDC_FUEL_PLANNER_METRIC)
       .Inspect([](DialogView& v) {
-        EXPECT_TRUE(v.Checked(fuel::kMetricRadio));
-        EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "59999");
-        EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "199");
-        EXPECT_EQ(v.Text(fuel::kFinalFuelBox), "999");
+        EXPECT_TRUE(v.Checked(fuel::IDC_FUEL_PLANNER_METRIC));
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "59999");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "199");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FINAL_FUEL), "999");
         // Each switch truncates the texts; the tanks come from the kept kilograms.
         ExpectResults(v, {"4134", "5540", "2770 (51.0%)", "0 (0.0%)", "1 (0.0%)"});
         for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
-        EXPECT_EQ(v.Text(fuel::kCostIndexUnit), "kg/min");
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT), "kg/min");
       })
       .Cancel();
   RunPlanner(kA320);
@@ -537,13 +537,13 @@ TEST(FuelPlannerDialog, ClickingTheUnitInForceChangesNothing) {
   std::vector<std::string> before;
   Scene& s = session.When(kPlanner);
   TypeFlight(s, "500", "35000", "60000")
-      .Click(fuel::kValidateButton)
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
       .Inspect([&](DialogView& v) { before = AllTexts(v); })
-      .Click(fuel::kMetricRadio)
+      .Click(fuel::IDC_FUEL_PLANNER_METRIC)
       .Inspect([&](DialogView& v) { EXPECT_EQ(AllTexts(v), before); })
-      .Click(fuel::kImperialRadio)
+      .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
       .Inspect([&](DialogView& v) { before = AllTexts(v); })
-      .Click(fuel::kImperialRadio)
+      .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
       .Inspect([&](DialogView& v) { EXPECT_EQ(AllTexts(v), before); })
       .Cancel();
   RunPlanner(kA320);
@@ -560,11 +560,11 @@ TEST(FuelPlannerDialog, ASwitchBeforeAnyValidateWritesEmptyTanks) {
     SCOPED_TRACE(c.type);
     Session session;
     session.When(kPlanner)
-        .Click(fuel::kImperialRadio)
+        .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
         .Inspect([&c](DialogView& v) {
           ExpectResults(v, {"", "", "0 (0.0%)", c.outer, "0 (0.0%)"});
-          EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "");  // an empty box stays empty
-          EXPECT_EQ(v.Text(fuel::kTaxiFuelBox), "440");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "");  // an empty box stays empty
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "440");
         })
         .Cancel();
     RunPlanner(c.type);
@@ -575,19 +575,19 @@ TEST(FuelPlannerDialog, ASwitchBeforeAnyValidateWritesEmptyTanks) {
 TEST(FuelPlannerDialog, TheA321OuterBoxesKeepTheirDashesAcrossSwitches) {
   Session session;
   Scene& s = session.When(kPlanner);
-  TypeFlight(s, "1500", "35000", "70000").Click(fuel::kValidateButton);
+  TypeFlight(s, "1500", "35000", "70000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
   for (int i = 0; i < 2; ++i) {
-    s.Click(fuel::kImperialRadio)
+    s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
         .Inspect([](DialogView& v) {
-          EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), "---");
-          EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), "---");
-          EXPECT_EQ(v.Text(fuel::kCenterTankBox), "3946 (27.8%)");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK), "---");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK), "---");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_CENTER_TANK), "3946 (27.8%)");
         })
-        .Click(fuel::kMetricRadio)
+        .Click(fuel::IDC_FUEL_PLANNER_METRIC)
         .Inspect([](DialogView& v) {
-          EXPECT_EQ(v.Text(fuel::kLeftOuterTankBox), "---");
-          EXPECT_EQ(v.Text(fuel::kRightOuterTankBox), "---");
-          EXPECT_EQ(v.Text(fuel::kCenterTankBox), "1790 (27.8%)");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK), "---");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK), "---");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_CENTER_TANK), "1790 (27.8%)");
         });
   }
   s.Cancel();
@@ -598,9 +598,9 @@ TEST(FuelPlannerDialog, TheA321OuterBoxesKeepTheirDashesAcrossSwitches) {
 TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
   Session session;
   session.When(kPlanner)
-      .Inspect(Paste(fuel::kZeroFuelWeightBox, "heavy"))
-      .Click(fuel::kImperialRadio)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "heavy"); })
+      .Inspect(Paste(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "heavy"))
+      .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "heavy"); })
       .Cancel();
   RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -693,7 +693,7 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
     Session session;
     session.When(kPlanner).Inspect([this](DialogView& v) {
       EXPECT_NE(app_.State().AircraftType, kNoAircraft);  // fixed while the planner is open
-      EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "");
+      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "");
     }).Cancel();
     RunMenu(session, c.button);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
@@ -726,19 +726,19 @@ TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWei
   for (int button : {IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A318}) {
     session.When(IDD_AIRCRAFT_SELECTOR).Click(button).Cancel();
   }
-  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); }).Cancel();
   session.When(loadmanager::IDD_A320_LOAD_MANAGER)
-      .Scroll(loadmanager::IDC_ECONOMY_TRACKBAR, 100)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(loadmanager::IDC_ZFW), "60000"); })
+      .Scroll(loadmanager::IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 100)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(loadmanager::IDC_LOAD_MANAGER_ZFW), "60000"); })
       .Ok();
   session.When(kPlanner)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), "60000"); })
-      .Type(fuel::kDistanceBox, "500")
-      .Type(fuel::kAltitudeBox, "35000")
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "60000"); })
+      .Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "500")
+      .Type(fuel::IDC_FUEL_PLANNER_ALTITUDE, "35000")
       .Enter()
       .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
       .Cancel();
-  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::kZeroFuelWeightBox), ""); }).Cancel();
+  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); }).Cancel();
   app_.InitInstance();
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);
@@ -788,9 +788,9 @@ int RunPlannerIn(const PlannerSim& sim, int savedZfwKg) {
 
 std::vector<std::string> WeightRows(const DialogView& v) {
   std::vector<std::string> rows;
-  for (int id : {fuel::kZeroFuelWeightActualBox, fuel::kZeroFuelWeightMaxBox, fuel::kZeroFuelWeightMarginBox,
-                 fuel::kTakeOffWeightActualBox, fuel::kTakeOffWeightMaxBox, fuel::kTakeOffWeightMarginBox,
-                 fuel::kLandingWeightActualBox, fuel::kLandingWeightMaxBox, fuel::kLandingWeightMarginBox}) {
+  for (int id : {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
+                 fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN,
+                 fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN}) {
     rows.push_back(v.Text(id));
   }
   return rows;
@@ -805,33 +805,33 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
   s.Inspect([](DialogView& v) {
     // Before a plan: no weights, the limits' source, no loadsheet yet.
     EXPECT_EQ(WeightRows(v), std::vector<std::string>(9, ""));
-    EXPECT_EQ(v.Text(fuel::kLimitsSourceText), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
-    EXPECT_FALSE(v.Enabled(fuel::kLoadsheetButton));
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
+    EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
   // The worked example: fuel on board 5541, taxi 200, trip 4135; take-off
   // weight 60000 + 5341 = 65341, landing weight 65341 - 4135 = 61206.
-  TypeFlight(s, "500", "35000", "60000").Click(fuel::kValidateButton).Inspect([](DialogView& v) {
+  TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([](DialogView& v) {
     EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77001", "11660", "61206",
                                                        "64500", "3294"}));
-    EXPECT_EQ(v.Text(fuel::kLimitingText), "Underload 1000 kg\nlimited by MZFW");
-    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kWhite);
-    EXPECT_TRUE(v.Enabled(fuel::kLoadsheetButton));
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 1000 kg\nlimited by MZFW");
+    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kWhite);
+    EXPECT_TRUE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
   // Pounds: every weight rewritten from the kept kilograms.
-  s.Click(fuel::kImperialRadio).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(fuel::kWeightsUnit), "lb");
-    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightActualBox), "132275");
-    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightMarginBox), "2204");
-    EXPECT_EQ(v.Text(fuel::kLimitingText), "Underload 2204 lb\nlimited by MZFW");
+  s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT), "lb");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL), "132275");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN), "2204");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 2204 lb\nlimited by MZFW");
   });
   // Above the maximum zero fuel weight (62000 kg), and the landing weight with it.
-  s.Click(fuel::kMetricRadio).Type(fuel::kZeroFuelWeightBox, "64000").Click(fuel::kValidateButton);
+  s.Click(fuel::IDC_FUEL_PLANNER_METRIC).Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "64000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
   s.Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(fuel::kZeroFuelWeightMarginBox), "-3000");
-    EXPECT_EQ(v.Colors(fuel::kZeroFuelWeightActualBox).back, fuel::kOverLimitColor);
-    EXPECT_EQ(v.Colors(fuel::kTakeOffWeightActualBox).back, fuel::kWhite);
-    EXPECT_EQ(v.Colors(fuel::kLandingWeightActualBox).back, fuel::kOverLimitColor);
-    EXPECT_EQ(v.Text(fuel::kLimitingText).rfind("Over MZFW by 3000 kg, MLW by ", 0), 0u) << v.Text(fuel::kLimitingText);
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN), "-3000");
+    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kLightRed);
+    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL).back, ui::palette::kWhite);
+    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL).back, ui::palette::kLightRed);
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT).rfind("Over MZFW by 3000 kg, MLW by ", 0), 0u) << v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT);
   });
   s.Cancel();
   EXPECT_EQ(RunPlannerIn(sim, 0), ui::kIdCancel);
@@ -848,7 +848,7 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   // The saved payload's zero fuel weight fills the box, as after a save in the
   // load manager.
   Scene& s = session.When(kPlanner);
-  TypeFlight(s, "500", "35000", "55231").Click(fuel::kValidateButton).Click(fuel::kLoadsheetButton).Cancel();
+  TypeFlight(s, "500", "35000", "55231").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Click(fuel::IDC_FUEL_PLANNER_LOADSHEET).Cancel();
   session.When(fuel::IDD_LOADSHEET)
       .Inspect([&shown](DialogView& v) {
         EXPECT_EQ(v.Caption(), "Loadsheet");

@@ -68,7 +68,7 @@ TEST_F(GaugesUpgrade, UpgradesTheDemoFolderThenFindsItDone) {
   const Result second = Upgrade(demo.Root());
   EXPECT_EQ(second.status, 0);
   Lines again;
-  for (const UpgradeEntry& e : UpgradeCatalogue) {
+  for (const UpgradeEntry& e : kUpgradeCatalogue) {
     again.insert(again.end(), {"Upgrade v2 already installed.",
                                std::string(e.displayName) + " successfully upgraded in v2.", std::string(32, '=')});
   }

@@ -53,60 +53,60 @@ TEST_F(InstallerDialog, RunsTheUpgradeFromStartToEnd) {
       .Inspect([&](DialogView& v) {
         SCOPED_TRACE("opened");
         EXPECT_EQ(v.Caption(), "Vantor Upgrade v2 Installer");
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Intro());
-        EXPECT_EQ(v.Text(IDC_START_END), "START");
-        EXPECT_TRUE(v.Enabled(IDC_START_END));
-        EXPECT_EQ(v.Focus(), IDC_START_END);
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Intro());
+        EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "START");
+        EXPECT_TRUE(v.Enabled(IDC_INSTALLER_START_END));
+        EXPECT_EQ(v.Focus(), IDC_INSTALLER_START_END);
         EXPECT_TRUE(v.Timers().empty());
         EXPECT_TRUE(Installer(v)->LogOpen());  // the first line opened it
         // The program's icon in the caption and the task bar.
         EXPECT_EQ(v.BigIcon(), IDI_INSTALLER);
         EXPECT_EQ(v.SmallIcon(), IDI_INSTALLER);
       })
-      .Click(IDC_START_END)
+      .Click(IDC_INSTALLER_START_END)
       .Inspect([&](DialogView& v) {
         SCOPED_TRACE("START pressed");
-        EXPECT_EQ(v.Text(IDC_START_END), "START");
-        EXPECT_FALSE(v.Enabled(IDC_START_END));
+        EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "START");
+        EXPECT_FALSE(v.Enabled(IDC_INSTALLER_START_END));
         EXPECT_EQ(v.Timers(), (Timers{{kTickTimerId, kTick}}));
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Intro());
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Intro());
       })
-      .Click(IDC_START_END)  // disabled: a second click is impossible
+      .Click(IDC_INSTALLER_START_END)  // disabled: a second click is impossible
       .Advance(3 * kTick - 1)
       .Inspect([&](DialogView& v) {
         // Two ticks: the gauge located and found not yet upgraded, silently.
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Intro());
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Intro());
       })
       .Advance(1)
       .Inspect([&](DialogView& v) {
         // The third tick looks for the backup.
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), First(run, 3)}));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), First(run, 3)}));
       })
       .Advance((kDemoRunTicks - 3) * kTick - 1)
       .Inspect([&](DialogView& v) {
         SCOPED_TRACE("one tick before the end");
-        EXPECT_FALSE(v.Enabled(IDC_START_END));
+        EXPECT_FALSE(v.Enabled(IDC_INSTALLER_START_END));
         EXPECT_EQ(v.Timers(), (Timers{{kTickTimerId, kTick}}));
         // The last tick closes the last entry (two lines) and the run (three).
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), First(all, all.size() - 5));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), First(all, all.size() - 5));
       })
       .Advance(1)
       .Inspect([&](DialogView& v) {
         SCOPED_TRACE("completion hook");
-        EXPECT_EQ(v.Text(IDC_START_END), "End");
-        EXPECT_TRUE(v.Enabled(IDC_START_END));
+        EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "End");
+        EXPECT_TRUE(v.Enabled(IDC_INSTALLER_START_END));
         // It has the keyboard focus again (it lost it while disabled), so
         // Enter, Escape and Tab reach the window without a click.
-        EXPECT_EQ(v.Focus(), IDC_START_END);
+        EXPECT_EQ(v.Focus(), IDC_INSTALLER_START_END);
         EXPECT_TRUE(v.Timers().empty());
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), all);
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), all);
         // The newest line is in view.
-        EXPECT_EQ(v.TopIndex(IDC_PROGRESS_LIST), static_cast<int>(all.size()) - v.VisibleRows(IDC_PROGRESS_LIST));
+        EXPECT_EQ(v.TopIndex(IDC_INSTALLER_PROGRESS_LIST), static_cast<int>(all.size()) - v.VisibleRows(IDC_INSTALLER_PROGRESS_LIST));
         EXPECT_TRUE(Installer(v)->LogOpen());
       })
       .Advance(10 * kTick)  // nothing more happens until End
-      .Inspect([&](DialogView& v) { EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), all); })
-      .Click(IDC_START_END);
+      .Inspect([&](DialogView& v) { EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), all); })
+      .Click(IDC_INSTALLER_START_END);
 
   CInstallerDlg dlg(demo.Root());
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
@@ -127,7 +127,7 @@ TEST_F(InstallerDialog, ExitGuardRefusesToCloseInEveryState) {
   ui::headless::Session session;
   session.WhenMessageBox("ABORT").Inspect([](DialogView& v) {
     SCOPED_TRACE("guard before the run");
-    EXPECT_EQ(v.Text(IDC_START_END), "START");
+    EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "START");
     EXPECT_TRUE(v.Timers().empty());
   });
   session.WhenMessageBox("ABORT")
@@ -135,37 +135,37 @@ TEST_F(InstallerDialog, ExitGuardRefusesToCloseInEveryState) {
       .Inspect([&](DialogView& v) {
         SCOPED_TRACE("guard during the run");
         // Ticks 4 to 7: base verified, backup made, gauge generated and checked.
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), First(run, 13)}));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), First(run, 13)}));
       });
   session.WhenMessageBox("ABORT").Advance(10 * kTick).Inspect([&](DialogView& v) {
     SCOPED_TRACE("guard after the run");
-    EXPECT_EQ(v.Items(IDC_PROGRESS_LIST).size(), intro + run.size());
+    EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST).size(), intro + run.size());
     EXPECT_TRUE(v.Timers().empty());
   });
   session.When(IDD_INSTALLER)
       .Escape()
       .Inspect([](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
-        EXPECT_TRUE(v.Enabled(IDC_START_END));
+        EXPECT_TRUE(v.Enabled(IDC_INSTALLER_START_END));
       })
-      .Click(IDC_START_END)
+      .Click(IDC_INSTALLER_START_END)
       .Advance(3 * kTick)
       .Close()  // the close box during the run
       .Inspect([&](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), First(run, 13)}));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), First(run, 13)}));
         EXPECT_EQ(v.Timers(), (Timers{{kTickTimerId, kTick}}));
       })
       .Enter()  // Enter during the run does not end the window either
       .Inspect([](DialogView& v) { EXPECT_TRUE(v.IsOpen()); })
       .Advance((kDemoRunTicks - 7) * kTick)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_START_END), "End"); })
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "End"); })
       .Escape()
       .Inspect([&](DialogView& v) {
         EXPECT_TRUE(v.IsOpen());
         EXPECT_TRUE(Installer(v)->LogOpen());
       })
-      .Click(IDC_START_END);
+      .Click(IDC_INSTALLER_START_END);
 
   CInstallerDlg dlg(demo.Root());
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
@@ -206,28 +206,28 @@ TEST_F(InstallerDialog, ErrorBoxPausesTheRunUntilDismissed) {
   ui::headless::Session session;
   session.WhenMessageBox("Failure")
       .Inspect([&](DialogView& v) {
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), First(failedEntry, 12)}));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), First(failedEntry, 12)}));
         EXPECT_EQ(v.Timers(), (Timers{{kTickTimerId, kTick}}));
       })
       .Advance(20 * kTick)
       .Inspect([&](DialogView& v) {
         // Twenty ticks came while the box was open; none did anything.
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), First(failedEntry, 12)}));
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), First(failedEntry, 12)}));
       });
   session.When(IDD_INSTALLER)
-      .Click(IDC_START_END)
+      .Click(IDC_INSTALLER_START_END)
       .Advance(7 * kTick)  // the seventh tick checks the new gauge: the box
       .Inspect([&](DialogView& v) {
         // Dismissed: the entry was rolled back at once, the next one starts with the next tick.
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), Concat({Intro(), failedEntry}));
-        EXPECT_EQ(v.Text(IDC_START_END), "START");
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), Concat({Intro(), failedEntry}));
+        EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "START");
       })
       .Advance(90 * kTick)
       .Inspect([&](DialogView& v) {
-        EXPECT_EQ(v.Text(IDC_START_END), "End");
-        EXPECT_EQ(v.Items(IDC_PROGRESS_LIST), shown);
+        EXPECT_EQ(v.Text(IDC_INSTALLER_START_END), "End");
+        EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), shown);
       })
-      .Click(IDC_START_END);
+      .Click(IDC_INSTALLER_START_END);
 
   CInstallerDlg dlg(demo.Root());
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
@@ -293,9 +293,9 @@ TEST(InstallerCommandLine, ProgramStartRunsTheWindowOnTheJoinedRoot) {
         EXPECT_EQ(Installer(v)->Run().Root(), root);
         EXPECT_EQ(app.m_pMainWnd, v.Dialog());
       })
-      .Click(IDC_START_END)
+      .Click(IDC_INSTALLER_START_END)
       .Advance(kDemoRunTicks * kTick)
-      .Click(IDC_START_END);
+      .Click(IDC_INSTALLER_START_END);
   EXPECT_FALSE(app.InitInstance());
   EXPECT_TRUE(session.CommonControlsInitialised());
   EXPECT_EQ(app.m_pMainWnd, nullptr);

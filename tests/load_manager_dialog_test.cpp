@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace loadmanager;
+using namespace ui::palette;
 using ui::headless::DialogView;
 using ui::headless::Key;
 using ui::headless::Scene;
@@ -121,11 +122,11 @@ std::string Value(const std::string& text, const std::string& key) {
 // Every box of the window (ids and texts), to compare two moments.
 std::map<int, std::string> Boxes(const DialogView& v) {
   std::map<int, std::string> out;
-  for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT, IDC_BUSINESS_WEIGHT,
-                 IDC_ECONOMY_WEIGHT, IDC_FORWARD_WEIGHT, IDC_AFT_WEIGHT, IDC_PAX_WEIGHT, IDC_CARGO_WEIGHT,
-                 IDC_AIRCRAFT_WEIGHT, IDC_ZFW})
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
+                 IDC_LOAD_MANAGER_ECONOMY_WEIGHT, IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_WEIGHT, IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT,
+                 IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, IDC_LOAD_MANAGER_ZFW})
     out[id] = v.Text(id);
-  for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
     out[id] = std::to_string(v.Progress(id).pos);
   return out;
 }
@@ -162,42 +163,42 @@ TEST_F(LoadManagerTest, TheWindowShowsEveryMoveOfTheTrackbarsInBoxesAndGauges) {
   };
   const Step steps[] = {
       {"A320 economy at its end: a full rear cabin", aircraft::kA320,
-       [](Scene& s) { s.Scroll(IDC_ECONOMY_TRACKBAR, 138); },
-       {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "10350"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 138); },
+       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "10350"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
       {"A320 economy in pounds", aircraft::kA320,
-       [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Click(IDC_IMPERIAL); },
-       {{IDC_ECONOMY_COUNT, "138"}, {IDC_ECONOMY_WEIGHT, "22817"}, {IDC_REAR_CABIN_GAUGE, "138"}}},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End).Click(IDC_LOAD_MANAGER_IMPERIAL); },
+       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "22817"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
       {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100", aircraft::kA318,
-       [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Scroll(IDC_AFT_TRACKBAR, 37); },
-       {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "597"}, {IDC_AFT_WEIGHT, "788"},
-        {IDC_CARGO_WEIGHT, "1385"}, {IDC_FORWARD_HOLD_GAUGE, "37"}, {IDC_AFT_HOLD_GAUGE, "37"}}},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, 37).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 37); },
+       {{IDC_LOAD_MANAGER_FORWARD_PERCENT, "37"}, {IDC_LOAD_MANAGER_FORWARD_WEIGHT, "597"}, {IDC_LOAD_MANAGER_AFT_WEIGHT, "788"},
+        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "1385"}, {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, "37"}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, "37"}}},
       {"A318 forward hold at 37 % in pounds", aircraft::kA318,
-       [](Scene& s) { s.Scroll(IDC_FORWARD_TRACKBAR, 37).Click(IDC_IMPERIAL); },
-       {{IDC_FORWARD_PERCENT, "37"}, {IDC_FORWARD_WEIGHT, "1316"}}},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, 37).Click(IDC_LOAD_MANAGER_IMPERIAL); },
+       {{IDC_LOAD_MANAGER_FORWARD_PERCENT, "37"}, {IDC_LOAD_MANAGER_FORWARD_WEIGHT, "1316"}}},
       {"full A318 without an empty weight: ZFW 51074 kg", aircraft::kA318,
        [](Scene& s) {
-         s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
-         s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End);
+         s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
+         s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End);
        },
-       {{IDC_PAX_WEIGHT, "8025"}, {IDC_CARGO_WEIGHT, "3745"}, {IDC_AIRCRAFT_WEIGHT, "39304"}, {IDC_ZFW, "51074"},
-        {IDC_FORWARD_CABIN_GAUGE, "8"}}},
+       {{IDC_LOAD_MANAGER_PAX_WEIGHT, "8025"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "3745"}, {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "39304"}, {IDC_LOAD_MANAGER_ZFW, "51074"},
+        {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, "8"}}},
       {"the same in pounds", aircraft::kA318,
        [](Scene& s) {
-         s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
-         s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End).Click(IDC_IMPERIAL);
+         s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
+         s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End).Click(IDC_LOAD_MANAGER_IMPERIAL);
        },
-       {{IDC_BUSINESS_WEIGHT, "1323"}, {IDC_PAX_WEIGHT, "17691"}, {IDC_CARGO_WEIGHT, "8256"},
-        {IDC_AIRCRAFT_WEIGHT, "86649"}, {IDC_ZFW, "112595"}}},
+       {{IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "1323"}, {IDC_LOAD_MANAGER_PAX_WEIGHT, "17691"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "8256"},
+        {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "86649"}, {IDC_LOAD_MANAGER_ZFW, "112595"}}},
       {"all at 0: no load, ZFW is the aircraft weight", aircraft::kA320,
        [](Scene& s) {
-         for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR})
+         for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR})
            s.Press(id, Key::Home);
        },
-       {{IDC_BUSINESS_COUNT, "0"}, {IDC_PAX_WEIGHT, "0"}, {IDC_CARGO_WEIGHT, "0"}, {IDC_AIRCRAFT_WEIGHT, "42230"},
-        {IDC_ZFW, "42230"}, {IDC_REAR_CABIN_GAUGE, "0"}}},
+       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "0"}, {IDC_LOAD_MANAGER_PAX_WEIGHT, "0"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "0"}, {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "42230"},
+        {IDC_LOAD_MANAGER_ZFW, "42230"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "0"}}},
       {"arrow keys step by one", aircraft::kA321,
-       [](Scene& s) { s.Press(IDC_BUSINESS_TRACKBAR, Key::Home).Press(Key::Right).Press(Key::Right); },
-       {{IDC_BUSINESS_COUNT, "2"}, {IDC_BUSINESS_WEIGHT, "150"}, {IDC_FORWARD_CABIN_GAUGE, "2"}}},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::Home).Press(Key::Right).Press(Key::Right); },
+       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "2"}, {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "150"}, {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, "2"}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
@@ -224,64 +225,64 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
   session.When(IDD_A320_LOAD_MANAGER)
       .Inspect([&](DialogView& v) {
         EXPECT_EQ(v.Caption(), "A320 Load Manager");
-        EXPECT_TRUE(v.Checked(IDC_METRIC));
-        EXPECT_FALSE(v.Checked(IDC_IMPERIAL));
+        EXPECT_TRUE(v.Checked(IDC_LOAD_MANAGER_METRIC));
+        EXPECT_FALSE(v.Checked(IDC_LOAD_MANAGER_IMPERIAL));
         EXPECT_EQ(v.DefaultButton(), ui::kIdOk);
-        EXPECT_EQ(v.BitmapId(IDC_TOP_VIEW), IDB_A320_TOP_VIEW);
-        EXPECT_EQ(v.BitmapId(IDC_SIDE_VIEW), IDB_A320_SIDE_VIEW);
+        EXPECT_EQ(v.BitmapId(IDC_LOAD_MANAGER_TOP_VIEW), IDB_A320_TOP_VIEW);
+        EXPECT_EQ(v.BitmapId(IDC_LOAD_MANAGER_SIDE_VIEW), IDB_A320_SIDE_VIEW);
         // The file's loads: 1984 lb = 12 people, 19183 lb = 116, 3300 lb = 44 %, 4200 lb = 42 %.
-        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).min, 0);
-        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).max, 12);
-        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).pos, 12);
-        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).max, 138);
-        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).pos, 116);
-        EXPECT_EQ(v.Trackbar(IDC_FORWARD_TRACKBAR).pos, 44);
-        EXPECT_EQ(v.Trackbar(IDC_AFT_TRACKBAR).pos, 42);
-        EXPECT_EQ(v.Progress(IDC_REAR_CABIN_GAUGE).max, 138);
-        EXPECT_EQ(v.Progress(IDC_FORWARD_CABIN_GAUGE).max, 12);
-        EXPECT_EQ(v.Progress(IDC_AFT_HOLD_GAUGE).max, 100);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).min, 0);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).max, 12);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).pos, 12);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR).max, 138);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR).pos, 116);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_FORWARD_TRACKBAR).pos, 44);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_AFT_TRACKBAR).pos, 42);
+        EXPECT_EQ(v.Progress(IDC_LOAD_MANAGER_REAR_CABIN_GAUGE).max, 138);
+        EXPECT_EQ(v.Progress(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE).max, 12);
+        EXPECT_EQ(v.Progress(IDC_LOAD_MANAGER_AFT_HOLD_GAUGE).max, 100);
         struct Colour {
           int id;
           ui::Color back;
         };
-        for (const Colour& c : {Colour{IDC_BUSINESS_COUNT, kLightYellow}, {IDC_ECONOMY_COUNT, kLightYellow},
-                                {IDC_FORWARD_PERCENT, kPaleGreen}, {IDC_AFT_PERCENT, kPaleGreen},
-                                {IDC_BUSINESS_WEIGHT, kLightOrange}, {IDC_ECONOMY_WEIGHT, kLightOrange},
-                                {IDC_FORWARD_WEIGHT, kLightGreen}, {IDC_AFT_WEIGHT, kLightGreen},
-                                {IDC_PAX_WEIGHT, kLightOrange}, {IDC_CARGO_WEIGHT, kLightGreen},
-                                {IDC_ZFW, kDarkBlue}}) {
+        for (const Colour& c : {Colour{IDC_LOAD_MANAGER_BUSINESS_COUNT, kLightYellow}, {IDC_LOAD_MANAGER_ECONOMY_COUNT, kLightYellow},
+                                {IDC_LOAD_MANAGER_FORWARD_PERCENT, kPaleGreen}, {IDC_LOAD_MANAGER_AFT_PERCENT, kPaleGreen},
+                                {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, kLightOrange}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, kLightOrange},
+                                {IDC_LOAD_MANAGER_FORWARD_WEIGHT, kLightGreen}, {IDC_LOAD_MANAGER_AFT_WEIGHT, kLightGreen},
+                                {IDC_LOAD_MANAGER_PAX_WEIGHT, kLightOrange}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, kLightGreen},
+                                {IDC_LOAD_MANAGER_ZFW, kDarkBlue}}) {
           EXPECT_TRUE(v.Colors(c.id).custom) << c.id;
           EXPECT_EQ(v.Colors(c.id).back, c.back) << c.id;
         }
-        EXPECT_FALSE(v.Colors(IDC_AIRCRAFT_WEIGHT).custom);  // no colour of its own
-        EXPECT_EQ(v.Colors(IDC_ZFW).text, kWhite);
-        EXPECT_EQ(v.Font(IDC_ZFW), kZfwFont);
-        for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE})
+        EXPECT_FALSE(v.Colors(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT).custom);  // no colour of its own
+        EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW).text, kWhite);
+        EXPECT_EQ(v.Font(IDC_LOAD_MANAGER_ZFW), kZfwFont);
+        for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE})
           EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightOrange})) << id;
-        for (int id : {IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+        for (int id : {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightGreen})) << id;
-        for (int id : {IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+        for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(v.Progress(id).back, (ui::OptionalColor{true, kWhite})) << id;
         inKilograms = Boxes(v);
-        EXPECT_EQ(inKilograms[IDC_ECONOMY_WEIGHT], "8700");
+        EXPECT_EQ(inKilograms[IDC_LOAD_MANAGER_ECONOMY_WEIGHT], "8700");
       })
-      .Click(IDC_IMPERIAL)
+      .Click(IDC_LOAD_MANAGER_IMPERIAL)
       .Inspect([&](DialogView& v) {
         const std::map<int, std::string> inPounds = Boxes(v);
-        for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT,
-                       IDC_FORWARD_CABIN_GAUGE, IDC_REAR_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE})
+        for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT,
+                       IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(inPounds.at(id), inKilograms.at(id)) << id;  // counts and gauges do not change
-        EXPECT_EQ(inPounds.at(IDC_ECONOMY_WEIGHT), "19180");
+        EXPECT_EQ(inPounds.at(IDC_LOAD_MANAGER_ECONOMY_WEIGHT), "19180");
       })
-      .Click(IDC_METRIC)
+      .Click(IDC_LOAD_MANAGER_METRIC)
       .Inspect([&](DialogView& v) { EXPECT_EQ(Boxes(v), inKilograms); })
-      .Click(IDC_IMPERIAL)
+      .Click(IDC_LOAD_MANAGER_IMPERIAL)
       .Cancel();
   // Closed in pounds: the next opening is in kilograms again.
   session.When(IDD_A320_LOAD_MANAGER)
       .Inspect([&](DialogView& v) {
-        EXPECT_TRUE(v.Checked(IDC_METRIC));
-        EXPECT_FALSE(v.Checked(IDC_IMPERIAL));
+        EXPECT_TRUE(v.Checked(IDC_LOAD_MANAGER_METRIC));
+        EXPECT_FALSE(v.Checked(IDC_LOAD_MANAGER_IMPERIAL));
         EXPECT_EQ(Boxes(v), inKilograms);
       })
       .Cancel();
@@ -319,21 +320,21 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     for (const char* label : {c.first, c.second, "Forward Cargo", "Aft Cargo", "Pax Weight", "Cargo Weight",
                               "Aircraft Weight", "ZFW", "Payload", "Total Weight", "Weight Unit"})
       EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
-    EXPECT_EQ(t.Find(IDC_TOP_VIEW)->image, c.top);
-    EXPECT_EQ(t.Find(IDC_SIDE_VIEW)->image, c.side);
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_TOP_VIEW)->image, c.top);
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_SIDE_VIEW)->image, c.side);
     EXPECT_EQ(t.controls.front().image, IDB_LOAD_MANAGER_HEADER);
     EXPECT_EQ(t.Find(ui::kIdOk)->kind, ui::ControlKind::DefPushButton);
     // The first template shows pax weight and ZFW in read-only boxes.
-    EXPECT_EQ(t.Find(IDC_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
-    EXPECT_EQ(t.Find(IDC_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
-    EXPECT_EQ(t.Find(IDC_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
     // Every control lies inside the dialog, and every gauge inside its picture.
     for (const ui::ControlTemplate& ct : t.controls) {
       EXPECT_LE(ct.x + ct.cx, t.cx) << ct.id << " " << ct.text;
       EXPECT_LE(ct.y + ct.cy, t.cy) << ct.id << " " << ct.text;
     }
-    for (auto [gauge, picture] : {std::pair{IDC_FORWARD_CABIN_GAUGE, IDC_TOP_VIEW}, {IDC_REAR_CABIN_GAUGE, IDC_TOP_VIEW},
-                                  {IDC_FORWARD_HOLD_GAUGE, IDC_SIDE_VIEW}, {IDC_AFT_HOLD_GAUGE, IDC_SIDE_VIEW}}) {
+    for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
+                                  {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
       const ui::ControlTemplate* g = t.Find(gauge);
       const ui::ControlTemplate* p = t.Find(picture);
       EXPECT_TRUE(g->x > p->x && g->y > p->y && g->x + g->cx < p->x + p->cx && g->y + g->cy < p->y + p->cy) << gauge;
@@ -347,17 +348,17 @@ TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
   session.When(IDD_ACJ_LOAD_MANAGER)
       .Inspect([](DialogView& v) {
         EXPECT_EQ(v.Caption(), "ACJ Load Manager");
-        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).max, 6);
-        EXPECT_EQ(v.Trackbar(IDC_ECONOMY_TRACKBAR).max, 36);
-        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "4");   // 661 lb
-        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "20");   // 3307 lb
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).max, 6);
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR).max, 36);
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_BUSINESS_COUNT), "4");   // 661 lb
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "20");   // 3307 lb
       })
-      .Scroll(IDC_BUSINESS_TRACKBAR, 9)
-      .Scroll(IDC_ECONOMY_TRACKBAR, 40)
+      .Scroll(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, 9)
+      .Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 40)
       .Inspect([](DialogView& v) {
-        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "6");
-        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "36");
-        EXPECT_EQ(v.Text(IDC_PAX_WEIGHT), "3150");  // 42 people at 75 kg
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_BUSINESS_COUNT), "6");
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "36");
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_PAX_WEIGHT), "3150");  // 42 people at 75 kg
       })
       .Ok();
   RunFlow(session, aircraft::kACJ);
@@ -383,29 +384,29 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
     std::vector<std::string> named;     // texts the message must contain
     bool savesZfw;
   };
-  const auto toTheTop = [](Scene& s) { s.Press(IDC_ECONOMY_TRACKBAR, Key::End).Press(Key::Enter); };
+  const auto toTheTop = [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End).Press(Key::Enter); };
   const Case cases[] = {
       {"A320 with both folders: Enter is OK, both files written", aircraft::kA320, {kA320, kA320Iae}, {}, toTheTop,
        {kA320, kA320Iae}, "WARNING", ui::MessageIcon::Information,
        {"The new payload has been saved in the aircraft file (aircraft.cfg).\nIt will be taken into account next "
         "time the aircraft is loaded in FS."},
        true},
-      {"OK button", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Ok(); }, {kA320},
+      {"OK button", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Ok(); }, {kA320},
        "WARNING", ui::MessageIcon::Information, {}, true},
       {"Cancel: nothing written, no message", aircraft::kA320, {kA320, kA320Iae}, {},
-       [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Cancel(); }, {}, "", ui::MessageIcon::None, {}, false},
-      {"Escape is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 100).Escape(); }, {},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Cancel(); }, {}, "", ui::MessageIcon::None, {}, false},
+      {"Escape is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Escape(); }, {},
        "", ui::MessageIcon::None, {}, false},
-      {"the close box is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_AFT_TRACKBAR, 9).Close(); },
+      {"the close box is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 9).Close(); },
        {}, "", ui::MessageIcon::None, {}, false},
       {"not installed: the error box and no window", aircraft::kA321, {kA320}, {}, nullptr, {}, "ERROR",
        ui::MessageIcon::Exclamation, {"Sorry, this aircraft is not installed on your system"}, false},
       {"A319 only in its IAE folder: defaults shown, only the IAE file written", aircraft::kA319, {kA319Iae}, {},
        [toTheTop](Scene& s) {
          s.Inspect([](DialogView& v) {
-           EXPECT_EQ(v.Text(IDC_AIRCRAFT_WEIGHT), "40597");
-           EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "0");
-           EXPECT_EQ(v.Text(IDC_AFT_PERCENT), "0");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT), "40597");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "0");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AFT_PERCENT), "0");
          });
          toTheTop(s);
        },
@@ -495,11 +496,11 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
   Session session;
   session.When(IDD_A318_LOAD_MANAGER)
       .Inspect([](DialogView& v) {
-        EXPECT_EQ(v.Text(IDC_BUSINESS_COUNT), "8");
-        EXPECT_EQ(v.Trackbar(IDC_BUSINESS_TRACKBAR).pos, 8);
-        EXPECT_EQ(v.Progress(IDC_FORWARD_CABIN_GAUGE).pos, 8);
-        EXPECT_EQ(v.Text(IDC_FORWARD_PERCENT), "100");
-        EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "1");
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_BUSINESS_COUNT), "8");
+        EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).pos, 8);
+        EXPECT_EQ(v.Progress(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE).pos, 8);
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_FORWARD_PERCENT), "100");
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "1");
       })
       .Ok();
   RunFlow(session, aircraft::kA318);
@@ -515,10 +516,10 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
 TEST_F(LoadManagerTest, TwoSavesForOneTypeKeepTheSecondZeroFuelWeight) {
   sim_.Put(kA320, Cfg(93100, 0, 0, 0, 0));
   Session session;
-  session.When(IDD_A320_LOAD_MANAGER).Scroll(IDC_ECONOMY_TRACKBAR, 100).Ok();
+  session.When(IDD_A320_LOAD_MANAGER).Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 100).Ok();
   session.When(IDD_A320_LOAD_MANAGER)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_ECONOMY_COUNT), "100"); })  // the saved load
-      .Scroll(IDC_ECONOMY_TRACKBAR, 10)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "100"); })  // the saved load
+      .Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 10)
       .Ok();
   RunFlow(session, aircraft::kA320);
   const int first = state_.SavedZfwKg[aircraft::kA320];
@@ -536,7 +537,7 @@ TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   Session session;
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Click(ui::kIdCancel);
   session.When(kSelector).Click(IDC_SELECT_A320).Cancel();
-  session.When(IDD_A320_LOAD_MANAGER).Press(IDC_AFT_TRACKBAR, Key::End).Enter();
+  session.When(IDD_A320_LOAD_MANAGER).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End).Enter();
   shell::CConfiguratorApp app;
   app.InitInstance();
   fs::current_path(old);
@@ -641,36 +642,36 @@ TEST_F(LoadManagerTest, TheRoomBelowTheMaximumZeroFuelWeightAndItsMark) {
   sim_.Put(kA320, Cfg(93100, 0, 0, 0, 0));
   Session session;
   auto fill = [](Scene& s) {
-    s.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
-    s.Press(IDC_FORWARD_TRACKBAR, Key::End).Press(IDC_AFT_TRACKBAR, Key::End);
+    s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
+    s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End);
   };
   Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
   lm.Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(IDC_ZFW), "42230");
-    EXPECT_EQ(v.Text(IDC_MAX_ZFW), "61000");
-    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "18770");
-    EXPECT_EQ(v.Colors(IDC_ZFW).back, kDarkBlue);
-    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kPaleGreen);
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW), "42230");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_MAX_ZFW), "61000");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_ROOM), "18770");
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW).back, kDarkBlue);
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW_ROOM).back, kPaleGreen);
   });
   fill(lm);
   lm.Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(IDC_ZFW), "61418");
-    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "-418");
-    EXPECT_EQ(v.Colors(IDC_ZFW).back, kOverLimitRed);
-    EXPECT_EQ(v.Colors(IDC_ZFW).text, kWhite);
-    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kLightRed);
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW), "61418");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_ROOM), "-418");
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW).back, kOverLimitRed);
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW).text, kWhite);
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW_ROOM).back, kLightRed);
   });
   // In pounds the zero fuel weight is formed from the pound totals (61417
   // kg): trunc(61000 x 2.2045855) and trunc(-417 x 2.2045855).
-  lm.Click(IDC_IMPERIAL).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(IDC_MAX_ZFW), "134479");
-    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "-919");
+  lm.Click(IDC_LOAD_MANAGER_IMPERIAL).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_MAX_ZFW), "134479");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_ROOM), "-919");
   });
   // Back below the limit, the marks go.
-  lm.Click(IDC_METRIC).Scroll(IDC_AFT_TRACKBAR, 80).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(IDC_ZFW_ROOM), "490");
-    EXPECT_EQ(v.Colors(IDC_ZFW).back, kDarkBlue);
-    EXPECT_EQ(v.Colors(IDC_ZFW_ROOM).back, kPaleGreen);
+  lm.Click(IDC_LOAD_MANAGER_METRIC).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 80).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_ROOM), "490");
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW).back, kDarkBlue);
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW_ROOM).back, kPaleGreen);
   });
   lm.Cancel();
   RunFlow(session, aircraft::kA320);
@@ -698,8 +699,8 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
     fleetpanel::RunState state;
     Session session;
     Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
-    lm.Press(IDC_BUSINESS_TRACKBAR, Key::End).Press(IDC_ECONOMY_TRACKBAR, Key::End);
-    lm.Press(IDC_FORWARD_TRACKBAR, Key::End).Scroll(IDC_AFT_TRACKBAR, c.aftPercent);
+    lm.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
+    lm.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, c.aftPercent);
     for (int answer : c.answers) {
       lm.Ok();
       session.WhenMessageBox("WARNING").Answer(answer);

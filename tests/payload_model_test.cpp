@@ -72,12 +72,12 @@ TEST(PayloadModel, FullA318InBothUnits) {
       {"lb", kPoundDisplayFactor, {1323, 16369, 17691, 3558, 4698, 8256, 86649, 51073, 112595}},
   };
   const PayloadSpec& spec = SpecOf(kA318);
-  int CurrentZfwKg = 0;  // the run's value, which the recomputation publishes
+  int currentZfwKg = 0;  // the run's value, which the recomputation publishes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     PayloadState s = Loads(8, 99, 100, 100, EmptyWeightKgFromText(common::kUndefined, spec), c.factor);
-    CurrentZfwKg = -1;
-    const PayloadWeights w = RecomputePayload(s, spec, CurrentZfwKg);
+    currentZfwKg = -1;
+    const PayloadWeights w = RecomputePayload(s, spec, currentZfwKg);
     const PayloadWeights& e = c.expected;
     EXPECT_EQ(w.businessWeight, e.businessWeight);
     EXPECT_EQ(w.economyWeight, e.economyWeight);
@@ -89,14 +89,14 @@ TEST(PayloadModel, FullA318InBothUnits) {
     EXPECT_EQ(w.zfwKg, e.zfwKg);
     EXPECT_EQ(w.zfw, e.zfw);
     // The recomputation publishes its results.
-    EXPECT_EQ(CurrentZfwKg, e.zfwKg);
+    EXPECT_EQ(currentZfwKg, e.zfwKg);
     EXPECT_EQ(s.forwardCargoWeight, e.forwardCargoWeight);
     EXPECT_EQ(s.aftCargoWeight, e.aftCargoWeight);
     // The pure computation gives the same without touching the process value.
-    CurrentZfwKg = -1;
+    currentZfwKg = -1;
     const PayloadWeights again = ComputePayloadWeights(s, spec);
     EXPECT_EQ(again.zfw, e.zfw);
-    EXPECT_EQ(CurrentZfwKg, -1);
+    EXPECT_EQ(currentZfwKg, -1);
   }
 }
 

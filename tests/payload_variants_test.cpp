@@ -145,12 +145,12 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(s.economyPax, 36);   // 37 guests: limited to 36
   EXPECT_EQ(s.forwardCargoPct, 100);  // 120 %
   EXPECT_EQ(s.emptyWeightKg, 40597);  // the A319's default, truncated
-  int CurrentZfwKg = 0;
-  const PayloadWeights w = RecomputePayload(s, acj.spec, CurrentZfwKg);
+  int currentZfwKg = 0;
+  const PayloadWeights w = RecomputePayload(s, acj.spec, currentZfwKg);
   EXPECT_EQ(w.businessWeight, 6 * 75);
   EXPECT_EQ(w.economyWeight, 36 * 75);
   EXPECT_EQ(w.forwardCargoWeight, 2260);
-  EXPECT_EQ(CurrentZfwKg, 40597 + 450 + 2700 + 2260);
+  EXPECT_EQ(currentZfwKg, 40597 + 450 + 2700 + 2260);
 }
 
 // An A320 with both folders: the main file is read, both receive the same

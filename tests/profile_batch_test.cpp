@@ -55,9 +55,9 @@ std::vector<Line> SplitLines(std::string_view content) {
   return lines;
 }
 
-enum class Kind { kOther, kSection, kKey };
+enum class Kind { Other, Section, Key };
 struct Parsed {
-  Kind kind = Kind::kOther;
+  Kind kind = Kind::Other;
   std::string_view name;
 };
 
@@ -69,13 +69,13 @@ Parsed ParseLine(std::string_view content, const Line& line) {
   if (text.empty() || text.front() == ';') return p;
   if (text.front() == '[') {
     std::size_t close = text.find(']');
-    p.kind = Kind::kSection;
+    p.kind = Kind::Section;
     p.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return p;
   }
   std::size_t eq = text.find('=');
   if (eq == std::string_view::npos) return p;
-  p.kind = Kind::kKey;
+  p.kind = Kind::Key;
   p.name = Trim(text.substr(0, eq));
   return p;
 }
@@ -93,42 +93,42 @@ std::string PlainWrite(std::string content, const ProfileWrite& w) {
   const std::string_view eol = LineEnding(content);
   const std::string_view section = Trim(w.section);
   const std::string_view key = Trim(w.key);
-  std::string key_line(key);
-  key_line.append("=").append(w.value);
-  std::optional<std::size_t> section_line, last_entry;
+  std::string keyLine(key);
+  keyLine.append("=").append(w.value);
+  std::optional<std::size_t> sectionLine, lastEntry;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Parsed p = ParseLine(content, lines[i]);
-    if (p.kind == Kind::kSection) {
-      if (section_line) break;
-      if (common::EqualsIgnoreCase(p.name, section)) section_line = last_entry = i;
+    if (p.kind == Kind::Section) {
+      if (sectionLine) break;
+      if (common::EqualsIgnoreCase(p.name, section)) sectionLine = lastEntry = i;
       continue;
     }
-    if (!section_line || p.kind != Kind::kKey) continue;
+    if (!sectionLine || p.kind != Kind::Key) continue;
     if (common::EqualsIgnoreCase(p.name, key)) {
-      const std::size_t key_start = static_cast<std::size_t>(p.name.data() - content.data());
-      content.replace(key_start, lines[i].end - key_start, std::string(p.name) + "=" + w.value);
+      const std::size_t keyStart = static_cast<std::size_t>(p.name.data() - content.data());
+      content.replace(keyStart, lines[i].end - keyStart, std::string(p.name) + "=" + w.value);
       return content;
     }
-    last_entry = i;
+    lastEntry = i;
   }
-  if (section_line) {
-    const Line& after = lines[*last_entry];
+  if (sectionLine) {
+    const Line& after = lines[*lastEntry];
     if (after.next == after.end) {
-      content.insert(after.end, std::string(eol) + key_line);
+      content.insert(after.end, std::string(eol) + keyLine);
     } else {
-      content.insert(after.next, key_line + std::string(eol));
+      content.insert(after.next, keyLine + std::string(eol));
     }
     return content;
   }
-  const bool ends_with_break = content.empty() || content.back() == '\n' || content.back() == '\r';
+  const bool endsWithBreak = content.empty() || content.back() == '\n' || content.back() == '\r';
   std::string addition;
   if (!content.empty()) {
-    if (!ends_with_break) addition += eol;
+    if (!endsWithBreak) addition += eol;
     const Line& last = lines.back();
     if (!Trim(std::string_view(content).substr(last.begin, last.end - last.begin)).empty()) addition += eol;
   }
-  addition.append("[").append(section).append("]").append(eol).append(key_line);
-  if (ends_with_break) addition += eol;
+  addition.append("[").append(section).append("]").append(eol).append(keyLine);
+  if (endsWithBreak) addition += eol;
   return content + addition;
 }
 
@@ -271,8 +271,8 @@ TEST(ProfileSnapshot, EveryLookupEqualsASingleRead) {
         // The size rule: at most SIZE - 1 characters, nothing for SIZE 0.
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 3), (found ? single : "<UNDEFINED>").substr(0, 2));
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 0), "");
-        const int expected_int = !found || single.empty() ? -9999 : common::ParseLeadingInt(single).value_or(0);
-        ASSERT_EQ(snapshot.GetInt(section, key, -9999), expected_int);
+        const int expectedInt = !found || single.empty() ? -9999 : common::ParseLeadingInt(single).value_or(0);
+        ASSERT_EQ(snapshot.GetInt(section, key, -9999), expectedInt);
       }
     }
   }

@@ -602,17 +602,17 @@ TEST(UiModal, NestedDialogsRunInsideTheOuterOneAndAreOwnedByIt) {
 TEST(UiModal, OwnerIsTheExplicitOneElseTheApplicationsMainWindow) {
   Session session;
   ui::CWinApp app;
-  RecordingDialog main_window(PlainTemplate());
-  app.m_pMainWnd = &main_window;
-  session.When(901).Inspect([&main_window](DialogView&) {
+  RecordingDialog mainWindow(PlainTemplate());
+  app.m_pMainWnd = &mainWindow;
+  session.When(901).Inspect([&mainWindow](DialogView&) {
     CGalleryDlg unowned;
     unowned.DoModal();
-    RecordingDialog explicit_owner_dialog(DisabledDefaultTemplate(), &main_window);
-    explicit_owner_dialog.DoModal();
+    RecordingDialog explicitOwnerDialog(DisabledDefaultTemplate(), &mainWindow);
+    explicitOwnerDialog.DoModal();
   }).Cancel();
   session.When(kTemplateId).Cancel();
   session.When(902).Cancel();
-  main_window.DoModal();
+  mainWindow.DoModal();
   ASSERT_EQ(session.Opened().size(), 3u);
   EXPECT_EQ(session.Opened()[0].ownerTemplateId, 0);
   EXPECT_EQ(session.Opened()[1].ownerTemplateId, 901);

@@ -30,7 +30,7 @@ TEST(UpgradeCatalogue, RowsInTableOrder) {
   };
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
     SCOPED_TRACE(i);
-    const UpgradeEntry& e = UpgradeCatalogue[i];
+    const UpgradeEntry& e = kUpgradeCatalogue[i];
     EXPECT_EQ(e.displayName, rows[i].displayName);
     EXPECT_EQ(e.folder, rows[i].folder);
     EXPECT_EQ(e.gaugeName, rows[i].gaugeName);
@@ -45,7 +45,7 @@ TEST(UpgradeCatalogue, DigestsAreUpperCaseDistinctPairsSharedOnlyByRowsTwoAndThr
   };
   std::set<std::string_view> all;
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
-    const UpgradeEntry& e = UpgradeCatalogue[i];
+    const UpgradeEntry& e = kUpgradeCatalogue[i];
     EXPECT_TRUE(isDigest(e.baseDigest)) << i;
     EXPECT_TRUE(isDigest(e.upgradedDigest)) << i;
     EXPECT_NE(e.baseDigest, e.upgradedDigest) << i;
@@ -54,8 +54,8 @@ TEST(UpgradeCatalogue, DigestsAreUpperCaseDistinctPairsSharedOnlyByRowsTwoAndThr
       EXPECT_TRUE(all.insert(e.upgradedDigest).second) << i;
     }
   }
-  EXPECT_EQ(UpgradeCatalogue[3].baseDigest, UpgradeCatalogue[2].baseDigest);
-  EXPECT_EQ(UpgradeCatalogue[3].upgradedDigest, UpgradeCatalogue[2].upgradedDigest);
+  EXPECT_EQ(kUpgradeCatalogue[3].baseDigest, kUpgradeCatalogue[2].baseDigest);
+  EXPECT_EQ(kUpgradeCatalogue[3].upgradedDigest, kUpgradeCatalogue[2].upgradedDigest);
 }
 
 TEST(UpgradeCatalogue, DefaultDigestsAreThoseOfTheFixtureGauges) {
@@ -67,13 +67,13 @@ TEST(UpgradeCatalogue, DefaultDigestsAreThoseOfTheFixtureGauges) {
   };
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(md5(gptest::V1(i)), UpgradeCatalogue[i].baseDigest);
-    EXPECT_EQ(md5(gptest::V2(i)), UpgradeCatalogue[i].upgradedDigest);
+    EXPECT_EQ(md5(gptest::V1(i)), kUpgradeCatalogue[i].baseDigest);
+    EXPECT_EQ(md5(gptest::V2(i)), kUpgradeCatalogue[i].upgradedDigest);
     // The package of the row turns that Upgrade v1 gauge into that Upgrade v2 gauge.
     const std::string pkg = gptest::ReadBytes(gptest::FixtureDir() / "packages" /
-                                              std::string(UpgradeCatalogue[i].packagePath.substr(14)));
-    EXPECT_NE(pkg.find("base " + std::string(UpgradeCatalogue[i].baseDigest) + "\n"), std::string::npos);
-    EXPECT_NE(pkg.find("result " + std::string(UpgradeCatalogue[i].upgradedDigest) + "\n"), std::string::npos);
+                                              std::string(kUpgradeCatalogue[i].packagePath.substr(14)));
+    EXPECT_NE(pkg.find("base " + std::string(kUpgradeCatalogue[i].baseDigest) + "\n"), std::string::npos);
+    EXPECT_NE(pkg.find("result " + std::string(kUpgradeCatalogue[i].upgradedDigest) + "\n"), std::string::npos);
   }
 }
 

@@ -34,6 +34,7 @@ packages=(
   zip               # tools/make-release.sh packs the release
   unzip             # the release test unpacks it
   librsvg2-bin      # rsvg-convert: tools/art/render.sh draws the pictures from their sources
+  clang-tidy        # the naming check, tests/clang_tidy_naming.test.sh
 )
 
 # The 32-bit Wine of the 32-bit programs' real-window tests (i386 packages).

@@ -131,24 +131,25 @@ class Icon {
   std::shared_ptr<detail::IconData> data_;
 };
 
-// A solid brush of one colour, as the reflected colour query returns it.
+// A solid brush of one colour, as the reflected colour query returns it. The
+// backend's brush is released with the holder, as a bitmap's with its last copy;
+// a brush moves but is not copied (each control owns its own).
 class SolidBrush {
  public:
   SolidBrush() = default;
   explicit SolidBrush(Color c);
-  ~SolidBrush();
-  SolidBrush(SolidBrush&& other) noexcept;
-  SolidBrush& operator=(SolidBrush&& other) noexcept;
+  SolidBrush(SolidBrush&&) noexcept = default;
+  SolidBrush& operator=(SolidBrush&&) noexcept = default;
   SolidBrush(const SolidBrush&) = delete;
   SolidBrush& operator=(const SolidBrush&) = delete;
 
   bool IsCreated() const { return data_ != nullptr; }
   Color GetColor() const { return color_; }
-  detail::BrushData* Data() const { return data_; }
+  detail::BrushData* Data() const { return data_.get(); }
 
  private:
   Color color_{};
-  detail::BrushData* data_ = nullptr;
+  std::shared_ptr<detail::BrushData> data_;
 };
 
 // Loads a bitmap / icon resource of the program by id. Returns an empty handle

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/fuel/box_text.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
@@ -18,6 +17,8 @@
 
 namespace fuel {
 
+using namespace ui::palette;
+
 const ui::DialogTemplate& FuelPlannerTemplate() {
   using namespace ui;
   // The seven entries are the only tab stops, in reading order; buttons and
@@ -25,7 +26,7 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
   constexpr std::uint32_t kEntry = kTabStop | kBorder | kNumber | kRight | kAutoHScroll;
   constexpr std::uint32_t kTank = kBorder | kReadOnly | kCentre;
   static const DialogTemplate t{
-      .id = kFuelPlannerTemplate,
+      .id = IDD_FUEL_PLANNER,
       .caption = "Fuel Planner",
       // Wider than the planner's own 339 units by the weights column.
       .cx = 499,
@@ -38,72 +39,72 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Picture(kIdStatic, IDB_MENU_FUEL_PLANNER, 7, 7, 325, 45, kCentreImage),
               GroupBox(kIdStatic, "Flight Information", 7, 58, 325, 89),
               Text(kIdStatic, "Flying Distance *", 17, 75, 72, 8),
-              Edit(kDistanceBox, 92, 73, 40, 14, kEntry),
+              Edit(IDC_FUEL_PLANNER_DISTANCE, 92, 73, 40, 14, kEntry),
               Text(kIdStatic, "NM", 138, 75, 30, 8),
               Text(kIdStatic, "Cruising Altitude *", 17, 93, 72, 8),
-              Edit(kAltitudeBox, 92, 91, 40, 14, kEntry),
+              Edit(IDC_FUEL_PLANNER_ALTITUDE, 92, 91, 40, 14, kEntry),
               Text(kIdStatic, "feet", 138, 93, 30, 8),
               Text(kIdStatic, "Cost Index *", 17, 111, 72, 8),
-              Edit(kCostIndexBox, 92, 109, 40, 14, kEntry),
-              Text(kCostIndexUnit, "kg/min", 139, 112, 40, 8),
+              Edit(IDC_FUEL_PLANNER_COST_INDEX, 92, 109, 40, 14, kEntry),
+              Text(IDC_FUEL_PLANNER_COST_INDEX_UNIT, "kg/min", 139, 112, 40, 8),
               Text(kIdStatic, "Zero Fuel Weight *", 17, 129, 72, 8),
-              Edit(kZeroFuelWeightBox, 92, 127, 40, 14, kEntry),
-              Text(kZeroFuelWeightUnit, "kg", 138, 129, 30, 8),
+              Edit(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, 92, 127, 40, 14, kEntry),
+              Text(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT, "kg", 138, 129, 30, 8),
               Text(kIdStatic, "Taxi Fuel", 204, 75, 50, 8),
-              Edit(kTaxiFuelBox, 257, 73, 40, 14, kEntry),
-              Text(kTaxiFuelUnit, "kg", 304, 75, 24, 8),
+              Edit(IDC_FUEL_PLANNER_TAXI_FUEL, 257, 73, 40, 14, kEntry),
+              Text(IDC_FUEL_PLANNER_TAXI_FUEL_UNIT, "kg", 304, 75, 24, 8),
               Text(kIdStatic, "Trip Fuel", 204, 93, 50, 8),
-              Edit(kTripFuelBox, 257, 91, 40, 14, kBorder | kReadOnly | kNumber | kRight | kAutoHScroll),
-              Text(kTripFuelUnit, "kg", 304, 93, 24, 8),
+              Edit(IDC_FUEL_PLANNER_TRIP_FUEL, 257, 91, 40, 14, kBorder | kReadOnly | kNumber | kRight | kAutoHScroll),
+              Text(IDC_FUEL_PLANNER_TRIP_FUEL_UNIT, "kg", 304, 93, 24, 8),
               // Wide enough for its text in the dialog's font (it wrapped
               // at 50); it still ends where its box begins.
               Text(kIdStatic, "Route Reserve", 204, 111, 53, 8),
-              Edit(kRouteReserveBox, 257, 109, 40, 14, kEntry),
+              Edit(IDC_FUEL_PLANNER_ROUTE_RESERVE, 257, 109, 40, 14, kEntry),
               Text(kIdStatic, "%", 304, 112, 24, 8),
               Text(kIdStatic, "Final Fuel", 204, 129, 50, 8),
-              Edit(kFinalFuelBox, 257, 127, 40, 14, kEntry),
-              Text(kFinalFuelUnit, "kg", 304, 129, 24, 8),
+              Edit(IDC_FUEL_PLANNER_FINAL_FUEL, 257, 127, 40, 14, kEntry),
+              Text(IDC_FUEL_PLANNER_FINAL_FUEL_UNIT, "kg", 304, 129, 24, 8),
               GroupBox(kIdStatic, "Unit System", 7, 152, 325, 34),
-              AutoRadioButton(kMetricRadio, "Metric (kg)", 82, 167, 60, 10, kGroup),
-              AutoRadioButton(kImperialRadio, "Imperial (lbs)", 196, 167, 64, 10),
+              AutoRadioButton(IDC_FUEL_PLANNER_METRIC, "Metric (kg)", 82, 167, 60, 10, kGroup),
+              AutoRadioButton(IDC_FUEL_PLANNER_IMPERIAL, "Imperial (lbs)", 196, 167, 64, 10),
               // Starts a group of its own, which ends the radio group.
-              DefPushButton(kValidateButton, "Validate", 133, 198, 73, 14, kGroup),
+              DefPushButton(IDC_FUEL_PLANNER_VALIDATE, "Validate", 133, 198, 73, 14, kGroup),
               GroupBox(kIdStatic, "Fuel Management", 7, 218, 325, 84),
               Text(kIdStatic, "FOB", 71, 233, 20, 8),
               // Its one line in the middle of the box, which is taller than a line.
-              Edit(kFuelOnBoardBox, 109, 228, 124, 18, kReadOnly | kCentre | kCentreVertically | kSunken),
-              Text(kFuelOnBoardUnit, "kg", 250, 233, 24, 8),
+              Edit(IDC_FUEL_PLANNER_FUEL_ON_BOARD, 109, 228, 124, 18, kReadOnly | kCentre | kCentreVertically | kSunken),
+              Text(IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT, "kg", 250, 233, 24, 8),
               // Tank captions centred over where their boxes meet.
               Text(kIdStatic, "LEFT", 70, 255, 20, 8, kCentre),
               Text(kIdStatic, "CENTER", 153, 255, 32, 8, kCentre),
               Text(kIdStatic, "RIGHT", 247, 255, 24, 8, kCentre),
-              Edit(kLeftOuterTankBox, 11, 267, 60, 14, kTank),
-              Edit(kLeftInnerTankBox, 75, 272, 60, 14, kTank),
-              Edit(kCenterTankBox, 139, 280, 60, 14, kTank),
-              Edit(kRightInnerTankBox, 203, 272, 60, 14, kTank),
-              Edit(kRightOuterTankBox, 267, 267, 60, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_LEFT_OUTER_TANK, 11, 267, 60, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_LEFT_INNER_TANK, 75, 272, 60, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_CENTER_TANK, 139, 280, 60, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_RIGHT_INNER_TANK, 203, 272, 60, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, 267, 267, 60, 14, kTank),
               PushButton(kIdCancel, "Close", 282, 314, 50, 14, kGroup),
               // The weights column, right of the planner's own controls.
               GroupBox(kIdStatic, "Weights and Limits", 339, 58, 153, 244),
-              Text(kWeightsUnit, "kg", 346, 73, 30, 8),
+              Text(IDC_FUEL_PLANNER_WEIGHTS_UNIT, "kg", 346, 73, 30, 8),
               Text(kIdStatic, "Actual", 380, 73, 34, 8, kCentre),
               Text(kIdStatic, "Max", 417, 73, 34, 8, kCentre),
               Text(kIdStatic, "Margin", 454, 73, 34, 8, kCentre),
               Text(kIdStatic, "ZFW", 346, 88, 30, 8),
-              Edit(kZeroFuelWeightActualBox, 380, 86, 34, 14, kTank),
-              Edit(kZeroFuelWeightMaxBox, 417, 86, 34, 14, kTank),
-              Edit(kZeroFuelWeightMarginBox, 454, 86, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, 380, 86, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, 417, 86, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN, 454, 86, 34, 14, kTank),
               Text(kIdStatic, "TOW", 346, 106, 30, 8),
-              Edit(kTakeOffWeightActualBox, 380, 104, 34, 14, kTank),
-              Edit(kTakeOffWeightMaxBox, 417, 104, 34, 14, kTank),
-              Edit(kTakeOffWeightMarginBox, 454, 104, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, 380, 104, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, 417, 104, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, 454, 104, 34, 14, kTank),
               Text(kIdStatic, "LW", 346, 124, 30, 8),
-              Edit(kLandingWeightActualBox, 380, 122, 34, 14, kTank),
-              Edit(kLandingWeightMaxBox, 417, 122, 34, 14, kTank),
-              Edit(kLandingWeightMarginBox, 454, 122, 34, 14, kTank),
-              Text(kLimitingText, "", 346, 144, 142, 18),
-              Text(kLimitsSourceText, "", 346, 168, 142, 18),
-              PushButton(kLoadsheetButton, "Loadsheet...", 380, 280, 73, 14, kDisabled),
+              Edit(IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, 380, 122, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, 417, 122, 34, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN, 454, 122, 34, 14, kTank),
+              Text(IDC_FUEL_PLANNER_LIMITING_TEXT, "", 346, 144, 142, 18),
+              Text(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, "", 346, 168, 142, 18),
+              PushButton(IDC_FUEL_PLANNER_LOADSHEET, "Loadsheet...", 380, 280, 73, 14, kDisabled),
           },
   };
   return t;
@@ -128,10 +129,10 @@ class FuelPlanner : public ui::CDialog {
       : ui::CDialog(FuelPlannerTemplate(), owner),
         inputs_(std::move(inputs)),
         hasOuterTanks_(inputs_.aircraft->hasOuterTanks) {
-    MapClicked(kValidateButton, [this] { OnValidate(); });
-    MapClicked(kMetricRadio, [this] { OnMetric(); });
-    MapClicked(kImperialRadio, [this] { OnImperial(); });
-    MapClicked(kLoadsheetButton, [this] { OnLoadsheet(); });
+    MapClicked(IDC_FUEL_PLANNER_VALIDATE, [this] { OnValidate(); });
+    MapClicked(IDC_FUEL_PLANNER_METRIC, [this] { OnMetric(); });
+    MapClicked(IDC_FUEL_PLANNER_IMPERIAL, [this] { OnImperial(); });
+    MapClicked(IDC_FUEL_PLANNER_LOADSHEET, [this] { OnLoadsheet(); });
   }
 
  protected:
@@ -185,44 +186,42 @@ struct LimitRow {
   int actual, max, margin;
 };
 constexpr std::array<LimitRow, 3> kLimitRows{{
-    {kZeroFuelWeightActualBox, kZeroFuelWeightMaxBox, kZeroFuelWeightMarginBox},
-    {kTakeOffWeightActualBox, kTakeOffWeightMaxBox, kTakeOffWeightMarginBox},
-    {kLandingWeightActualBox, kLandingWeightMaxBox, kLandingWeightMarginBox},
+    {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN},
+    {IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN},
+    {IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN},
 }};
 
 void FuelPlanner::DoDataExchange() {
-  m_FuelOnBoard.Attach(*this, kFuelOnBoardBox);
-  m_CenterTank.Attach(*this, kCenterTankBox);
-  m_RightInnerTank.Attach(*this, kRightInnerTankBox);
-  m_RightOuterTank.Attach(*this, kRightOuterTankBox);
-  m_LeftOuterTank.Attach(*this, kLeftOuterTankBox);
-  m_LeftInnerTank.Attach(*this, kLeftInnerTankBox);
+  m_FuelOnBoard.Attach(*this, IDC_FUEL_PLANNER_FUEL_ON_BOARD);
+  m_CenterTank.Attach(*this, IDC_FUEL_PLANNER_CENTER_TANK);
+  m_RightInnerTank.Attach(*this, IDC_FUEL_PLANNER_RIGHT_INNER_TANK);
+  m_RightOuterTank.Attach(*this, IDC_FUEL_PLANNER_RIGHT_OUTER_TANK);
+  m_LeftOuterTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_OUTER_TANK);
+  m_LeftInnerTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_INNER_TANK);
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
 }
 
 bool FuelPlanner::OnInitDialog() {
   ui::CDialog::OnInitDialog();
 
-  const ui::Color outer = ui::Rgb(255, 255, 128);
-  const ui::Color inner = ui::Rgb(255, 200, 130);
-  m_LeftOuterTank.SetBackgroundColor(outer);
-  m_RightOuterTank.SetBackgroundColor(outer);
-  m_LeftInnerTank.SetBackgroundColor(inner);
-  m_RightInnerTank.SetBackgroundColor(inner);
-  m_CenterTank.SetBackgroundColor(ui::Rgb(192, 255, 192));
-  m_FuelOnBoard.SetBackgroundColor(ui::Rgb(0, 0, 150));
-  m_FuelOnBoard.SetForegroundColor(ui::Rgb(255, 255, 255));
+  m_LeftOuterTank.SetBackgroundColor(kLightYellow);
+  m_RightOuterTank.SetBackgroundColor(kLightYellow);
+  m_LeftInnerTank.SetBackgroundColor(kLightOrange);
+  m_RightInnerTank.SetBackgroundColor(kLightOrange);
+  m_CenterTank.SetBackgroundColor(kPaleGreen);
+  m_FuelOnBoard.SetBackgroundColor(kDarkBlue);
+  m_FuelOnBoard.SetForegroundColor(kWhite);
 
-  SetDlgItemInt(kCostIndexBox, static_cast<unsigned>(m_nCostIndex));
+  SetDlgItemInt(IDC_FUEL_PLANNER_COST_INDEX, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
-  SetDlgItemText(kLimitsSourceText, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.limits));
+  SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.limits));
 
   m_nZeroFuelWeight = inputs_.savedZfwKg;
-  if (m_nZeroFuelWeight > 0) SetDlgItemText(kZeroFuelWeightBox, std::to_string(m_nZeroFuelWeight));
-  CheckRadioButton(kMetricRadio, kImperialRadio, kMetricRadio);
-  SetDlgItemText(kTaxiFuelBox, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
-  SetDlgItemText(kRouteReserveBox, std::to_string(kDefaultRouteReservePercent));
-  SetDlgItemText(kFinalFuelBox, std::to_string(DefaultFinalFuel(WeightUnit::Kilograms)));
+  if (m_nZeroFuelWeight > 0) SetDlgItemText(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, std::to_string(m_nZeroFuelWeight));
+  CheckRadioButton(IDC_FUEL_PLANNER_METRIC, IDC_FUEL_PLANNER_IMPERIAL, IDC_FUEL_PLANNER_METRIC);
+  SetDlgItemText(IDC_FUEL_PLANNER_TAXI_FUEL, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
+  SetDlgItemText(IDC_FUEL_PLANNER_ROUTE_RESERVE, std::to_string(kDefaultRouteReservePercent));
+  SetDlgItemText(IDC_FUEL_PLANNER_FINAL_FUEL, std::to_string(DefaultFinalFuel(WeightUnit::Kilograms)));
 
   m_nInnerTank = m_nOuterTank = m_nCenterTank = 0;
   m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
@@ -237,13 +236,13 @@ void FuelPlanner::OnValidate() {
     int FuelEntries::*field;
   };
   constexpr std::array<Entry, 7> kEntries{{
-      {kDistanceBox, &FuelEntries::distanceNm},
-      {kAltitudeBox, &FuelEntries::cruiseAltitudeFt},
-      {kCostIndexBox, &FuelEntries::costIndex},
-      {kZeroFuelWeightBox, &FuelEntries::zeroFuelWeight},
-      {kTaxiFuelBox, &FuelEntries::taxiFuel},
-      {kRouteReserveBox, &FuelEntries::routeReservePercent},
-      {kFinalFuelBox, &FuelEntries::finalFuel},
+      {IDC_FUEL_PLANNER_DISTANCE, &FuelEntries::distanceNm},
+      {IDC_FUEL_PLANNER_ALTITUDE, &FuelEntries::cruiseAltitudeFt},
+      {IDC_FUEL_PLANNER_COST_INDEX, &FuelEntries::costIndex},
+      {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, &FuelEntries::zeroFuelWeight},
+      {IDC_FUEL_PLANNER_TAXI_FUEL, &FuelEntries::taxiFuel},
+      {IDC_FUEL_PLANNER_ROUTE_RESERVE, &FuelEntries::routeReservePercent},
+      {IDC_FUEL_PLANNER_FINAL_FUEL, &FuelEntries::finalFuel},
   }};
   FuelEntries entries;
   for (const Entry& e : kEntries) {
@@ -268,8 +267,8 @@ void FuelPlanner::OnValidate() {
   }
   const FuelPlan plan = PlanFuel(*input);
 
-  ShowWeight(kTripFuelBox, plan.tripFuelKg);
-  ShowWeight(kFuelOnBoardBox, plan.fuelOnBoardKg);
+  ShowWeight(IDC_FUEL_PLANNER_TRIP_FUEL, plan.tripFuelKg);
+  ShowWeight(IDC_FUEL_PLANNER_FUEL_ON_BOARD, plan.fuelOnBoardKg);
   m_nFuelOnBoard = plan.fuelOnBoardKg;
   m_nInnerTank = plan.innerTankKg;
   m_fInnerRatio = plan.innerRatio;
@@ -279,8 +278,8 @@ void FuelPlanner::OnValidate() {
   m_fCenterRatio = plan.centerRatio;
   ShowTanks();
   if (!hasOuterTanks_) {
-    SetDlgItemText(kLeftOuterTankBox, "---");
-    SetDlgItemText(kRightOuterTankBox, "---");
+    SetDlgItemText(IDC_FUEL_PLANNER_LEFT_OUTER_TANK, "---");
+    SetDlgItemText(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, "---");
   }
 
   loadsheet::Document sheet;
@@ -294,13 +293,13 @@ void FuelPlanner::OnValidate() {
   sheet.weights = loadsheet::ComputeWeights(input->zeroFuelWeightKg, sheet.fuel, inputs_.limits);
   loadsheet_ = sheet;
   ShowLimits();
-  EnableDlgItem(kLoadsheetButton, true);
+  EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, true);
 
   if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
 }
 
 void FuelPlanner::ShowLimits() {
-  SetDlgItemText(kWeightsUnit, m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? "lb" : "kg");
+  SetDlgItemText(IDC_FUEL_PLANNER_WEIGHTS_UNIT, m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? "lb" : "kg");
   if (!loadsheet_) return;
   const loadsheet::Weights& w = loadsheet_->weights;
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
@@ -308,10 +307,10 @@ void FuelPlanner::ShowLimits() {
     ShowWeight(kLimitRows[i].actual, c.actualKg);
     ShowWeight(kLimitRows[i].max, c.maxKg);
     ShowWeight(kLimitRows[i].margin, c.marginKg);
-    const ui::Color back = c.exceeded ? kOverLimitColor : kWhite;
+    const ui::Color back = c.exceeded ? kLightRed : kWhite;
     if (actualBoxes_[i].GetBackgroundColor() != back) actualBoxes_[i].SetBackgroundColor(back);
   }
-  SetDlgItemText(kLimitingText, loadsheet::LimitingSummary(w, m_fUnitFactor));
+  SetDlgItemText(IDC_FUEL_PLANNER_LIMITING_TEXT, loadsheet::LimitingSummary(w, m_fUnitFactor));
 }
 
 void FuelPlanner::OnLoadsheet() {
@@ -327,15 +326,15 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
   const bool pounds = unit == WeightUnit::Pounds;
 
   const char* weightUnit = pounds ? "lb" : "kg";
-  for (int id : {kZeroFuelWeightUnit, kTaxiFuelUnit, kTripFuelUnit, kFinalFuelUnit, kFuelOnBoardUnit}) {
+  for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT, IDC_FUEL_PLANNER_TAXI_FUEL_UNIT, IDC_FUEL_PLANNER_TRIP_FUEL_UNIT, IDC_FUEL_PLANNER_FINAL_FUEL_UNIT, IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT}) {
     SetDlgItemText(id, weightUnit);
   }
-  SetDlgItemText(kCostIndexUnit, pounds ? "100lb/h" : "kg/min");
+  SetDlgItemText(IDC_FUEL_PLANNER_COST_INDEX_UNIT, pounds ? "100lb/h" : "kg/min");
 
   // Each switch converts the shown text, so a round trip may lose a unit
   // (60000 kg reads 59999 kg again); the tanks are shown from the kept
   // kilograms instead.
-  for (int id : {kZeroFuelWeightBox, kTaxiFuelBox, kTripFuelBox, kFinalFuelBox, kFuelOnBoardBox}) {
+  for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, IDC_FUEL_PLANNER_TAXI_FUEL, IDC_FUEL_PLANNER_TRIP_FUEL, IDC_FUEL_PLANNER_FINAL_FUEL, IDC_FUEL_PLANNER_FUEL_ON_BOARD}) {
     SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
   }
   ShowTanks();
@@ -344,13 +343,13 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
 
 void FuelPlanner::ShowTanks() {
   const std::string inner = FormatTankBox(m_nInnerTank, m_fInnerRatio, m_fUnitFactor);
-  SetDlgItemText(kLeftInnerTankBox, inner);
-  SetDlgItemText(kRightInnerTankBox, inner);
-  SetDlgItemText(kCenterTankBox, FormatTankBox(m_nCenterTank, m_fCenterRatio, m_fUnitFactor));
+  SetDlgItemText(IDC_FUEL_PLANNER_LEFT_INNER_TANK, inner);
+  SetDlgItemText(IDC_FUEL_PLANNER_RIGHT_INNER_TANK, inner);
+  SetDlgItemText(IDC_FUEL_PLANNER_CENTER_TANK, FormatTankBox(m_nCenterTank, m_fCenterRatio, m_fUnitFactor));
   if (hasOuterTanks_) {
     const std::string outer = FormatTankBox(m_nOuterTank, m_fOuterRatio, m_fUnitFactor);
-    SetDlgItemText(kLeftOuterTankBox, outer);
-    SetDlgItemText(kRightOuterTankBox, outer);
+    SetDlgItemText(IDC_FUEL_PLANNER_LEFT_OUTER_TANK, outer);
+    SetDlgItemText(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, outer);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/dialog.h"
+#include "ui/palette.h"
 #include "ui/template.h"
 
 namespace fleetpanel {
@@ -13,57 +14,56 @@ struct RunState;
 
 namespace fuel {
 
-inline constexpr int kFuelPlannerTemplate = 142;
+inline constexpr int IDD_FUEL_PLANNER = 142;
 
 // Flight information: the four mandatory entries, then the optional ones and
 // the trip fuel (an output).
-inline constexpr int kDistanceBox = 1009;
-inline constexpr int kAltitudeBox = 1010;
-inline constexpr int kCostIndexBox = 1011;
-inline constexpr int kZeroFuelWeightBox = 1012;
-inline constexpr int kTaxiFuelBox = 1013;
-inline constexpr int kTripFuelBox = 1014;
-inline constexpr int kRouteReserveBox = 1015;
-inline constexpr int kFinalFuelBox = 1016;
+inline constexpr int IDC_FUEL_PLANNER_DISTANCE = 1009;
+inline constexpr int IDC_FUEL_PLANNER_ALTITUDE = 1010;
+inline constexpr int IDC_FUEL_PLANNER_COST_INDEX = 1011;
+inline constexpr int IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT = 1012;
+inline constexpr int IDC_FUEL_PLANNER_TAXI_FUEL = 1013;
+inline constexpr int IDC_FUEL_PLANNER_TRIP_FUEL = 1014;
+inline constexpr int IDC_FUEL_PLANNER_ROUTE_RESERVE = 1015;
+inline constexpr int IDC_FUEL_PLANNER_FINAL_FUEL = 1016;
 // Unit labels ("kg" / "lb", and the cost index's "kg/min" / "100lb/h").
-inline constexpr int kZeroFuelWeightUnit = 1031;
-inline constexpr int kCostIndexUnit = 1033;
-inline constexpr int kTaxiFuelUnit = 1034;
-inline constexpr int kTripFuelUnit = 1035;
-inline constexpr int kFinalFuelUnit = 1036;
-inline constexpr int kFuelOnBoardUnit = 1037;
+inline constexpr int IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT = 1031;
+inline constexpr int IDC_FUEL_PLANNER_COST_INDEX_UNIT = 1033;
+inline constexpr int IDC_FUEL_PLANNER_TAXI_FUEL_UNIT = 1034;
+inline constexpr int IDC_FUEL_PLANNER_TRIP_FUEL_UNIT = 1035;
+inline constexpr int IDC_FUEL_PLANNER_FINAL_FUEL_UNIT = 1036;
+inline constexpr int IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT = 1037;
 // Unit system and "Validate".
-inline constexpr int kMetricRadio = 1029;
-inline constexpr int kImperialRadio = 1030;
-inline constexpr int kValidateButton = 1024;
+inline constexpr int IDC_FUEL_PLANNER_METRIC = 1029;
+inline constexpr int IDC_FUEL_PLANNER_IMPERIAL = 1030;
+inline constexpr int IDC_FUEL_PLANNER_VALIDATE = 1024;
 // Fuel management: fuel on board and the tanks, left to right.
-inline constexpr int kFuelOnBoardBox = 1032;
-inline constexpr int kLeftOuterTankBox = 1023;
-inline constexpr int kLeftInnerTankBox = 1026;
-inline constexpr int kCenterTankBox = 1028;
-inline constexpr int kRightInnerTankBox = 1027;
-inline constexpr int kRightOuterTankBox = 1025;
+inline constexpr int IDC_FUEL_PLANNER_FUEL_ON_BOARD = 1032;
+inline constexpr int IDC_FUEL_PLANNER_LEFT_OUTER_TANK = 1023;
+inline constexpr int IDC_FUEL_PLANNER_LEFT_INNER_TANK = 1026;
+inline constexpr int IDC_FUEL_PLANNER_CENTER_TANK = 1028;
+inline constexpr int IDC_FUEL_PLANNER_RIGHT_INNER_TANK = 1027;
+inline constexpr int IDC_FUEL_PLANNER_RIGHT_OUTER_TANK = 1025;
 // Weights and limits, beside the design's controls: after "Validate" the zero
 // fuel, take-off and landing weights, each with its limit and its margin (the
 // weight box turns red when the limit is exceeded), the limiting one, where
 // the limits come from, and the loadsheet of the plan.
-inline constexpr int kWeightsUnit = 1038;
-inline constexpr int kZeroFuelWeightActualBox = 1039;
-inline constexpr int kZeroFuelWeightMaxBox = 1040;
-inline constexpr int kZeroFuelWeightMarginBox = 1041;
-inline constexpr int kTakeOffWeightActualBox = 1042;
-inline constexpr int kTakeOffWeightMaxBox = 1043;
-inline constexpr int kTakeOffWeightMarginBox = 1044;
-inline constexpr int kLandingWeightActualBox = 1045;
-inline constexpr int kLandingWeightMaxBox = 1046;
-inline constexpr int kLandingWeightMarginBox = 1047;
-inline constexpr int kLimitingText = 1048;
-inline constexpr int kLimitsSourceText = 1049;
-inline constexpr int kLoadsheetButton = 1050;  // enabled after the first plan
+inline constexpr int IDC_FUEL_PLANNER_WEIGHTS_UNIT = 1038;
+inline constexpr int IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL = 1039;
+inline constexpr int IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX = 1040;
+inline constexpr int IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN = 1041;
+inline constexpr int IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL = 1042;
+inline constexpr int IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX = 1043;
+inline constexpr int IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN = 1044;
+inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL = 1045;
+inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX = 1046;
+inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN = 1047;
+inline constexpr int IDC_FUEL_PLANNER_LIMITING_TEXT = 1048;
+inline constexpr int IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT = 1049;
+inline constexpr int IDC_FUEL_PLANNER_LOADSHEET = 1050;  // enabled after the first plan
 
-// The weight boxes: white, or marked when above their limits.
-inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
-inline constexpr ui::Color kOverLimitColor = ui::Rgb(255, 150, 150);
+// The weight boxes: white, or marked light red when above their limits
+// (ui/palette.h).
 
 // Template 142, "Fuel Planner".
 const ui::DialogTemplate& FuelPlannerTemplate();

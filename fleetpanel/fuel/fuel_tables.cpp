@@ -14,7 +14,7 @@
 
 namespace fuel {
 
-const std::array<ProfileRow, 34> ClimbProfile = {{
+const std::array<ProfileRow, 34> kClimbProfile = {{
     {0.0f, 0.0f, 0.0f, 0.0f},         // 0 ft
     {1.3f, 0.059f, 66.0f, 4.2f},      // 1000 ft
     {2.2f, 0.083f, 124.0f, 5.38f},    // 2000 ft
@@ -51,7 +51,7 @@ const std::array<ProfileRow, 34> ClimbProfile = {{
     {69.5f, 1.982f, 1319.0f, 40.06f}, // 33000 ft
 }};
 
-const std::array<ProfileRow, 32> DescentProfile = {{
+const std::array<ProfileRow, 32> kDescentProfile = {{
     {0.0f, 0.0f, 0.0f, 0.0f},         // 33000 ft
     {3.1f, -0.027f, 6.0f, 0.0f},      // 32000 ft
     {4.6f, -0.014f, 10.0f, -0.136f},  // 31000 ft
@@ -86,7 +86,7 @@ const std::array<ProfileRow, 32> DescentProfile = {{
     {73.5f, 0.6f, 228.0f, 1.363f},    // 2000 ft
 }};
 
-const std::array<CruiseRow, 13> CruiseTable = {{
+const std::array<CruiseRow, 13> kCruiseTable = {{
     {39000, 447, {918, 973, 1055, 1161, 1290, 1440, 1620}},
     {37000, 447, {969, 1014, 1073, 1156, 1263, 1380, 1500}},
     {35000, 450, {1035, 1073, 1120, 1181, 1265, 1370, 1490}},
@@ -135,8 +135,8 @@ float RowValue(const ProfileRow& row, Column column, int k) {
 
 double ClimbLookup(int aircraftType, int altitude, int weight, Column column) {
   const int k = WeightStep(aircraftType, weight, kClimbReferenceKg);
-  std::array<float, ClimbProfile.size()> v{};
-  for (std::size_t i = 0; i < ClimbProfile.size(); ++i) v[i] = RowValue(ClimbProfile[i], column, k);
+  std::array<float, kClimbProfile.size()> v{};
+  for (std::size_t i = 0; i < kClimbProfile.size(); ++i) v[i] = RowValue(kClimbProfile[i], column, k);
 
   const double v32 = v[32];
   const double v33 = v[33];
@@ -150,12 +150,12 @@ double ClimbLookup(int aircraftType, int altitude, int weight, Column column) {
 
 double DescentLookup(int aircraftType, int altitude, int weight, Column column) {
   const int k = WeightStep(aircraftType, weight, kDescentReferenceKg);
-  constexpr std::size_t n = DescentProfile.size();
-  std::array<float, n> v{};
-  for (std::size_t i = 0; i < n; ++i) v[i] = RowValue(DescentProfile[i], column, k);
+  constexpr std::size_t kRows = kDescentProfile.size();
+  std::array<float, kRows> v{};
+  for (std::size_t i = 0; i < kRows; ++i) v[i] = RowValue(kDescentProfile[i], column, k);
   // Remaining amount from row i's altitude down to 2000 ft.
-  std::array<double, n> r{};
-  for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(v[n - 1]) - static_cast<double>(v[i]);
+  std::array<double, kRows> r{};
+  for (std::size_t i = 0; i < kRows; ++i) r[i] = static_cast<double>(v[kRows - 1]) - static_cast<double>(v[i]);
 
   if (altitude > 33000) return r[0] + (r[0] - r[5]) * (static_cast<double>(altitude) - 33000.0) / 5000.0;
   if (altitude < 2000) return 0.0;
@@ -168,8 +168,8 @@ double DescentLookup(int aircraftType, int altitude, int weight, Column column) 
 
 // Row pair i, i + 1 of the cruise table with alt_{i+1} < altitude <= alt_i, or -1.
 int CruisePair(int altitude) {
-  for (int j = 0; j + 1 < static_cast<int>(CruiseTable.size()); ++j) {
-    if (CruiseTable[j + 1].altitudeFt < altitude && altitude <= CruiseTable[j].altitudeFt) return j;
+  for (int j = 0; j + 1 < static_cast<int>(kCruiseTable.size()); ++j) {
+    if (kCruiseTable[j + 1].altitudeFt < altitude && altitude <= kCruiseTable[j].altitudeFt) return j;
   }
   return -1;
 }
@@ -220,9 +220,9 @@ double DescentFuel(int aircraftType, int altitude, int weight) {
 
 double CruiseTrueAirspeed(int altitude) {
   const int j = CruisePair(altitude);
-  if (j < 0) return CruiseTable.back().trueAirspeedKt;
-  const CruiseRow& hi = CruiseTable[j];
-  const CruiseRow& lo = CruiseTable[j + 1];
+  if (j < 0) return kCruiseTable.back().trueAirspeedKt;
+  const CruiseRow& hi = kCruiseTable[j];
+  const CruiseRow& lo = kCruiseTable[j + 1];
   return hi.trueAirspeedKt - static_cast<double>(hi.altitudeFt - altitude) / (hi.altitudeFt - lo.altitudeFt) *
                                  (hi.trueAirspeedKt - lo.trueAirspeedKt);
 }
@@ -234,14 +234,14 @@ double CruiseFuelFlow(int altitude, int weight) {
   const int i = CruisePair(altitude);
   if (i < 0) {
     // Outside the table's altitudes: hold the nearest row (see the header).
-    const CruiseRow& row = altitude > CruiseTable.front().altitudeFt ? CruiseTable.front() : CruiseTable.back();
+    const CruiseRow& row = altitude > kCruiseTable.front().altitudeFt ? kCruiseTable.front() : kCruiseTable.back();
     if (j < 0) return row.fuelFlowKgH[6];
     const double p = row.fuelFlowKgH[j];
     const double q = row.fuelFlowKgH[j + 1];
     return p + (q - p) * static_cast<double>(weight - CruiseWeightKg(j)) / (CruiseWeightKg(j + 1) - CruiseWeightKg(j));
   }
-  const CruiseRow& hi = CruiseTable[i];
-  const CruiseRow& lo = CruiseTable[i + 1];
+  const CruiseRow& hi = kCruiseTable[i];
+  const CruiseRow& lo = kCruiseTable[i + 1];
   if (j < 0) return hi.fuelFlowKgH[6];
   const double ra = static_cast<double>(hi.altitudeFt - altitude) / (hi.altitudeFt - lo.altitudeFt);
   const double fij = hi.fuelFlowKgH[j];

@@ -40,10 +40,10 @@ struct ProfileRow {
 };
 
 // Climb from 0 ft: row i is the altitude 1000 * i ft (0 to 33000 ft).
-extern const std::array<ProfileRow, 34> ClimbProfile;
+extern const std::array<ProfileRow, 34> kClimbProfile;
 // Descent from 33000 ft: row i is the altitude 33000 - 1000 * i ft (33000 down
 // to 2000 ft); row 0 is zero.
-extern const std::array<ProfileRow, 32> DescentProfile;
+extern const std::array<ProfileRow, 32> kDescentProfile;
 
 // One row of the cruise table.
 struct CruiseRow {
@@ -53,7 +53,7 @@ struct CruiseRow {
 };
 
 // 13 rows in descending altitude, 39000 ft down to 19000 ft.
-extern const std::array<CruiseRow, 13> CruiseTable;
+extern const std::array<CruiseRow, 13> kCruiseTable;
 
 // Gross weight of fuel-flow column J (0 to 6): 44000 kg to 80000 kg.
 inline constexpr int CruiseWeightKg(int column) { return 44000 + 6000 * column; }

@@ -2,6 +2,8 @@
 
 namespace loadmanager {
 
+using namespace ui::palette;
+
 namespace {
 
 // The rows in refresh order: trackbar, its count or percent box, its gauge.
@@ -11,18 +13,18 @@ struct Row {
   int gauge;
 };
 constexpr std::array<Row, 4> kRows{{
-    {IDC_BUSINESS_TRACKBAR, IDC_BUSINESS_COUNT, IDC_FORWARD_CABIN_GAUGE},
-    {IDC_ECONOMY_TRACKBAR, IDC_ECONOMY_COUNT, IDC_REAR_CABIN_GAUGE},
-    {IDC_FORWARD_TRACKBAR, IDC_FORWARD_PERCENT, IDC_FORWARD_HOLD_GAUGE},
-    {IDC_AFT_TRACKBAR, IDC_AFT_PERCENT, IDC_AFT_HOLD_GAUGE},
+    {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE},
+    {IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE},
+    {IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE},
+    {IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE},
 }};
 
 // The coloured boxes and the gauges, in the order they are bound.
-constexpr std::array<int, 11> kBoxIds{IDC_BUSINESS_COUNT, IDC_ZFW,          IDC_ECONOMY_COUNT, IDC_BUSINESS_WEIGHT,
-                                      IDC_ECONOMY_WEIGHT, IDC_FORWARD_PERCENT, IDC_AFT_PERCENT, IDC_FORWARD_WEIGHT,
-                                      IDC_AFT_WEIGHT,     IDC_PAX_WEIGHT,   IDC_CARGO_WEIGHT};
-constexpr std::array<int, 4> kGaugeIds{IDC_REAR_CABIN_GAUGE, IDC_FORWARD_CABIN_GAUGE, IDC_FORWARD_HOLD_GAUGE,
-                                       IDC_AFT_HOLD_GAUGE};
+constexpr std::array<int, 11> kBoxIds{IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ZFW,          IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
+                                      IDC_LOAD_MANAGER_ECONOMY_WEIGHT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
+                                      IDC_LOAD_MANAGER_AFT_WEIGHT,     IDC_LOAD_MANAGER_PAX_WEIGHT,   IDC_LOAD_MANAGER_CARGO_WEIGHT};
+constexpr std::array<int, 4> kGaugeIds{IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE,
+                                       IDC_LOAD_MANAGER_AFT_HOLD_GAUGE};
 
 template <std::size_t N>
 std::size_t IndexOf(const std::array<int, N>& ids, int id) {
@@ -40,17 +42,17 @@ unsigned Shown(int value) { return static_cast<unsigned>(value); }
 CLoadManager::CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state)
     : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
   SetUpAircraftFiles(m_payload, variant, state.SimRoot);
-  for (int id : {IDC_BUSINESS_TRACKBAR, IDC_ECONOMY_TRACKBAR, IDC_FORWARD_TRACKBAR, IDC_AFT_TRACKBAR}) {
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
     MapCustomDraw(id, [this] { SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg); });
   }
-  MapClicked(IDC_METRIC, [this] { OnMetric(); });
-  MapClicked(IDC_IMPERIAL, [this] { OnImperial(); });
+  MapClicked(IDC_LOAD_MANAGER_METRIC, [this] { OnMetric(); });
+  MapClicked(IDC_LOAD_MANAGER_IMPERIAL, [this] { OnImperial(); });
 }
 
 void CLoadManager::DoDataExchange() {
   for (std::size_t i = 0; i < kBoxIds.size(); ++i) m_boxes[i].Attach(*this, kBoxIds[i]);
   for (std::size_t i = 0; i < kGaugeIds.size(); ++i) m_gauges[i].Attach(*this, kGaugeIds[i]);
-  roomBox_.Attach(*this, IDC_ZFW_ROOM);
+  roomBox_.Attach(*this, IDC_LOAD_MANAGER_ZFW_ROOM);
 }
 
 bool CLoadManager::OnInitDialog() {
@@ -58,10 +60,10 @@ bool CLoadManager::OnInitDialog() {
   InitLoadManagerControls(m_variant.spec.maxBusinessPax, m_variant.spec.maxEconomyPax);
   LoadAircraftPayload(m_payload, m_variant);
   // Each load becomes its trackbar's position, which limits it to the range.
-  TrackbarSetPos(IDC_BUSINESS_TRACKBAR, m_payload.businessPax, true);
-  TrackbarSetPos(IDC_ECONOMY_TRACKBAR, m_payload.economyPax, true);
-  TrackbarSetPos(IDC_FORWARD_TRACKBAR, m_payload.forwardCargoPct, true);
-  TrackbarSetPos(IDC_AFT_TRACKBAR, m_payload.aftCargoPct, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, m_payload.businessPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, m_payload.economyPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, m_payload.forwardCargoPct, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, m_payload.aftCargoPct, true);
   SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
   return true;
 }
@@ -70,30 +72,30 @@ void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax
   auto gauge = [this](int id) -> ui::CProgressCtrl& { return m_gauges[IndexOf(kGaugeIds, id)]; };
   auto box = [this](int id) -> ui::CColorEdit& { return m_boxes[IndexOf(kBoxIds, id)]; };
 
-  TrackbarSetRange(IDC_BUSINESS_TRACKBAR, 0, maxBusinessPax, true);
-  gauge(IDC_FORWARD_CABIN_GAUGE).SetRange(0, maxBusinessPax);
-  gauge(IDC_FORWARD_CABIN_GAUGE).SetBarColor(kLightOrange);
-  TrackbarSetRange(IDC_ECONOMY_TRACKBAR, 0, maxEconomyPax, true);
-  gauge(IDC_REAR_CABIN_GAUGE).SetRange(0, maxEconomyPax);
-  gauge(IDC_REAR_CABIN_GAUGE).SetBarColor(kLightOrange);
-  for (int id : {IDC_FORWARD_HOLD_GAUGE, IDC_AFT_HOLD_GAUGE}) {
+  TrackbarSetRange(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, 0, maxBusinessPax, true);
+  gauge(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE).SetRange(0, maxBusinessPax);
+  gauge(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE).SetBarColor(kLightOrange);
+  TrackbarSetRange(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 0, maxEconomyPax, true);
+  gauge(IDC_LOAD_MANAGER_REAR_CABIN_GAUGE).SetRange(0, maxEconomyPax);
+  gauge(IDC_LOAD_MANAGER_REAR_CABIN_GAUGE).SetBarColor(kLightOrange);
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE}) {
     gauge(id).SetRange(0, 100);
     gauge(id).SetBarColor(kLightGreen);
   }
 
   // A load manager always opens in kilograms.
-  CheckRadioButton(IDC_METRIC, IDC_IMPERIAL, IDC_METRIC);
+  CheckRadioButton(IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL, IDC_LOAD_MANAGER_METRIC);
   m_payload.weightFactor = kKilogramDisplayFactor;
 
-  for (int id : {IDC_BUSINESS_COUNT, IDC_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
-  for (int id : {IDC_BUSINESS_WEIGHT, IDC_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
-  for (int id : {IDC_FORWARD_PERCENT, IDC_AFT_PERCENT}) box(id).SetBackgroundColor(kPaleGreen);
-  for (int id : {IDC_FORWARD_WEIGHT, IDC_AFT_WEIGHT}) box(id).SetBackgroundColor(kLightGreen);
-  box(IDC_PAX_WEIGHT).SetBackgroundColor(kLightOrange);
-  box(IDC_CARGO_WEIGHT).SetBackgroundColor(kLightGreen);
-  box(IDC_ZFW).SetBackgroundColor(kDarkBlue);
-  box(IDC_ZFW).SetForegroundColor(kWhite);
-  box(IDC_ZFW).SetFont(kZfwFont);
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT}) box(id).SetBackgroundColor(kPaleGreen);
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_WEIGHT}) box(id).SetBackgroundColor(kLightGreen);
+  box(IDC_LOAD_MANAGER_PAX_WEIGHT).SetBackgroundColor(kLightOrange);
+  box(IDC_LOAD_MANAGER_CARGO_WEIGHT).SetBackgroundColor(kLightGreen);
+  box(IDC_LOAD_MANAGER_ZFW).SetBackgroundColor(kDarkBlue);
+  box(IDC_LOAD_MANAGER_ZFW).SetForegroundColor(kWhite);
+  box(IDC_LOAD_MANAGER_ZFW).SetFont(kZfwFont);
 
   for (int id : kGaugeIds) gauge(id).SetBkColor(kWhite);
 }
@@ -108,30 +110,30 @@ void CLoadManager::SyncPayload(int forwardHoldKg, int aftHoldKg) {
 }
 
 void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
-  m_payload.businessPax = TrackbarGetPos(IDC_BUSINESS_TRACKBAR);
-  m_payload.economyPax = TrackbarGetPos(IDC_ECONOMY_TRACKBAR);
-  m_payload.forwardCargoPct = TrackbarGetPos(IDC_FORWARD_TRACKBAR);
-  m_payload.aftCargoPct = TrackbarGetPos(IDC_AFT_TRACKBAR);
+  m_payload.businessPax = TrackbarGetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR);
+  m_payload.economyPax = TrackbarGetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR);
+  m_payload.forwardCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR);
+  m_payload.aftCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR);
   PayloadSpec spec = m_variant.spec;
   spec.forwardHoldKg = forwardHoldKg;
   spec.aftHoldKg = aftHoldKg;
   const PayloadWeights w = RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
-  SetDlgItemInt(IDC_BUSINESS_WEIGHT, Shown(w.businessWeight));
-  SetDlgItemInt(IDC_ECONOMY_WEIGHT, Shown(w.economyWeight));
-  SetDlgItemInt(IDC_PAX_WEIGHT, Shown(w.paxWeight));
-  SetDlgItemInt(IDC_FORWARD_WEIGHT, Shown(w.forwardCargoWeight));
-  SetDlgItemInt(IDC_AFT_WEIGHT, Shown(w.aftCargoWeight));
-  SetDlgItemInt(IDC_CARGO_WEIGHT, Shown(w.cargoWeight));
-  SetDlgItemInt(IDC_AIRCRAFT_WEIGHT, Shown(w.aircraftWeight));
-  SetDlgItemInt(IDC_ZFW, Shown(w.zfw));
+  SetDlgItemInt(IDC_LOAD_MANAGER_BUSINESS_WEIGHT, Shown(w.businessWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_ECONOMY_WEIGHT, Shown(w.economyWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_PAX_WEIGHT, Shown(w.paxWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_FORWARD_WEIGHT, Shown(w.forwardCargoWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_AFT_WEIGHT, Shown(w.aftCargoWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_CARGO_WEIGHT, Shown(w.cargoWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, Shown(w.aircraftWeight));
+  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW, Shown(w.zfw));
   ShowRoom();
 }
 
 void CLoadManager::ShowRoom() {
   const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
-  SetDlgItemInt(IDC_MAX_ZFW, Shown(ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
-  SetDlgItemInt(IDC_ZFW_ROOM, static_cast<unsigned>(ShownWeight(room.roomKg, m_payload.weightFactor)), true);
-  ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_ZFW)];
+  SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
+  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(ShownWeight(room.roomKg, m_payload.weightFactor)), true);
+  ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
   const ui::Color zfwBack = room.exceeded ? kOverLimitRed : kDarkBlue;
   if (zfw.GetBackgroundColor() != zfwBack) zfw.SetBackgroundColor(zfwBack);
   const ui::Color roomBack = room.exceeded ? kLightRed : kPaleGreen;
@@ -185,7 +187,7 @@ std::unique_ptr<CLoadManager> MakeLoadManager(ui::CDialog* owner, fleetpanel::Ru
 LoadManagerResult RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state) {
   LoadManagerResult result;
   std::unique_ptr<CLoadManager> dialog = MakeLoadManager(owner, state);
-  if (!dialog || !dialog->isInstalled()) return result;
+  if (!dialog || !dialog->IsInstalled()) return result;
   result.endCode = static_cast<int>(dialog->DoModal());
   // Saved while the window's object still holds the payload.
   if (result.endCode == ui::kIdOk) result.saved = dialog->SavePayload();

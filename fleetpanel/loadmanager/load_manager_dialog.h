@@ -14,6 +14,7 @@
 #include "fleetpanel/loadmanager/variants.h"
 #include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
+#include "ui/palette.h"
 
 namespace loadmanager {
 
@@ -26,46 +27,36 @@ using aircraft::IDD_A321_LOAD_MANAGER;
 using aircraft::IDD_ACJ_LOAD_MANAGER;
 
 // Controls, the same ids in all five templates.
-inline constexpr int IDC_BUSINESS_TRACKBAR = 1018;  // row 1: first cabin zone
-inline constexpr int IDC_ECONOMY_TRACKBAR = 1010;   // row 2: second cabin zone
-inline constexpr int IDC_FORWARD_TRACKBAR = 1013;   // row 3: forward hold, percent
-inline constexpr int IDC_AFT_TRACKBAR = 1014;       // row 4: aft hold, percent
-inline constexpr int IDC_BUSINESS_COUNT = 1012;
-inline constexpr int IDC_ECONOMY_COUNT = 1015;
-inline constexpr int IDC_FORWARD_PERCENT = 1016;
-inline constexpr int IDC_AFT_PERCENT = 1017;
-inline constexpr int IDC_BUSINESS_WEIGHT = 1019;
-inline constexpr int IDC_ECONOMY_WEIGHT = 1020;
-inline constexpr int IDC_FORWARD_WEIGHT = 1021;
-inline constexpr int IDC_AFT_WEIGHT = 1022;
-inline constexpr int IDC_PAX_WEIGHT = 1028;
-inline constexpr int IDC_CARGO_WEIGHT = 1029;
-inline constexpr int IDC_AIRCRAFT_WEIGHT = 1035;
-inline constexpr int IDC_ZFW = 1030;
-inline constexpr int IDC_FORWARD_CABIN_GAUGE = 1025;  // over the top view
-inline constexpr int IDC_REAR_CABIN_GAUGE = 1026;
-inline constexpr int IDC_FORWARD_HOLD_GAUGE = 1033;   // over the side view
-inline constexpr int IDC_AFT_HOLD_GAUGE = 1034;
-inline constexpr int IDC_TOP_VIEW = 1024;
-inline constexpr int IDC_SIDE_VIEW = 1027;
-inline constexpr int IDC_METRIC = 1031;
-inline constexpr int IDC_IMPERIAL = 1032;
+inline constexpr int IDC_LOAD_MANAGER_BUSINESS_TRACKBAR = 1018;  // row 1: first cabin zone
+inline constexpr int IDC_LOAD_MANAGER_ECONOMY_TRACKBAR = 1010;   // row 2: second cabin zone
+inline constexpr int IDC_LOAD_MANAGER_FORWARD_TRACKBAR = 1013;   // row 3: forward hold, percent
+inline constexpr int IDC_LOAD_MANAGER_AFT_TRACKBAR = 1014;       // row 4: aft hold, percent
+inline constexpr int IDC_LOAD_MANAGER_BUSINESS_COUNT = 1012;
+inline constexpr int IDC_LOAD_MANAGER_ECONOMY_COUNT = 1015;
+inline constexpr int IDC_LOAD_MANAGER_FORWARD_PERCENT = 1016;
+inline constexpr int IDC_LOAD_MANAGER_AFT_PERCENT = 1017;
+inline constexpr int IDC_LOAD_MANAGER_BUSINESS_WEIGHT = 1019;
+inline constexpr int IDC_LOAD_MANAGER_ECONOMY_WEIGHT = 1020;
+inline constexpr int IDC_LOAD_MANAGER_FORWARD_WEIGHT = 1021;
+inline constexpr int IDC_LOAD_MANAGER_AFT_WEIGHT = 1022;
+inline constexpr int IDC_LOAD_MANAGER_PAX_WEIGHT = 1028;
+inline constexpr int IDC_LOAD_MANAGER_CARGO_WEIGHT = 1029;
+inline constexpr int IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT = 1035;
+inline constexpr int IDC_LOAD_MANAGER_ZFW = 1030;
+inline constexpr int IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE = 1025;  // over the top view
+inline constexpr int IDC_LOAD_MANAGER_REAR_CABIN_GAUGE = 1026;
+inline constexpr int IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE = 1033;   // over the side view
+inline constexpr int IDC_LOAD_MANAGER_AFT_HOLD_GAUGE = 1034;
+inline constexpr int IDC_LOAD_MANAGER_TOP_VIEW = 1024;
+inline constexpr int IDC_LOAD_MANAGER_SIDE_VIEW = 1027;
+inline constexpr int IDC_LOAD_MANAGER_METRIC = 1031;
+inline constexpr int IDC_LOAD_MANAGER_IMPERIAL = 1032;
 // Beside the zero fuel weight: the maximum zero fuel weight and the room left
 // below it (negative, and marked with the zero fuel weight, when above).
-inline constexpr int IDC_MAX_ZFW = 1036;
-inline constexpr int IDC_ZFW_ROOM = 1037;
+inline constexpr int IDC_LOAD_MANAGER_MAX_ZFW = 1036;
+inline constexpr int IDC_LOAD_MANAGER_ZFW_ROOM = 1037;
 
-// Colours of the boxes and gauges.
-inline constexpr ui::Color kLightYellow = ui::Rgb(255, 255, 128);
-inline constexpr ui::Color kLightOrange = ui::Rgb(255, 200, 130);
-inline constexpr ui::Color kPaleGreen = ui::Rgb(192, 255, 192);
-inline constexpr ui::Color kLightGreen = ui::Rgb(128, 255, 128);
-inline constexpr ui::Color kDarkBlue = ui::Rgb(0, 0, 150);
-inline constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
-// The marks of a zero fuel weight above its maximum: the zero fuel weight box
-// turns red, the room box light red.
-inline constexpr ui::Color kOverLimitRed = ui::Rgb(200, 0, 0);
-inline constexpr ui::Color kLightRed = ui::Rgb(255, 150, 150);
+// Colours of the boxes and gauges: ui/palette.h.
 
 // The font of the zero-fuel-weight box.
 inline const ui::FontSpec kZfwFont{"Tahoma", 9, 700};
@@ -104,7 +95,7 @@ class CLoadManager : public ui::CDialog {
   // test; reads nothing else. Each recomputation sets state.CurrentZfwKg.
   CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state);
 
-  bool isInstalled() const { return m_payload.isInstalled; }
+  bool IsInstalled() const { return m_payload.isInstalled; }
 
   // The save step after OK: the payload into each of the type's files that
   // exists.

@@ -66,10 +66,10 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
     int trackbar, count, weight;
   };
   const Row rows[4] = {
-      {std::string(variant.firstZoneLabel), IDC_BUSINESS_TRACKBAR, IDC_BUSINESS_COUNT, IDC_BUSINESS_WEIGHT},
-      {std::string(variant.secondZoneLabel), IDC_ECONOMY_TRACKBAR, IDC_ECONOMY_COUNT, IDC_ECONOMY_WEIGHT},
-      {"Forward Cargo", IDC_FORWARD_TRACKBAR, IDC_FORWARD_PERCENT, IDC_FORWARD_WEIGHT},
-      {"Aft Cargo", IDC_AFT_TRACKBAR, IDC_AFT_PERCENT, IDC_AFT_WEIGHT},
+      {std::string(variant.firstZoneLabel), IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT},
+      {std::string(variant.secondZoneLabel), IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT},
+      {"Forward Cargo", IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT},
+      {"Aft Cargo", IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT},
   };
   for (int i = 0; i < 4; ++i) {
     const Row& r = rows[i];
@@ -85,13 +85,13 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
   // repaints, so the gauges stay drawn over the aircraft. The pictures keep
   // their size in dialog units whatever the font, so that the gauges stay
   // over the cabin zones and holds.
-  c.push_back(Gauge(IDC_FORWARD_CABIN_GAUGE, layout.forwardCabinGauge));
-  c.push_back(Gauge(IDC_REAR_CABIN_GAUGE, layout.rearCabinGauge));
-  c.push_back(Gauge(IDC_FORWARD_HOLD_GAUGE, layout.forwardHoldGauge));
-  c.push_back(Gauge(IDC_AFT_HOLD_GAUGE, layout.aftHoldGauge));
+  c.push_back(Gauge(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, layout.forwardCabinGauge));
+  c.push_back(Gauge(IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, layout.rearCabinGauge));
+  c.push_back(Gauge(IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, layout.forwardHoldGauge));
+  c.push_back(Gauge(IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, layout.aftHoldGauge));
   constexpr std::uint32_t kView = kSunken | kCentreImage | kClipSiblings | kKeepDialogUnits;
-  c.push_back(Picture(IDC_TOP_VIEW, variant.topViewPicture, 14, 162, 381, 75, kView));
-  c.push_back(Picture(IDC_SIDE_VIEW, variant.sideViewPicture, 14, 241, 381, 75, kView));
+  c.push_back(Picture(IDC_LOAD_MANAGER_TOP_VIEW, variant.topViewPicture, 14, 162, 381, 75, kView));
+  c.push_back(Picture(IDC_LOAD_MANAGER_SIDE_VIEW, variant.sideViewPicture, 14, 241, 381, 75, kView));
 
   // Totals, bottom left; the group reaches down to the dialog's margin.
   const int totalsCy = layout.cy - 7 - 321;
@@ -101,29 +101,29 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
   for (int i = 0; i < 4; ++i) c.push_back(Text(kIdStatic, totalLabels[i], 20, totalY[i] + 2, 90, 8));
   const std::uint32_t paxStyle = layout.totalsInBoxes ? kNumberBox : kTotalText;
   if (layout.totalsInBoxes) {
-    c.push_back(Edit(IDC_PAX_WEIGHT, 130, totalY[0], 80, kBoxCy, paxStyle));
+    c.push_back(Edit(IDC_LOAD_MANAGER_PAX_WEIGHT, 130, totalY[0], 80, kBoxCy, paxStyle));
   } else {
-    c.push_back(Text(IDC_PAX_WEIGHT, "", 130, totalY[0], 80, kBoxCy, paxStyle));
+    c.push_back(Text(IDC_LOAD_MANAGER_PAX_WEIGHT, "", 130, totalY[0], 80, kBoxCy, paxStyle));
   }
-  c.push_back(Text(IDC_CARGO_WEIGHT, "", 130, totalY[1], 80, kBoxCy, kTotalText));
-  c.push_back(Text(IDC_AIRCRAFT_WEIGHT, "", 130, totalY[2], 80, kBoxCy, kTotalText));
+  c.push_back(Text(IDC_LOAD_MANAGER_CARGO_WEIGHT, "", 130, totalY[1], 80, kBoxCy, kTotalText));
+  c.push_back(Text(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "", 130, totalY[2], 80, kBoxCy, kTotalText));
   if (layout.totalsInBoxes) {
-    c.push_back(Edit(IDC_ZFW, 130, totalY[3] - 2, 80, 16, kNumberBox | kDoubleBorder));
+    c.push_back(Edit(IDC_LOAD_MANAGER_ZFW, 130, totalY[3] - 2, 80, 16, kNumberBox | kDoubleBorder));
   } else {
-    c.push_back(Text(IDC_ZFW, "", 130, totalY[3] - 2, 80, 16, kTotalText | kDoubleBorder));
+    c.push_back(Text(IDC_LOAD_MANAGER_ZFW, "", 130, totalY[3] - 2, 80, 16, kTotalText | kDoubleBorder));
   }
 
   // Beside the zero fuel weight, in the group's free right-hand column: the
   // maximum zero fuel weight and the room below it.
   c.push_back(Text(kIdStatic, "Max ZFW", 216, totalY[0] + 2, 48, 8, kCentre));
-  c.push_back(Text(IDC_MAX_ZFW, "", 216, totalY[1], 48, kBoxCy, kTotalText));
+  c.push_back(Text(IDC_LOAD_MANAGER_MAX_ZFW, "", 216, totalY[1], 48, kBoxCy, kTotalText));
   c.push_back(Text(kIdStatic, "Room", 216, totalY[2] + 2, 48, 8, kCentre));
-  c.push_back(Text(IDC_ZFW_ROOM, "", 216, totalY[3] - 2, 48, 16, kTotalText));
+  c.push_back(Text(IDC_LOAD_MANAGER_ZFW_ROOM, "", 216, totalY[3] - 2, 48, 16, kTotalText));
 
   // Unit, bottom right, then OK and Cancel in the corner.
   c.push_back(GroupBox(kIdStatic, "Weight Unit", 277, 321, 127, 46));
-  c.push_back(AutoRadioButton(IDC_METRIC, "Metric (KG)", 287, 334, 100, 10, kGroup | kTabStop));
-  c.push_back(AutoRadioButton(IDC_IMPERIAL, "Imperial (LBS)", 287, 350, 100, 10));
+  c.push_back(AutoRadioButton(IDC_LOAD_MANAGER_METRIC, "Metric (KG)", 287, 334, 100, 10, kGroup | kTabStop));
+  c.push_back(AutoRadioButton(IDC_LOAD_MANAGER_IMPERIAL, "Imperial (LBS)", 287, 350, 100, 10));
   const int buttonY = layout.cy - 7 - 14;
   c.push_back(DefPushButton(kIdOk, "OK", 277, buttonY, 60, 14, kGroup | kTabStop));
   c.push_back(PushButton(kIdCancel, "Cancel", 344, buttonY, 60, 14, kTabStop));

@@ -61,20 +61,7 @@ void InvalidateTrackbar(ControlState* c) {
 int Bitmap::ResourceId() const { return data_ ? data_->id : 0; }
 int Icon::ResourceId() const { return data_ ? data_->id : 0; }
 
-SolidBrush::SolidBrush(Color c) : color_(c), data_(new detail::BrushData{c}) {}
-SolidBrush::~SolidBrush() { delete data_; }
-SolidBrush::SolidBrush(SolidBrush&& other) noexcept : color_(other.color_), data_(other.data_) {
-  other.data_ = nullptr;
-}
-SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
-  if (this != &other) {
-    delete data_;
-    color_ = other.color_;
-    data_ = other.data_;
-    other.data_ = nullptr;
-  }
-  return *this;
-}
+SolidBrush::SolidBrush(Color c) : color_(c), data_(std::make_shared<detail::BrushData>(detail::BrushData{c})) {}
 
 Bitmap LoadBitmapResource(int resourceId) {
   if (resourceId <= 0) return {};

@@ -67,30 +67,8 @@ HBITMAP StretchedCopy(HBITMAP source, int cx, int cy) {
 int Bitmap::ResourceId() const { return data_ ? data_->id : 0; }
 int Icon::ResourceId() const { return data_ ? data_->id : 0; }
 
-SolidBrush::SolidBrush(Color c) : color_(c), data_(new detail::BrushData{CreateSolidBrush(RGB(c.r, c.g, c.b))}) {}
-
-SolidBrush::~SolidBrush() {
-  if (data_) {
-    if (data_->handle) DeleteObject(data_->handle);
-    delete data_;
-  }
-}
-
-SolidBrush::SolidBrush(SolidBrush&& other) noexcept : color_(other.color_), data_(other.data_) {
-  other.data_ = nullptr;
-}
-
-SolidBrush& SolidBrush::operator=(SolidBrush&& other) noexcept {
-  if (this != &other) {
-    if (data_) {
-      if (data_->handle) DeleteObject(data_->handle);
-      delete data_;
-    }
-    color_ = other.color_;
-    data_ = other.data_;
-    other.data_ = nullptr;
-  }
-  return *this;
+SolidBrush::SolidBrush(Color c) : color_(c), data_(std::make_shared<detail::BrushData>()) {
+  data_->handle = CreateSolidBrush(RGB(c.r, c.g, c.b));
 }
 
 Bitmap LoadBitmapResource(int resourceId) {

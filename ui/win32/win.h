@@ -70,6 +70,12 @@ struct IconData {
 
 struct BrushData {
   HBRUSH handle = nullptr;
+  BrushData() = default;
+  BrushData(const BrushData&) = delete;
+  BrushData& operator=(const BrushData&) = delete;
+  ~BrushData() {
+    if (handle) DeleteObject(handle);
+  }
 };
 
 }  // namespace ui::detail
