@@ -27,7 +27,7 @@ namespace fleetcli {
 using Registrar = std::function<void(CLI::App&)>;
 
 // Exit code of every refused argument or input: nothing was read or written.
-inline constexpr int kBadArguments = 2;
+inline constexpr int kBadInput = 2;
 
 // The exit codes of every command, as "fleetcli --help" lists them. A
 // command's own help repeats the ones it uses.

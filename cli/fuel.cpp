@@ -23,7 +23,7 @@
 namespace {
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;        // nothing computed
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
 
 constexpr const char* kFooter =

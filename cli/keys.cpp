@@ -34,8 +34,7 @@
 
 namespace {
 
-// Exit code of input the command refuses (nothing is written).
-constexpr int kBadInput = 2;
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 // Exit code of "conflicts" when it lists two commands that share a key, so
 // that a script can test for a clash.
 constexpr int kConflictsFound = 1;

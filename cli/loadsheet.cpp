@@ -24,7 +24,7 @@
 namespace {
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;       // nothing computed
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
 constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its limit
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel

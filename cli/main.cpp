@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     // Help and version end with 0; every refused argument (unknown option,
     // missing value, value out of its set or range) with the documented code.
     const int code = app.exit(e);
-    return code == 0 ? 0 : fleetcli::kBadArguments;
+    return code == 0 ? 0 : fleetcli::kBadInput;
   } catch (const std::exception& e) {
     // Whatever a command lets escape (text it cannot print, memory) ends the
     // program with one line, never with an abort.

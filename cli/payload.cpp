@@ -25,7 +25,7 @@ using loadmanager::PayloadState;
 using loadmanager::PayloadWeights;
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;      // refused before anything was written
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;  // no aircraft.cfg of the type below the root
 constexpr int kWriteFailed = 4;   // at least one existing aircraft.cfg could not be written
 

@@ -18,8 +18,7 @@
 
 namespace {
 
-// Exit code of input the command refuses (nothing is written).
-constexpr int kBadInput = 2;
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 
 using common::DisplayPath;
 
