@@ -26,6 +26,23 @@ namespace fleetcli {
 
 using Registrar = std::function<void(CLI::App&)>;
 
+// Exit code of every refused argument or input: nothing was read or written.
+inline constexpr int kBadInput = 2;
+
+// The exit codes of every command, as "fleetcli --help" lists them. A
+// command's own help repeats the ones it uses.
+inline constexpr const char* kExitCodesHelp =
+    "Exit codes:\n"
+    "  0  done (keys conflicts: no two commands share a key)\n"
+    "  1  a file could not be read or written, or the root is not a folder;\n"
+    "     keys conflicts: at least one pair of commands shares a key\n"
+    "  2  bad arguments or input: nothing was read or written\n"
+    "  3  payload, loadsheet: aircraft not installed; fuel: the tanks can not take the fuel on board;\n"
+    "     gauges upgrade: an entry failed\n"
+    "  4  payload: an aircraft.cfg could not be written; loadsheet: a weight is above its limit;\n"
+    "     gauges upgrade: no gauge of the catalogue was found\n"
+    "  5  loadsheet: every limit holds, but the tanks can not take the fuel";
+
 struct CommandRegistration {
   // ORDER places the group in the help text (lower first).
   CommandRegistration(std::string name, int order, Registrar registrar);
@@ -41,6 +58,16 @@ void Fail(const std::string& message, int code = 1);
 // ROOT receives it without trailing separators, as SimRoot is written (a
 // drive's root such as "C:\" keeps its one).
 CLI::Option* AddRootOption(CLI::App* cmd, std::string& root);
+
+// Adds the required option --aircraft to CMD: a type of the aircraft table
+// (A318, A319, A320, A321 or ACJ) in any case; AIRCRAFT receives the table's
+// name. Another text is refused as bad arguments.
+CLI::Option* AddAircraftOption(CLI::App* cmd, std::string& aircraft, const std::string& help);
+
+// "Sorry, this aircraft is not installed on your system (no MAIN nor IAE)":
+// the configurator's message and the files looked for (IAE_CFG_PATH empty
+// for a type without an IAE folder).
+std::string NotInstalledLine(const std::string& mainCfgPath, const std::string& iaeCfgPath);
 
 // A whole number written as an optional sign and decimal digits only; nothing
 // for any other text or a number beyond the int range.

@@ -23,7 +23,7 @@
 namespace {
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;        // nothing computed
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
 
 constexpr const char* kFooter =
@@ -98,7 +98,7 @@ void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const f
 void Run(const FuelOptions& o) {
   const aircraft::Aircraft* type = aircraft::FindAircraft(o.aircraft);
   if (type == nullptr) {
-    fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+    fleetcli::Fail("no aircraft \"" + o.aircraft + "\" in the table", kBadInput);
     return;
   }
   const float factor = fuel::UnitFactor(o.Unit());
@@ -125,7 +125,7 @@ void RegisterFuel(CLI::App& app) {
                                  "Plan the fuel of one trip as the fuel planner does: trip fuel, reserves, fuel on "
                                  "board and its distribution over the tanks");
   cmd->footer(kFooter);
-  cmd->add_option("--aircraft", o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ")->required();
+  fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
   fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit (mandatory, > 0)");
   cmd->add_flag("--json", o->json, "Print the plan as JSON, in kilograms");
   cmd->callback([o] { Run(*o); });

@@ -1,5 +1,7 @@
 #include "cli/fuel_options.h"
 
+#include <limits>
+
 namespace fleetcli {
 
 void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwHelp) {
@@ -7,9 +9,13 @@ void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwHelp) {
   cmd->add_option("--altitude", o.altitude, "Cruising altitude, ft (mandatory, > 0)");
   cmd->add_option("--cost-index", o.costIndex, "Cost index (> 0)")->capture_default_str();
   cmd->add_option("--zfw", o.zfw, zfwHelp);
-  cmd->add_option("--taxi", o.taxi, "Taxi fuel, in the unit [200 kg / 440 lb]");
-  cmd->add_option("--reserve", o.reserve, "Route reserve, per cent of the trip fuel")->capture_default_str();
-  cmd->add_option("--final", o.final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]");
+  // The planner's boxes take digits only: none of these is negative.
+  const CLI::Range notNegative(0, std::numeric_limits<int>::max());
+  cmd->add_option("--taxi", o.taxi, "Taxi fuel, in the unit [200 kg / 440 lb]")->check(notNegative);
+  cmd->add_option("--reserve", o.reserve, "Route reserve, per cent of the trip fuel")
+      ->check(notNegative)
+      ->capture_default_str();
+  cmd->add_option("--final", o.final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]")->check(notNegative);
   cmd->add_option("--unit", o.unit, "Weight unit of entries and results")
       ->check(CLI::IsMember({"kg", "lb"}))
       ->capture_default_str();
@@ -54,10 +60,6 @@ std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel:
       if (entry == fuel::MandatoryEntry::ZeroFuelWeight && entries.zeroFuelWeight > 0) missing += " (comes to 0 kg)";
     }
     Fail(std::string(fuel::kMandatoryFieldsMessage) + missing + ".", badInput);
-    return std::nullopt;
-  }
-  if (entries.taxiFuel < 0 || entries.routeReservePercent < 0 || entries.finalFuel < 0) {
-    Fail("taxi fuel, route reserve and final fuel can not be negative", badInput);
     return std::nullopt;
   }
   return in;

@@ -25,7 +25,7 @@ struct FuelOptions {
 };
 
 // Adds --distance, --altitude, --cost-index, --zfw (described by ZFW_HELP),
-// --taxi, --reserve, --final and --unit to CMD.
+// --taxi, --reserve, --final (none negative) and --unit (kg or lb) to CMD.
 void AddFuelOptions(CLI::App* cmd, FuelOptions& options, const std::string& zfwHelp);
 
 // The entries as the planner's boxes would hold them: taxi and final fuel
@@ -34,8 +34,7 @@ void AddFuelOptions(CLI::App* cmd, FuelOptions& options, const std::string& zfwH
 fuel::FuelEntries EntriesOf(const FuelOptions& options, int defaultZfw);
 
 // The computation's input, or nothing after a message on stderr and exit code
-// BAD_INPUT: a mandatory entry missing (the planner's message), or a negative
-// taxi fuel, route reserve or final fuel (the planner's boxes take digits only).
+// BAD_INPUT when a mandatory entry is missing (the planner's message).
 std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
                                                    int badInput);
 

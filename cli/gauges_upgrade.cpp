@@ -62,7 +62,7 @@ void RegisterGaugesUpgrade(CLI::App& app) {
       "the window's closing hint and with paths in this system's form; never asks. Outside Windows a Windows\n"
       "patching program runs through Wine, in the Wine prefix that holds the simulator folder (else\n"
       "WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry failed, 4 when\n"
-      "no gauge was found (nothing upgraded), 1 when the root is not a folder.");
+      "no gauge was found (nothing upgraded), 1 when the root is not a folder, 2 for bad arguments.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
     std::error_code ec;

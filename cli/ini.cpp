@@ -59,7 +59,7 @@ void RegisterIni(CLI::App& app) {
     for (const std::string& a : opts->assignments) {
       const std::size_t eq = a.find('=');
       if (eq == std::string::npos || eq == 0) {
-        fleetcli::Fail("not KEY=VALUE: '" + a + "'", 2);
+        fleetcli::Fail("not KEY=VALUE: '" + a + "'", fleetcli::kBadInput);
         return;
       }
       std::string section = opts->section;

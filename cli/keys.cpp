@@ -34,8 +34,7 @@
 
 namespace {
 
-// Exit code of input the command refuses (nothing is written).
-constexpr int kBadInput = 2;
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 // Exit code of "conflicts" when it lists two commands that share a key, so
 // that a script can test for a clash.
 constexpr int kConflictsFound = 1;
@@ -63,13 +62,11 @@ int LanguageOfLocale(std::string_view locale) {
 }
 #endif
 
-// Nothing when OPTION is not a layout name.
-std::optional<LayoutChoice> ChooseLayout(const std::string& option) {
+// OPTION is empty or a layout name (the option's validator sees to it).
+LayoutChoice ChooseLayout(const std::string& option) {
   LayoutChoice choice;
   if (!option.empty()) {
-    const auto layout = keys::ParseLayoutName(option);
-    if (!layout) return std::nullopt;
-    choice.layout = *layout;
+    choice.layout = keys::ParseLayoutName(option).value_or(keys::KeyboardLayout::Default);
     choice.source = "--layout";
     return choice;
   }
@@ -121,7 +118,6 @@ struct Options {
 
 void List(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
-  if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
   const std::string path = common::PrefsPathFor(options.root);
   if (fleetcli::RefuseSpecialFile(path)) return;
   const bool exists = common::FileExists(path);
@@ -129,8 +125,8 @@ void List(const Options& options) {
 
   if (options.json) {
     nlohmann::ordered_json out;
-    out["layout"] = std::string(keys::LayoutName(choice->layout));
-    out["layoutSource"] = choice->source;
+    out["layout"] = std::string(keys::LayoutName(choice.layout));
+    out["layoutSource"] = choice.source;
     out["path"] = DisplayPath(path);
     out["exists"] = exists;
     auto& list = out["commands"] = nlohmann::ordered_json::array();
@@ -139,12 +135,12 @@ void List(const Options& options) {
                       {"name", table[slot].name},
                       {"modifier", table[slot].modifier},
                       {"key", table[slot].key},
-                      {"assignment", keys::AssignmentText(table[slot], choice->layout)}});
+                      {"assignment", keys::AssignmentText(table[slot], choice.layout)}});
     }
     std::cout << fleetcli::JsonText(out) << '\n';
     return;
   }
-  std::cout << "Keyboard layout: " << keys::LayoutName(choice->layout) << " (" << choice->source << ")\n";
+  std::cout << "Keyboard layout: " << keys::LayoutName(choice.layout) << " (" << choice.source << ")\n";
   std::cout << DisplayPath(path) << (exists ? "" : " (not found: built-in bindings)") << '\n';
   std::cout << "Slot  Mod  Key  Command                                           Assignment\n";
   for (int slot = 0; slot < keys::kNamedSlotCount; ++slot) {
@@ -155,7 +151,7 @@ void List(const Options& options) {
     key.insert(0, key.size() < 3 ? 3 - key.size() : 0, ' ');
     name.resize(std::max<std::size_t>(name.size(), 48), ' ');
     std::cout << TwoDigits(slot) << "    " << modifier << ' ' << key << "  " << name << "  "
-              << keys::AssignmentText(table[slot], choice->layout) << '\n';
+              << keys::AssignmentText(table[slot], choice.layout) << '\n';
   }
 }
 
@@ -244,20 +240,19 @@ std::optional<int> ResolveKey(const Options& options, keys::KeyboardLayout layou
 void Set(const Options& options) {
   // Everything is checked before the file is touched.
   const auto choice = ChooseLayout(options.layout);
-  if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
   std::string error;
   const auto slot = ResolveCommand(options.command, error);
   if (!slot) return fleetcli::Fail(error, kBadInput);
   const int flags = (options.shift ? 1 : 0) | (options.ctrl ? 2 : 0) | (options.alt ? keys::kHotKeyAltFlag : 0);
   if (keys::RefusesHotKeyFlags(flags)) return fleetcli::Fail(std::string(keys::kAltRefusedMessage), kBadInput);
-  const auto code = ResolveKey(options, choice->layout, error);
+  const auto code = ResolveKey(options, choice.layout, error);
   if (!code) return fleetcli::Fail(error, kBadInput);
 
   const std::string path = common::PrefsPathFor(options.root);
   if (fleetcli::RefuseSpecialFile(path)) return;
   const common::FileWriteLock lock(path);  // none of our writers between this load and the save
   keys::CommandTable table = LoadTable(path);
-  const std::string before = keys::AssignmentText(table[*slot], choice->layout);
+  const std::string before = keys::AssignmentText(table[*slot], choice.layout);
   table[*slot].modifier = keys::ModifierFromHotKeyFlags(flags);
   table[*slot].key = *code;
   if (!keys::SaveKeyAssignments(path, table)) {
@@ -266,14 +261,13 @@ void Set(const Options& options) {
   }
   std::cout << "saved " << DisplayPath(path) << '\n';
   std::cout << "  " << SlotLabel(table, *slot) << ": " << before << " -> "
-            << keys::AssignmentText(table[*slot], choice->layout) << '\n';
+            << keys::AssignmentText(table[*slot], choice.layout) << '\n';
   for (int other : keys::SameBinding(table, *slot))
     std::cout << "  note: also bound to " << SlotLabel(table, other) << '\n';
 }
 
 void Conflicts(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
-  if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
   const std::string path = common::PrefsPathFor(options.root);
   if (fleetcli::RefuseSpecialFile(path)) return;
   const keys::CommandTable table = LoadTable(path);
@@ -286,13 +280,13 @@ void Conflicts(const Options& options) {
 
   if (options.json) {
     nlohmann::ordered_json out;
-    out["layout"] = std::string(keys::LayoutName(choice->layout));
+    out["layout"] = std::string(keys::LayoutName(choice.layout));
     out["path"] = DisplayPath(path);
     auto& list = out["conflicts"] = nlohmann::ordered_json::array();
     for (const auto& [first, second] : pairs) {
       list.push_back({{"modifier", table[first].modifier},
                       {"key", table[first].key},
-                      {"assignment", keys::AssignmentText(table[first], choice->layout)},
+                      {"assignment", keys::AssignmentText(table[first], choice.layout)},
                       {"slots", {first, second}},
                       {"names", {table[first].name, table[second].name}}});
     }
@@ -305,7 +299,7 @@ void Conflicts(const Options& options) {
     return;
   }
   for (const auto& [first, second] : pairs) {
-    std::cout << keys::AssignmentText(table[first], choice->layout) << ": " << SlotLabel(table, first) << " and "
+    std::cout << keys::AssignmentText(table[first], choice.layout) << ": " << SlotLabel(table, first) << " and "
               << SlotLabel(table, second) << '\n';
   }
   fleetcli::SetExitCode(kConflictsFound);
@@ -313,53 +307,56 @@ void Conflicts(const Options& options) {
 
 void Names(const Options& options) {
   const auto choice = ChooseLayout(options.layout);
-  if (!choice) return fleetcli::Fail("unknown layout " + Quoted(options.layout) + " (default or french)", kBadInput);
-  std::cout << "Keyboard layout: " << keys::LayoutName(choice->layout) << " (" << choice->source << ")\n";
-  for (const keys::KeyEntry& entry : keys::AllKeys(choice->layout)) {
+  std::cout << "Keyboard layout: " << keys::LayoutName(choice.layout) << " (" << choice.source << ")\n";
+  for (const keys::KeyEntry& entry : keys::AllKeys(choice.layout)) {
     std::string code = std::to_string(entry.keyCode);
     code.insert(0, code.size() < 3 ? 3 - code.size() : 0, ' ');
     std::cout << code << "  " << entry.name << '\n';
   }
 }
 
-fleetcli::CommandRegistration registration{"keys", 50, [](CLI::App& app) {
+const fleetcli::CommandRegistration kKeys{"keys", 50, [](CLI::App& app) {
   auto* group = app.add_subcommand("keys", "Key assignments of the cockpit commands (Prefs.cfg, section \"Keys\")");
   group->require_subcommand(1);
-  static Options options;
+  auto options = std::make_shared<Options>();
   const std::string layoutHelp =
       "Keyboard layout naming the keys: default or french (otherwise from the keyboard or locale)";
+  // The layout names in any case; the value becomes the name as written here.
+  const auto layoutNames = CLI::IsMember({std::string(keys::LayoutName(keys::KeyboardLayout::Default)),
+                                          std::string(keys::LayoutName(keys::KeyboardLayout::French))},
+                                         CLI::ignore_case);
 
   auto* list = group->add_subcommand("list", "List every command with its slot, modifier, key code and assignment");
-  fleetcli::AddRootOption(list, options.root);
-  list->add_option("--layout", options.layout, layoutHelp);
-  list->add_flag("--json", options.json, "Print JSON");
-  list->callback([] { List(options); });
+  fleetcli::AddRootOption(list, options->root);
+  list->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+  list->add_flag("--json", options->json, "Print JSON");
+  list->callback([options] { List(*options); });
 
   auto* set = group->add_subcommand(
       "set", "Bind a command to a key and save all slots, as the key list's OK does.\n"
              "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
              "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.");
-  fleetcli::AddRootOption(set, options.root);
-  set->add_option("command", options.command, "Slot number (0 to 84) or command name (any case)")->required();
-  set->add_option("--key-name", options.keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
-  set->add_option("--key-code", options.keyCode, "Key code as stored in Prefs.cfg");
-  set->add_option("--vk", options.virtualKey, "Windows virtual-key code (0 to 255)");
-  set->add_flag("--shift", options.shift, "With Shift");
-  set->add_flag("--ctrl", options.ctrl, "With Control");
-  set->add_flag("--alt", options.alt, "With Alt (refused, as in the key assignment window)");
-  set->add_option("--layout", options.layout, layoutHelp);
-  set->callback([] { Set(options); });
+  fleetcli::AddRootOption(set, options->root);
+  set->add_option("command", options->command, "Slot number (0 to 84) or command name (any case)")->required();
+  set->add_option("--key-name", options->keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
+  set->add_option("--key-code", options->keyCode, "Key code as stored in Prefs.cfg");
+  set->add_option("--vk", options->virtualKey, "Windows virtual-key code (0 to 255)");
+  set->add_flag("--shift", options->shift, "With Shift");
+  set->add_flag("--ctrl", options->ctrl, "With Control");
+  set->add_flag("--alt", options->alt, "With Alt (refused, as in the key assignment window)");
+  set->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+  set->callback([options] { Set(*options); });
 
   auto* conflicts = group->add_subcommand("conflicts", "List pairs of commands bound to the same modifier and key");
-  fleetcli::AddRootOption(conflicts, options.root);
-  conflicts->add_option("--layout", options.layout, layoutHelp);
-  conflicts->add_flag("--json", options.json, "Print JSON");
+  fleetcli::AddRootOption(conflicts, options->root);
+  conflicts->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+  conflicts->add_flag("--json", options->json, "Print JSON");
   conflicts->footer("Exit codes: 0 no two commands share a key; 1 at least one pair is listed; 2 bad input.");
-  conflicts->callback([] { Conflicts(options); });
+  conflicts->callback([options] { Conflicts(*options); });
 
   auto* names = group->add_subcommand("names", "List the key codes and names of a layout's keyboard tables");
-  names->add_option("--layout", options.layout, layoutHelp);
-  names->callback([] { Names(options); });
+  names->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+  names->callback([options] { Names(*options); });
 }};
 
 }  // namespace

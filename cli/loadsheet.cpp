@@ -24,7 +24,7 @@
 namespace {
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;       // nothing computed
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
 constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its limit
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
@@ -96,7 +96,7 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
 void Run(const LoadsheetOptions& o) {
   const loadmanager::LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(o.aircraft);
   if (variant == nullptr) {
-    fleetcli::Fail("unknown aircraft \"" + o.aircraft + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+    fleetcli::Fail("no load manager for aircraft \"" + o.aircraft + "\"", kBadInput);
     return;
   }
   const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*variant, o.root);
@@ -104,9 +104,7 @@ void Run(const LoadsheetOptions& o) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return;
   }
   if (!files.isInstalled()) {
-    std::string where = common::DisplayPath(files.mainCfgPath);
-    if (!files.iaeCfgPath.empty()) where += " nor " + common::DisplayPath(files.iaeCfgPath);
-    fleetcli::Fail(std::string(aircraft::kNotInstalledMessage) + " (no " + where + ")", kNotInstalled);
+    fleetcli::Fail(fleetcli::NotInstalledLine(files.mainCfgPath, files.iaeCfgPath), kNotInstalled);
     return;
   }
 
@@ -157,7 +155,7 @@ void RegisterLoadsheet(CLI::App& app) {
                                  "and the zero fuel, take-off and landing weights against their limits");
   cmd->footer(kFooter);
   fleetcli::AddRootOption(cmd, o->root);
-  cmd->add_option("--aircraft", o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ")->required();
+  fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
   fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit [the saved payload's]");
   cmd->add_flag("--json", o->json, "Print the loadsheet as JSON, in kilograms");
   cmd->callback([o] { Run(*o); });

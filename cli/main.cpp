@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
                "fleetcli"};
   app.set_version_flag("-V,--version", std::string("fleetcli ") + FLEET_VERSION_TEXT);
   app.require_subcommand(1);
+  app.footer(fleetcli::kExitCodesHelp);
 
   auto& entries = fleetcli::Registry();
   std::stable_sort(entries.begin(), entries.end(),
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help and version end with 0; every refused argument (unknown option,
+    // missing value, value out of its set or range) with the documented code.
+    const int code = app.exit(e);
+    return code == 0 ? 0 : fleetcli::kBadInput;
   } catch (const std::exception& e) {
     // Whatever a command lets escape (text it cannot print, memory) ends the
     // program with one line, never with an abort.

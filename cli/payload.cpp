@@ -25,7 +25,7 @@ using loadmanager::PayloadState;
 using loadmanager::PayloadWeights;
 
 // Exit codes besides 0.
-constexpr int kBadInput = 2;      // refused before anything was written
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;  // no aircraft.cfg of the type below the root
 constexpr int kWriteFailed = 4;   // at least one existing aircraft.cfg could not be written
 
@@ -57,17 +57,16 @@ struct PayloadOptions {
 
 using common::DisplayPath;
 
+// The type of --aircraft, whose validator took only names of the table.
 const LoadManagerVariant* VariantOrFail(const std::string& name) {
   const LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(name);
-  if (variant == nullptr) fleetcli::Fail("unknown aircraft \"" + name + "\" (A318, A319, A320, A321 or ACJ)", kBadInput);
+  if (variant == nullptr) fleetcli::Fail("no load manager for aircraft \"" + name + "\"", kBadInput);
   return variant;
 }
 
-std::optional<float> UnitFactorOrFail(const std::string& unit) {
-  if (unit == "kg") return loadmanager::kKilogramDisplayFactor;
-  if (unit == "lb") return loadmanager::kPoundDisplayFactor;
-  fleetcli::Fail("unknown unit \"" + unit + "\" (kg or lb)", kBadInput);
-  return std::nullopt;
+// --unit takes only "kg" and "lb".
+float UnitFactor(const std::string& unit) {
+  return unit == "lb" ? loadmanager::kPoundDisplayFactor : loadmanager::kKilogramDisplayFactor;
 }
 
 // A whole number 0..MAX written only with decimal digits; anything else is
@@ -94,9 +93,7 @@ bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const s
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
   }
   if (state.isInstalled) return true;
-  std::string where = DisplayPath(state.mainCfgPath);
-  if (loadmanager::HasIaeVariant(variant)) where += " nor " + DisplayPath(state.iaeCfgPath);
-  fleetcli::Fail(std::string(aircraft::kNotInstalledMessage) + " (no " + where + ")", kNotInstalled);
+  fleetcli::Fail(fleetcli::NotInstalledLine(state.mainCfgPath, state.iaeCfgPath), kNotInstalled);
   return false;
 }
 
@@ -172,12 +169,11 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
 void Show(const PayloadOptions& o) {
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
-  const std::optional<float> factor = UnitFactorOrFail(o.unit);
-  if (!factor) return;
+  const float factor = UnitFactor(o.unit);
   PayloadState state;
   if (!SetUpOrFail(state, *variant, o.root)) return;
   loadmanager::LoadAircraftPayload(state, *variant);
-  state.weightFactor = *factor;
+  state.weightFactor = factor;
   int currentZfwKg = 0;
   const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec, currentZfwKg);
   std::vector<std::string> files{state.mainCfgPath};
@@ -196,8 +192,7 @@ void Set(const PayloadOptions& o) {
   // Everything is checked before any file is touched.
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
-  const std::optional<float> factor = UnitFactorOrFail(o.unit);
-  if (!factor) return;
+  const float factor = UnitFactor(o.unit);
   const auto& spec = variant->spec;
   const std::string type(variant->name);
   struct Given {
@@ -247,7 +242,7 @@ void Set(const PayloadOptions& o) {
     return;
   }
 
-  state.weightFactor = *factor;
+  state.weightFactor = factor;
   int currentZfwKg = 0;
   const PayloadWeights w = loadmanager::RecomputePayload(state, spec, currentZfwKg);
   if (o.json) {
@@ -265,8 +260,8 @@ void Set(const PayloadOptions& o) {
 
 void AddCommon(CLI::App* cmd, PayloadOptions& o) {
   fleetcli::AddRootOption(cmd, o.root);
-  cmd->add_option("--aircraft", o.aircraft, "A318, A319, A320, A321 or ACJ (any case)")->required();
-  cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)");
+  fleetcli::AddAircraftOption(cmd, o.aircraft, "A318, A319, A320, A321 or ACJ (any case)");
+  cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)")->check(CLI::IsMember({"kg", "lb"}));
   cmd->add_flag("--json", o.json, "Print one JSON object (see below)");
   cmd->footer(std::string(kJsonHelp) + "\n" + kExitCodes);
 }

@@ -11,14 +11,14 @@
 #include <charconv>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Exit code of input the command refuses (nothing is written).
-constexpr int kBadInput = 2;
+using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 
 using common::DisplayPath;
 
@@ -30,6 +30,12 @@ std::string OneLine(std::string text) {
 }
 
 using fleetcli::ParseWholeNumber;
+
+struct PrefsOptions {
+  std::string root;
+  bool json = false;
+  std::vector<std::string> assignments;
+};
 
 void Show(const std::string& root, bool json) {
   const std::string path = common::PrefsPathFor(root);
@@ -102,27 +108,10 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
   const settings::Preferences before = settings::LoadPreferences(path);
   settings::Preferences prefs = before;
   settings::ApplyOpeningLockRule(prefs);  // as the window opens the record
-  for (const auto& [name, value] : given) {
-    if (name == "UserExperience") {
-      // The level's IRS preset, unless the time is given as well.
-      if (given.count("IRSAlignmentTime") != 0) {
-        prefs.UserExperience = value;
-      } else {
-        settings::SelectUserExperience(prefs, value);
-      }
-    } else if (name != "Locker" && name != "Modifier" && name != "IRSAlignmentTime") {
-      prefs.*settings::FindPreferenceKey(name)->field = value;
-    }
-  }
-  if (auto it = given.find("IRSAlignmentTime"); it != given.end()) prefs.IRSAlignmentTime = it->second;
-  if (auto it = given.find("Locker"); it != given.end()) settings::ApplyLock(prefs, it->second);
-  if (auto it = given.find("Modifier"); it != given.end()) {
-    if (prefs.Locker >= 1 && prefs.Locker <= 3) {
-      return fleetcli::Fail("Modifier cannot be set while a lock key is chosen (Locker " +
-                                std::to_string(prefs.Locker) + "); give Locker=0 as well",
-                            kBadInput);
-    }
-    prefs.Modifier = it->second;
+  if (!settings::ApplyPreferenceValues(prefs, given)) {
+    return fleetcli::Fail("Modifier cannot be set while a lock key is chosen (Locker " +
+                              std::to_string(prefs.Locker) + "); give Locker=0 as well",
+                          kBadInput);
   }
 
   if (!settings::SavePreferences(path, prefs)) {
@@ -170,37 +159,32 @@ void ColdDark(const std::string& root) {
   std::cout << OneLine(std::string(settings::kColdAndDarkConfirmation)) << '\n';
 }
 
-fleetcli::CommandRegistration registration{"prefs", 40, [](CLI::App& app) {
+const fleetcli::CommandRegistration kPrefs{"prefs", 40, [](CLI::App& app) {
   auto* prefs = app.add_subcommand("prefs", "Aircraft preferences of Prefs.cfg (section \"Common\")");
   prefs->require_subcommand(1);
 
-  struct Options {
-    std::string root;
-    bool json = false;
-    std::vector<std::string> assignments;
-  };
-  static Options options;
+  auto options = std::make_shared<PrefsOptions>();
 
   auto* show = prefs->add_subcommand("show", "Show the ten preferences as the configurator loads them");
-  fleetcli::AddRootOption(show, options.root);
-  show->add_flag("--json", options.json, "Print JSON");
-  show->callback([] { Show(options.root, options.json); });
+  fleetcli::AddRootOption(show, options->root);
+  show->add_flag("--json", options->json, "Print JSON");
+  show->callback([options] { Show(options->root, options->json); });
 
   auto* set = prefs->add_subcommand(
       "set", "Change preferences and save all ten, as the configuration window's Ok does.\n"
              "The record is first taken as the window opens it (Locker 0 turns a stored Modifier 0 into 3).\n"
              "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
              "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
-  fleetcli::AddRootOption(set, options.root);
-  set->add_option("assignments", options.assignments, "NAME=VALUE (names and values below)")
+  fleetcli::AddRootOption(set, options->root);
+  set->add_option("assignments", options->assignments, "NAME=VALUE (names and values below)")
       ->required()
       ->expected(1, -1);
   set->footer(SettableValuesHelp());
-  set->callback([] { Set(options.root, options.assignments); });
+  set->callback([options] { Set(options->root, options->assignments); });
 
   auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");
-  fleetcli::AddRootOption(cold, options.root);
-  cold->callback([] { ColdDark(options.root); });
+  fleetcli::AddRootOption(cold, options->root);
+  cold->callback([options] { ColdDark(options->root); });
 }};
 
 }  // namespace

@@ -228,3 +228,34 @@ TEST_F(OddSimFolder, IniSetWithBlankedNamesReadsBack) {
 }
 
 }  // namespace
+
+TEST(ArgumentErrors, ExitWithTheCodeTheHelpPromises) {
+  // Refused arguments, whether the parser or a validator refuses them: 2, as
+  // "fleetcli --help" lists, never the parser's own codes.
+  const char* const refused[] = {
+      "",                                                          // no command
+      "payload",                                                   // no subcommand
+      "payload show --aircraft A320",                              // --root missing
+      "payload show --root . --aircraft B737",                     // not a type of the table
+      "payload show --root . --aircraft A320 --unit stone",        // not kg or lb
+      "payload show --root . --aircraft A320 --colour red",        // unknown option
+      "fuel --aircraft A320 --distance 5e2 --altitude 35000 --zfw 60000",  // not a whole number
+      "fuel --aircraft A320 --distance 500 --altitude 35000 --zfw 60000 --taxi -1",  // negative
+      "loadsheet --root . --aircraft a322 --distance 500 --altitude 35000",
+      "keys list --root . --layout azerty",                        // not a layout
+      "prefs set --root .",                                        // no NAME=VALUE
+      "gauges upgrade",                                            // --root missing
+      "gauges --json",                                             // --root missing
+      "ini get onlyafile",                                         // SECTION and KEY missing
+  };
+  for (const char* args : refused) EXPECT_EQ(Fleetcli(args).first, 2) << "fleetcli " << args;
+  // Help and version are no error.
+  EXPECT_EQ(Fleetcli("--version").first, 0);
+  const auto [code, help] = Fleetcli("--help");
+  EXPECT_EQ(code, 0);
+  for (const char* line : {"Exit codes:", "  2  bad arguments or input: nothing was read or written",
+                           "  5  loadsheet: every limit holds"})
+    EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
+  // A type in any case is the table's type.
+  EXPECT_EQ(Fleetcli("fuel --aircraft a320 --distance 500 --altitude 35000 --zfw 60000 --json").first, 0);
+}

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -282,6 +283,37 @@ TEST(SelectUserExperience, SetsTheLevelsPresetWhateverTheTime) {
     settings::SelectUserExperience(prefs, level);
     EXPECT_EQ(prefs.UserExperience, 1) << level;
     EXPECT_EQ(prefs.IRSAlignmentTime, 120) << level;
+  }
+}
+
+TEST(ApplyPreferenceValues, WorksInTheWindowsOrderWhateverTheGivenOrder) {
+  // From the defaults: UserExperience 1, IRSAlignmentTime 60, Modifier 0, Locker 1.
+  const struct {
+    const char* what;
+    std::map<std::string_view, int> values;
+    bool accepted;
+    int userExperience, irsAlignmentTime, locker, modifier, panelVolume;
+  } cases[] = {
+      {"level alone brings its preset", {{"UserExperience", 2}}, true, 2, 600, 1, 0, 100},
+      {"a given time wins over the preset", {{"UserExperience", 0}, {"IRSAlignmentTime", 120}}, true, 0, 120, 1, 0, 100},
+      {"time alone keeps the level", {{"IRSAlignmentTime", 30}}, true, 1, 30, 1, 0, 100},
+      {"no lock key turns Modifier 0 into 3", {{"Locker", 0}}, true, 1, 60, 0, 3, 100},
+      {"Modifier after the lock key is gone", {{"Modifier", 2}, {"Locker", 0}}, true, 1, 60, 0, 2, 100},
+      {"a lock key clears Modifier", {{"Locker", 2}}, true, 1, 60, 2, 0, 100},
+      {"Modifier refused under a lock key", {{"Modifier", 4}}, false, 1, 60, 1, 0, 100},
+      {"Modifier refused under a new lock key", {{"Modifier", 4}, {"Locker", 3}}, false, 1, 60, 3, 0, 100},
+      {"plain values as given", {{"PanelVolume", 50}, {"UserExperience", 0}}, true, 0, 10, 1, 0, 50},
+  };
+  for (const auto& c : cases) {
+    Preferences prefs;
+    EXPECT_EQ(settings::ApplyPreferenceValues(prefs, c.values), c.accepted) << c.what;
+    Preferences expected;
+    expected.UserExperience = c.userExperience;
+    expected.IRSAlignmentTime = c.irsAlignmentTime;
+    expected.Locker = c.locker;
+    expected.Modifier = c.modifier;
+    expected.PanelVolume = c.panelVolume;
+    EXPECT_EQ(prefs, expected) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "common/profile.h"
 #include "common/text.h"
 
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -129,6 +130,31 @@ void SelectUserExperience(Preferences& prefs, int level) {
   if (preset < 0) return;
   prefs.UserExperience = level;
   prefs.IRSAlignmentTime = preset;
+}
+
+bool ApplyPreferenceValues(Preferences& prefs, const std::map<std::string_view, int>& values) {
+  const auto given = [&values](std::string_view name) {
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional<int>(it->second);
+  };
+  for (const auto& [name, value] : values) {
+    if (name == "UserExperience" || name == "IRSAlignmentTime" || name == "Locker" || name == "Modifier") continue;
+    if (const PreferenceKey* key = FindPreferenceKey(name)) prefs.*key->field = value;
+  }
+  if (const auto level = given("UserExperience")) {
+    if (given("IRSAlignmentTime")) {
+      prefs.UserExperience = *level;
+    } else {
+      SelectUserExperience(prefs, *level);
+    }
+  }
+  if (const auto seconds = given("IRSAlignmentTime")) prefs.IRSAlignmentTime = *seconds;
+  if (const auto lock = given("Locker")) ApplyLock(prefs, *lock);
+  if (const auto modifier = given("Modifier")) {
+    if (prefs.Locker >= 1 && prefs.Locker <= 3) return false;
+    prefs.Modifier = *modifier;
+  }
+  return true;
 }
 
 std::string FormatIrsTime(int seconds) {

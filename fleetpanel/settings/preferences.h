@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -114,6 +115,15 @@ void ApplyOpeningLockRule(Preferences& prefs);
 // Sets UserExperience to LEVEL (0, 1 or 2) and IRSAlignmentTime to the level's
 // preset (10, 60 or 600 seconds). Any other LEVEL changes nothing.
 void SelectUserExperience(Preferences& prefs, int level);
+
+// Sets the VALUES given by preference name (the names of kPreferenceKeys) in
+// the order the configuration window's controls work on each other: the plain
+// values first; UserExperience with its IRS preset (SelectUserExperience)
+// unless IRSAlignmentTime is given too, then IRSAlignmentTime; Locker through
+// ApplyLock; Modifier last. False, with Modifier unchanged, when Modifier is
+// given while a lock key (Locker 1 to 3) is chosen, as the window greys the
+// modifier out then.
+bool ApplyPreferenceValues(Preferences& prefs, const std::map<std::string_view, int>& values);
 
 // IRS alignment time preset of a realism level, or -1 for no level.
 int IrsPresetSeconds(int level);
