@@ -8,8 +8,8 @@ set -u
 SRC=${FLEET_SOURCE_DIR:?}
 BIN=${FLEET_BINARY_DIR:?}
 TIDY=${CLANG_TIDY:-clang-tidy}
-# fleetcli's sources are left out until their names follow the style.
-EXCLUDE=${FLEET_TIDY_EXCLUDE-cli/}
+# Folders (below the source tree) to leave out, separated by blanks.
+EXCLUDE=${FLEET_TIDY_EXCLUDE-}
 
 command -v "$TIDY" >/dev/null || { echo "clang_tidy_naming: no clang-tidy here"; exit 77; }
 db="$BIN/compile_commands.json"
