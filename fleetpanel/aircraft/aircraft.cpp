@@ -52,8 +52,14 @@ std::string NotInstalledMessage(int aircraftType, std::string_view simRoot) {
   auto folder = [](const std::string& path) {
     return common::DisplayNativePath(common::FolderOf(common::NativePath(path)));
   };
-  text += "\n\nNo aircraft.cfg was found in:\n" + folder(files.mainCfgPath);
-  if (!files.iaeCfgPath.empty()) text += "\n" + folder(files.iaeCfgPath);
+  // Appended piece by piece: `"\n" + folder(...)` makes GCC 12 warn of an
+  // overlapping copy that cannot happen (-Wrestrict).
+  text += "\n\nNo aircraft.cfg was found in:\n";
+  text += folder(files.mainCfgPath);
+  if (!files.iaeCfgPath.empty()) {
+    text += '\n';
+    text += folder(files.iaeCfgPath);
+  }
   return text;
 }
 
