@@ -89,7 +89,8 @@ fi
 prefix="$WORK/prefix"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$prefix"
-WINEPREFIX=$prefix timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot"
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+WINEPREFIX=$prefix wine_boot_prefix "$WORK/wineboot.log" || fail "wineboot"
 
 # upgrades SIM [ENV...]: the dry run expects success, the run succeeds, and
 # a second dry run finds every gauge upgraded.

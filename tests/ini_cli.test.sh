@@ -41,6 +41,8 @@ if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev
   exit 0
 fi
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+wine_boot_prefix "$work/wineboot.log" || { echo "FAIL: wineboot"; exit 1; }
 mkdir -p "$work/win"
 wine_cli() { wine "$exe" "$@"; }
 check_cli wine_cli "$work/win" "Z:$(echo "$work/win" | tr / '\\')"

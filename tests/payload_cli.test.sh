@@ -174,6 +174,8 @@ done
 exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
 if [ -n "${FLEET_WINDOWS_BIN:-}" ] && [ -f "$exe" ] && command -v wine >/dev/null; then
   export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+  wine_boot_prefix "$WORK/wineboot.log" || fail "wineboot"
   wine_cli() { wine "$exe" "$@"; }
   run_suite wine_cli "$WORK/win" "Z:$(echo "$WORK/win" | tr / '\\')"
   wineserver -k 2>/dev/null || true

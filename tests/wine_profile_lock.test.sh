@@ -20,6 +20,8 @@ file="$work/Prefs.cfg"
 printf '[Common]\r\nUnitSystem=0\r\n' >"$file"
 winfile="Z:$(echo "$file" | tr / '\\')"
 export WINEDEBUG=-all
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+wine_boot_prefix "$WINEPREFIX/wineboot.log" || { echo "FAIL: wineboot"; exit 1; }
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

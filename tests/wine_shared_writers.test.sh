@@ -31,7 +31,9 @@ winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-wine "$exe" --version >/dev/null 2>&1  # makes the prefix and starts the Wine server once
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+wine_boot_prefix "$work/wineboot.log" || { echo "FAIL: wineboot"; exit 1; }
+wine "$exe" --version >/dev/null 2>&1  # starts the Wine server once
 
 # --- 1. Linux and Wine writers at once, under load ------------------------------
 

@@ -19,6 +19,29 @@ wait_until() {
   "$@"
 }
 
+# Makes the Wine prefix $WINEPREFIX (wineboot -i, at most 300 s), writing
+# wineboot's output to LOG. With many prefixes made and ended at once (the
+# parallel test run), wineboot has been seen to fail within a second,
+# printing nothing; the cause was not found. Such a start is reported with
+# its exit status and tried again in a new folder (the failed one is kept
+# beside it for a look), three times in all. Returns wineboot's last status.
+#   wine_boot_prefix LOG
+wine_boot_prefix() {
+  local log=$1 attempt rc=0 stale
+  for attempt in 1 2 3; do
+    mkdir -p "$WINEPREFIX"
+    timeout 300 wineboot -i >"$log" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    echo "wineboot failed (attempt $attempt, exit $rc): $(tail -5 "$log")" >&2
+    timeout 20 wineserver -k >/dev/null 2>&1
+    stale="$WINEPREFIX.failed-$attempt"
+    rm -rf "$stale"
+    mv "$WINEPREFIX" "$stale"
+  done
+  return "$rc"
+}
+
 # Wine's own fonts (Debian's fonts-wine) registered in the prefix
 # ($WINEPREFIX). The dialogs ask for "MS Shell Dlg", which Wine maps to
 # Tahoma; Debian's Wine does not load the fonts of its own font folder by

@@ -129,9 +129,8 @@ wine_make_prefix() {
   export WINEDEBUG=-all
   # No downloads of Mono or Gecko; nothing here needs them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$WINEPREFIX"
-  if ! timeout 300 wineboot -i >"$WINE_WORK/wineboot.log" 2>&1; then
-    _wine_log "wineboot failed: $(tail -5 "$WINE_WORK/wineboot.log")"
+  if ! wine_boot_prefix "$WINE_WORK/wineboot.log"; then
+    _wine_log "wineboot failed three times"
     exit 1
   fi
   # Wine draws the window frames itself (no window manager here), so the
