@@ -6,6 +6,8 @@
 #     of the Windows profile functions, in one process under Wine;
 #   - fleetcli ini get/set on files of 4 KiB to 16 MiB: time per byte and peak
 #     memory against the file's size;
+#   - the key and preference commands on a Prefs.cfg of 25 and 100 MiB: time
+#     per byte (linear when the two columns agree) and peak memory;
 #   - the sizes of the three Windows programs.
 # A benchmark, not a test: it prints figures and passes no judgement.
 #   bench/run.sh [ROUNDS]      (builds the linux and windows presets first)
@@ -117,6 +119,52 @@ done
 # each further byte.
 slope() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b - a) * 1e6 / (15 * 1048576)}'; }
 printf '%-8s %10s %10s\n' "slope" "$(slope "${get_call[1024]}" "${get_call[16384]}")" "$(slope "${set_call[1024]}" "${set_call[16384]}")"
+
+echo
+echo "== A large Prefs.cfg: the key and preference commands (ns per byte; peak memory / file size)"
+# Prefs.cfg grown by other sections (thousands of them, as a file that other
+# tools have written into for years), with the add-on's "Common" and "Keys"
+# at its end: every load reads past all of it.
+printf '%-14s %10s %10s %10s %10s\n' command 25MiB-ns/B 100MiB-ns/B 25MiB-mem 100MiB-mem
+declare -A big_ms big_kb
+big_root="$work/sim"
+big_prefs="$big_root/Tessary/Vantor/Prefs.cfg"
+mkdir -p "$(dirname "$big_prefs")"
+big_commands=("keys list" "keys set" "prefs show" "prefs set" "ini get")
+# big_args COMMAND: the arguments of fleetcli for COMMAND, in "args".
+big_args() {
+  case $1 in
+    "keys list") args=(keys list --root "$big_root") ;;
+    "keys set") args=(keys set 0 --root "$big_root" --key-code 65) ;;
+    "prefs show") args=(prefs show --root "$big_root") ;;
+    "prefs set") args=(prefs set --root "$big_root" PanelVolume=50) ;;
+    "ini get") args=(ini get "$big_prefs" Common UnitSystem) ;;
+  esac
+}
+for mib in 25 100; do
+  awk -v target=$((mib * 1048576)) 'BEGIN {
+    n = 0; bytes = 0
+    while (bytes < target) {
+      line = sprintf("[Other%07d]\r\n", n); printf "%s", line; bytes += length(line)
+      for (k = 0; k < 8; k++) { line = sprintf("key%d=value %d of section %d\r\n", k, k, n); printf "%s", line; bytes += length(line) }
+      n++
+    }
+    printf "[Common]\r\nUnitSystem=0\r\nPanelVolume=80\r\n[Keys]\r\nKey0=65\r\n"
+  }' >"$big_prefs"
+  size=$(stat -c %s "$big_prefs")
+  for command in "${big_commands[@]}"; do
+    big_args "$command"
+    ms=$(median_ms build/linux/cli/fleetcli "${args[@]}")
+    kb=$({ /usr/bin/time -f %M build/linux/cli/fleetcli "${args[@]}" 2>&1 >/dev/null || true; } | tail -1)
+    big_ms["$command/$mib"]=$(awk -v ms="$ms" -v size="$size" 'BEGIN {printf "%.1f", ms * 1e6 / size}')
+    big_kb["$command/$mib"]=$(awk -v kb="$kb" -v size="$size" 'BEGIN {printf "%.2fx", kb * 1024 / size}')
+  done
+done
+for command in "${big_commands[@]}"; do
+  printf '%-14s %10s %10s %10s %10s\n' "$command" "${big_ms[$command/25]}" "${big_ms[$command/100]}" \
+    "${big_kb[$command/25]}" "${big_kb[$command/100]}"
+done
+rm -rf "$big_root"
 
 echo
 echo "== Windows programs (release build, bytes)"

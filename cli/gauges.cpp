@@ -28,11 +28,11 @@ using gaugepatcher::Release;
 
 std::string Describe(Release release) {
   switch (release) {
-    case Release::kAbsent: return "absent";
-    case Release::kUnreadable: return "present but unreadable (counts as absent)";
-    case Release::kUpgradeV2: return "Upgrade v2";
-    case Release::kUpgradeV1: return "Upgrade v1";
-    case Release::kUnknown: break;
+    case Release::Absent: return "absent";
+    case Release::Unreadable: return "present but unreadable (counts as absent)";
+    case Release::UpgradeV2: return "Upgrade v2";
+    case Release::UpgradeV1: return "Upgrade v1";
+    case Release::Unknown: break;
   }
   return "unknown release";
 }

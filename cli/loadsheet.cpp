@@ -12,7 +12,7 @@
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
 #include "fleetpanel/loadmanager/variants.h"
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,7 +103,7 @@ void Run(const LoadsheetOptions& o) {
   for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return;
   }
-  if (!files.isInstalled()) {
+  if (!files.IsInstalled()) {
     fleetcli::Fail(fleetcli::NotInstalledLine(files.mainCfgPath, files.iaeCfgPath), kNotInstalled);
     return;
   }

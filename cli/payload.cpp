@@ -228,7 +228,7 @@ void Set(const PayloadOptions& o) {
   for (const auto& [field, value] : changes) state.*field = value;
 
   const loadmanager::PayloadSaveResult saved = loadmanager::SaveAircraftPayload(state, *variant);
-  if (!saved.ok()) {
+  if (!saved.Ok()) {
     std::string message;
     for (const auto& path : saved.failed) message += (message.empty() ? "" : "; ") + ("could not write " + DisplayPath(path));
     if (saved.failed.empty()) message = "no aircraft.cfg of the " + type + " is left to write";

@@ -6,6 +6,7 @@
 #include "common/text.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <vector>
@@ -181,16 +182,26 @@ std::string ErrorText(DWORD error) {
   return out;
 }
 
-// True when the name NATIVE denotes the open file H (same volume, same file).
+// The file's index on its volume (what GetFileInformationByHandle gives as
+// nFileIndexHigh/Low), asked of the file system alone: the full record also
+// looks up the volume's serial number, which costs Wine more than the rest of
+// a write together.
+std::optional<LONGLONG> FileIndex(HANDLE h) {
+  IO_STATUS_BLOCK status{};
+  LARGE_INTEGER index{};
+  if (NtQueryInformationFile(h, &status, &index, sizeof index, FileInternalInformation) != 0) return std::nullopt;
+  return index.QuadPart;
+}
+
+// True when the name NATIVE denotes the open file H. Both were opened by the
+// same path, so they lie on one volume and the index tells them apart.
 bool NameDenotes(const NativeString& native, HANDLE h) {
-  BY_HANDLE_FILE_INFORMATION held{}, named{};
-  if (!GetFileInformationByHandle(h, &held)) return false;
+  const std::optional<LONGLONG> held = FileIndex(h);
+  if (!held) return false;
   const HANDLE other = CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (other == INVALID_HANDLE_VALUE) return false;
-  const bool same = GetFileInformationByHandle(other, &named) &&
-                    named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
-                    named.nFileIndexHigh == held.nFileIndexHigh && named.nFileIndexLow == held.nFileIndexLow;
+  const bool same = FileIndex(other) == held;
   CloseHandle(other);
   return same;
 }
@@ -277,9 +288,9 @@ HANDLE TakeLock(const NativeString& target, std::string& why) {
       CloseHandle(h);
       return INVALID_HANDLE_VALUE;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(h, &info) &&
-        (info.nFileSizeLow != 0 || info.nFileSizeHigh != 0 || info.nNumberOfLinks > 1)) {
+    FILE_STANDARD_INFO info{};
+    if (GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) &&
+        (info.EndOfFile.QuadPart != 0 || info.NumberOfLinks > 1)) {
       // Not a lock file of ours (a link to another file?): never renamed nor removed.
       why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
       CloseHandle(h);

@@ -13,12 +13,12 @@ namespace {
 bool OnDisk(const std::string& path) { return common::PathEntryExists(path); }
 
 Release Classify(const std::string& path, const UpgradeEntry& e) {
-  if (!FileExists(path)) return OnDisk(path) ? Release::kUnreadable : Release::kAbsent;
+  if (!FileExists(path)) return OnDisk(path) ? Release::Unreadable : Release::Absent;
   const std::optional<std::string> digest = FileDigestText(path);
-  if (!digest) return Release::kUnreadable;
-  if (*digest == e.upgradedDigest) return Release::kUpgradeV2;
-  if (*digest == e.baseDigest) return Release::kUpgradeV1;
-  return Release::kUnknown;
+  if (!digest) return Release::Unreadable;
+  if (*digest == e.upgradedDigest) return Release::UpgradeV2;
+  if (*digest == e.baseDigest) return Release::UpgradeV1;
+  return Release::Unknown;
 }
 
 std::optional<std::string> ProfileKey(const std::string& path, std::string_view section, std::string_view key) {
@@ -34,14 +34,14 @@ void Plan(EntryInspection& x, const Inspection& run) {
   const bool keysSet = x.electricAlwaysAvailable == "0" && x.adf2 == "1";
   // A gauge that an interrupted roll-back left only as its backup is restored
   // first, and then planned as the Upgrade v1 gauge without a backup.
-  const bool restore = x.gauge == Release::kAbsent && x.backup == Release::kUpgradeV1;
-  if (!restore && (x.gauge == Release::kAbsent || x.gauge == Release::kUnreadable)) {
+  const bool restore = x.gauge == Release::Absent && x.backup == Release::UpgradeV1;
+  if (!restore && (x.gauge == Release::Absent || x.gauge == Release::Unreadable)) {
     x.action = PlannedAction::Skip;
     x.plan = "skip: gauge not installed";
-    if (x.gauge == Release::kUnreadable) x.notes.push_back("the gauge file is there but cannot be read");
+    if (x.gauge == Release::Unreadable) x.notes.push_back("the gauge file is there but cannot be read");
     return;
   }
-  if (x.gauge == Release::kUpgradeV2) {
+  if (x.gauge == Release::UpgradeV2) {
     x.action = PlannedAction::Nothing;
     x.plan = "nothing: Upgrade v2 already installed";
     if (aircraft && x.cfgPresent && !keysSet) {
@@ -61,15 +61,15 @@ void Plan(EntryInspection& x, const Inspection& run) {
   }
   const std::string name(e.gaugeName);
   // FindBackup takes a readable backup as the base; VerifyBase checks the base.
-  const bool backupReadable = !restore && x.backup != Release::kAbsent && x.backup != Release::kUnreadable;
-  const Release base = restore ? Release::kUpgradeV1 : backupReadable ? x.backup : x.gauge;
-  if (base != Release::kUpgradeV1) {
+  const bool backupReadable = !restore && x.backup != Release::Absent && x.backup != Release::Unreadable;
+  const Release base = restore ? Release::UpgradeV1 : backupReadable ? x.backup : x.gauge;
+  if (base != Release::UpgradeV1) {
     x.action = PlannedAction::Fail;
     x.plan = std::string("fail: \"The ") + name + " gauge is not the right one.\" (" +
              (backupReadable ? "the backup" : "the gauge") + " is not Upgrade v1); nothing is changed";
     return;
   }
-  if (!backupReadable && x.backup == Release::kUnreadable) {
+  if (!backupReadable && x.backup == Release::Unreadable) {
     x.action = PlannedAction::Fail;
     x.plan = "fail: \"Error in copying the backup gauge file\" (an unreadable backup is in the way); nothing is changed";
     return;
@@ -125,11 +125,11 @@ std::string PatcherProblemNote(std::string_view why) {
 
 std::string_view ReleaseName(Release release) {
   switch (release) {
-    case Release::kAbsent: return "absent";
-    case Release::kUnreadable: return "unreadable";
-    case Release::kUpgradeV2: return "upgrade-v2";
-    case Release::kUpgradeV1: return "upgrade-v1";
-    case Release::kUnknown: break;
+    case Release::Absent: return "absent";
+    case Release::Unreadable: return "unreadable";
+    case Release::UpgradeV2: return "upgrade-v2";
+    case Release::UpgradeV1: return "upgrade-v1";
+    case Release::Unknown: break;
   }
   return "unknown";
 }

@@ -11,17 +11,13 @@
 
 namespace gaugepatcher {
 
-// The values keep their k prefix until fleetcli, which names them, is renamed
-// with them.
-// NOLINTBEGIN(readability-identifier-naming)
 enum class Release {
-  kAbsent,      // no such file
-  kUnreadable,  // there, but it cannot be opened for reading (counts as absent)
-  kUpgradeV2,   // carries the Upgrade v2 digest
-  kUpgradeV1,   // carries the Upgrade v1 digest
-  kUnknown,     // any other content
+  Absent,      // no such file
+  Unreadable,  // there, but it cannot be opened for reading (counts as absent)
+  UpgradeV2,   // carries the Upgrade v2 digest
+  UpgradeV1,   // carries the Upgrade v1 digest
+  Unknown,     // any other content
 };
-// NOLINTEND(readability-identifier-naming)
 
 // "absent", "unreadable", "upgrade-v2", "upgrade-v1", "unknown".
 std::string_view ReleaseName(Release release);
@@ -40,9 +36,9 @@ struct EntryInspection {
   int index = 0;
   const UpgradeEntry* entry = nullptr;
   std::string gaugePath;
-  Release gauge = Release::kAbsent;
+  Release gauge = Release::Absent;
   std::string backupPath;
-  Release backup = Release::kAbsent;
+  Release backup = Release::Absent;
   std::string packagePath;
   bool packagePresent = false;
   // Aircraft rows only (inGaugesFolder 0).

@@ -14,7 +14,7 @@
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"

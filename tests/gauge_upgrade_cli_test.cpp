@@ -108,8 +108,8 @@ TEST_F(GaugesUpgrade, FailedEntryIsReportedWithoutAskingAndSetsTheExitStatus) {
   EXPECT_EQ(r.out, AsTerminal(expected));
   EXPECT_EQ(gptest::ReadBytes(demo.Log()), gptest::AsLog(expected));
   const auto last = InspectInstallation(demo.Root()).entries.back();
-  EXPECT_EQ(last.gauge, Release::kUpgradeV1) << "rolled back";
-  EXPECT_EQ(last.backup, Release::kAbsent);
+  EXPECT_EQ(last.gauge, Release::UpgradeV1) << "rolled back";
+  EXPECT_EQ(last.backup, Release::Absent);
 }
 
 TEST_F(GaugesUpgrade, RootThatIsNoFolderRunsNothing) {

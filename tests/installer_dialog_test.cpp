@@ -241,8 +241,8 @@ TEST_F(InstallerDialog, ErrorBoxPausesTheRunUntilDismissed) {
 
   // Rolled back: the Upgrade v1 gauge under its name, no backup, aircraft.cfg untouched.
   const auto a318 = InspectInstallation(demo.Root()).entries[0];
-  EXPECT_EQ(a318.gauge, Release::kUpgradeV1);
-  EXPECT_EQ(a318.backup, Release::kAbsent);
+  EXPECT_EQ(a318.gauge, Release::UpgradeV1);
+  EXPECT_EQ(a318.backup, Release::Absent);
   EXPECT_FALSE(a318.cfgBackupPresent);
   EXPECT_EQ(gptest::ReadBytes(demo.RootPath() / "Aircraft" / "Tessary Zel A318" / "Aircraft.cfg"), before);
 }

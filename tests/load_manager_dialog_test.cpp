@@ -572,7 +572,7 @@ TEST(LoadManagerMessages, TheFailureBoxNamesWhatWasAndWasNotSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_FALSE(c.result.ok());
+    EXPECT_FALSE(c.result.Ok());
     const std::string text = PayloadNotSavedMessage(c.result);
     for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
     for (const std::string& part : c.never) EXPECT_EQ(text.find(part), std::string::npos) << text;

@@ -9,7 +9,7 @@
 
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_tables.h"
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -210,7 +210,7 @@ TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
   EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kNoAircraft, Root()));
   put("Tessary Zel A320IAE");
   aircraft::InstalledFiles files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA320), Root());
-  EXPECT_TRUE(files.isInstalled());
+  EXPECT_TRUE(files.IsInstalled());
   EXPECT_FALSE(files.mainExists);
   EXPECT_EQ(files.ReadablePath(), files.iaeCfgPath);
   // 130072 lb = 59000 kg: outside the A320's variants (68000..78000 kg), so

@@ -171,7 +171,7 @@ TEST(PayloadVariants, A320WithBothFolders) {
   s.economyPax = 100;
   s.weightFactor = kPoundDisplayFactor;  // closed in pounds: same file contents
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
-  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, (std::vector<std::string>{s.mainCfgPath, s.iaeCfgPath}));
   EXPECT_TRUE(r.failed.empty());
   // The unchanged stations keep their lines; the changed one is added.
@@ -200,7 +200,7 @@ TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   EXPECT_EQ(s.businessPax + s.economyPax + s.forwardCargoPct + s.aftCargoPct, 0);
   s.businessPax = 3;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
-  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
   EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
   PayloadState reread;
@@ -218,7 +218,7 @@ TEST(PayloadVariants, A321WithOnlyTheMainFile) {
   s.forwardCargoPct = 50;
   s.aftCargoPct = 50;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA321));
-  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.mainCfgPath});
   EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg"});
 }
@@ -231,7 +231,7 @@ TEST(PayloadVariants, NamesOfAnyCase) {
   ASSERT_TRUE(s.isInstalled);
   EXPECT_EQ(s.economyPax, 99);
   s.economyPax = 98;
-  EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).ok());
+  EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).Ok());
   EXPECT_EQ(sim.Files(), std::vector<std::string>{"aircraft/TESSARY ZEL A318/aircraft.CFG"});
   EXPECT_NE(Slurp(file).find("station_load.5=\"16203,  0.0, 0.0, 0.0, Coach\"\r\n"), std::string::npos);
 }
@@ -264,7 +264,7 @@ TEST(PayloadVariants, SaveFailuresAreReported) {
     if (c.removeMain) fs::remove(main);
     if (c.removeIae) fs::remove(iae);
     const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
-    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.Ok());
     const std::string paths[] = {s.mainCfgPath, s.iaeCfgPath};
     std::vector<std::string> written, failed;
     for (int i : c.written) written.push_back(paths[i]);
@@ -292,7 +292,7 @@ TEST(PayloadVariants, NotInstalledWritesNothing) {
   EXPECT_FALSE(s.isInstalled);
   s.businessPax = 1;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
-  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.Ok());
   EXPECT_TRUE(r.written.empty());
   EXPECT_TRUE(sim.Files().empty());
 }
@@ -314,7 +314,7 @@ TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
   s.economyPax = 120;
   s.forwardCargoPct = 25;
   s.aftCargoPct = 0;
-  ASSERT_TRUE(SaveAircraftPayload(s, Variant(kA320)).ok());
+  ASSERT_TRUE(SaveAircraftPayload(s, Variant(kA320)).Ok());
 
   auto lines = [](const std::string& text) {
     std::vector<std::string> out;
@@ -382,7 +382,7 @@ TEST(PayloadVariants, SaveResultCarriesTheZeroFuelWeightOfThePayloadSaved) {
   s.forwardCargoPct = 100;
   s.aftCargoPct = 100;
   const PayloadSaveResult saved = SaveAircraftPayload(s, Variant(kA318));
-  ASSERT_TRUE(saved.ok());
+  ASSERT_TRUE(saved.Ok());
   EXPECT_EQ(saved.zfwKg, 51074);  // the full A318 without empty_weight
   s.weightFactor = kPoundDisplayFactor;
   EXPECT_EQ(SaveAircraftPayload(s, Variant(kA318)).zfwKg, 51073);  // formed in the unit in force

@@ -40,7 +40,7 @@ InstalledFiles FindInstalledFiles(const Aircraft& aircraft, std::string_view sim
 
 bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
   const Aircraft* a = FindAircraft(aircraftType);
-  return a && FindInstalledFiles(*a, simRoot).isInstalled();
+  return a && FindInstalledFiles(*a, simRoot).IsInstalled();
 }
 
 std::string NotInstalledMessage(int aircraftType, std::string_view simRoot) {

@@ -107,8 +107,7 @@ struct InstalledFiles {
   bool iaeExists = false;   // tested only when the main file is missing
   // The type counts as installed when the main file, or else the IAE file,
   // can be opened for reading.
-  // (lower case until fleetcli, which calls it, is renamed with it)
-  bool isInstalled() const { return mainExists || iaeExists; }  // NOLINT(readability-identifier-naming)
+  bool IsInstalled() const { return mainExists || iaeExists; }
   // The file the type's own values are read from: the main file when it
   // exists, else the IAE file; empty when neither does.
   std::string ReadablePath() const { return mainExists ? mainCfgPath : iaeExists ? iaeCfgPath : std::string(); }

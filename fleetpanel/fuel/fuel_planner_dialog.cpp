@@ -11,7 +11,7 @@
 #include "fleetpanel/fuel/fuel_units.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/loadmanager/variants.h"
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/state/run_state.h"
 

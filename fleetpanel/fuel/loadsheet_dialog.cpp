@@ -1,7 +1,7 @@
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 
 #include "common/files.h"
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 
 namespace fuel {
 

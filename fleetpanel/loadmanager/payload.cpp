@@ -197,7 +197,13 @@ std::array<int, 4> PoundsInLoadOrder(const PayloadState& state, const PayloadSpe
 std::string StationValue(const StationFormat& format, int pounds, std::string_view tail) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, format.numbers, pounds);
-  return "\"" + std::string(numbers) + std::string(tail) + "\"";
+  // Appended piece by piece: GCC 12 at -O3 warns of an overlapping copy in
+  // "\"" + std::string(...), which cannot happen (-Wrestrict).
+  std::string value = "\"";
+  value += numbers;
+  value += tail;
+  value += '"';
+  return value;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void SetUpAircraftFiles(PayloadState& state, const LoadManagerVariant& variant, 
   const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, simRoot);
   state.mainCfgPath = files.mainCfgPath;
   state.iaeCfgPath = files.iaeCfgPath;
-  state.isInstalled = files.isInstalled();
+  state.isInstalled = files.IsInstalled();
 }
 
 void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant) {

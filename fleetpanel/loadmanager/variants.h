@@ -58,8 +58,7 @@ struct PayloadSaveResult {
   int zfwKg = 0;                     // zero-fuel weight (kg) of the payload saved: what SavedZfwKg keeps
   // True only when at least one file was written and none failed: the caller
   // may then announce that the payload has been saved.
-  // (lower case until fleetcli, which calls it, is renamed with it)
-  bool ok() const { return !written.empty() && failed.empty(); }  // NOLINT(readability-identifier-naming)
+  bool Ok() const { return !written.empty() && failed.empty(); }
 };
 
 // The save step after OK: writes the four station lines into mainCfgPath if

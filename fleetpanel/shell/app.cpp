@@ -132,7 +132,7 @@ void CMainMenuDlg::OnLoadManager() {
     const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
     if (ended.endCode == ui::kIdOk && ended.saved) {
       const loadmanager::PayloadSaveResult& saved = *ended.saved;
-      if (saved.ok()) {
+      if (saved.Ok()) {
         state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
         MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
       } else {

@@ -1,4 +1,4 @@
-#include "fleetpanel/loadsheet/loadsheet.h"
+#include "fleetpanel/fuel/loadsheet.h"
 
 #include <cstdio>
 
