@@ -241,6 +241,37 @@ bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& ta
   return MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// What a Windows holder writes into the lock file before it lets it go.
+constexpr std::string_view kReleasedMark = "let go by its last holder\r\n";
+
+enum class LockFile { Current, Gone, Foreign };
+
+// Whether the lock file H, just locked, is still the lock of LOCKPATH. A
+// holder of the Windows build marks it before it renames it away, one of the
+// Linux build removes it: an empty file with a name is still the lock, asked
+// of the open handle alone. Only a file with content needs its name looked
+// up: marked and moved away (Gone), marked but still there because its holder
+// was killed in between (emptied, then Current), or someone else's (Foreign).
+LockFile LockFileState(HANDLE h, const NativeString& lockPath) {
+  FILE_STANDARD_INFO info{};
+  if (!GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info)) {
+    return NameDenotes(lockPath, h) ? LockFile::Current : LockFile::Gone;
+  }
+  if (info.NumberOfLinks == 0) return LockFile::Gone;
+  if (info.NumberOfLinks > 1) return LockFile::Foreign;
+  if (info.EndOfFile.QuadPart == 0) return LockFile::Current;
+  if (!NameDenotes(lockPath, h)) return LockFile::Gone;
+  if (info.EndOfFile.QuadPart != static_cast<LONGLONG>(kReleasedMark.size())) return LockFile::Foreign;
+  std::string bytes(kReleasedMark.size(), '\0');
+  OVERLAPPED at{};
+  DWORD n = 0;
+  if (!ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, &at) || bytes != kReleasedMark) {
+    return LockFile::Foreign;
+  }
+  SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+  return SetEndOfFile(h) ? LockFile::Current : LockFile::Foreign;
+}
+
 }  // namespace
 
 namespace internal {
@@ -248,7 +279,8 @@ namespace internal {
 // The lock is a byte-range lock on byte 0 of the lock file, which Wine
 // passes on to the Linux lock of the same byte: the Linux and the Windows
 // programs exclude each other. A lock counts only while the locked file
-// still bears the lock file's name (the previous holder removes it).
+// still bears the lock file's name (the previous holder marks it and moves
+// it away, or removes it: see LockFileState).
 HANDLE TakeLock(const NativeString& target, std::string& why) {
   const NativeString lockPath = LockPath(target);
   const ULONGLONG start = GetTickCount64();
@@ -288,16 +320,18 @@ HANDLE TakeLock(const NativeString& target, std::string& why) {
       CloseHandle(h);
       return INVALID_HANDLE_VALUE;
     }
-    FILE_STANDARD_INFO info{};
-    if (GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) &&
-        (info.EndOfFile.QuadPart != 0 || info.NumberOfLinks > 1)) {
-      // Not a lock file of ours (a link to another file?): never renamed nor removed.
-      why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
-      CloseHandle(h);
-      return INVALID_HANDLE_VALUE;
+    switch (LockFileState(h, lockPath)) {
+      case LockFile::Current:
+        return h;
+      case LockFile::Gone:
+        CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
+        continue;
+      case LockFile::Foreign:
+        // Not a lock file of ours (a link to another file?): never renamed nor removed.
+        why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
     }
-    if (NameDenotes(lockPath, h)) return h;
-    CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
   }
 }
 
@@ -306,9 +340,18 @@ HANDLE TakeLock(const NativeString& target, std::string& why) {
 // the last handle of every process, while a Linux writer that waited for the
 // lock must see the name gone before the lock is released. The staging name
 // is removed before it is used, so the next write takes away what is left.
+// Before it leaves, it is marked as let go (see LockFileState); a lock file
+// that cannot be marked stays where it is, empty, and serves the next writer.
 void ReleaseLock(const NativeString& target, HANDLE lock) {
-  RenameHandle(lock, StagingPath(target));
-  DeleteOnClose(lock);
+  DWORD written = 0;
+  if (WriteFile(lock, kReleasedMark.data(), static_cast<DWORD>(kReleasedMark.size()), &written, nullptr) &&
+      written == kReleasedMark.size()) {
+    RenameHandle(lock, StagingPath(target));
+    DeleteOnClose(lock);
+  } else {
+    SetFilePointer(lock, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(lock);
+  }
   CloseHandle(lock);
 }
 
