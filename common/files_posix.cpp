@@ -58,7 +58,7 @@ NativeString NativePath(std::string_view path) {
   std::string result;
   std::size_t pos = 0;
   if (!text.empty() && text.front() == '/') {
-    result = "/";
+    result.push_back('/');  // not result = "/": GCC 12 at -O3 warns of an overlap that cannot happen (-Wrestrict)
     pos = 1;
   }
   bool parentExists = true;

@@ -258,8 +258,14 @@ bool Below(const fs::path& path, const fs::path& base, fs::path& rest) {
 }
 
 std::string DriveText(char letter, const fs::path& rest) {
-  std::string text = std::string(1, letter) + ":";
-  for (const auto& part : rest) text += "\\" + part.string();
+  // Appended piece by piece: "\\" + part.string() makes GCC 12 at -O3 warn
+  // of an overlapping copy that cannot happen (-Wrestrict).
+  std::string text(1, letter);
+  text += ':';
+  for (const auto& part : rest) {
+    text += '\\';
+    text += part.string();
+  }
   if (rest.empty()) text += "\\";
   return text;
 }
