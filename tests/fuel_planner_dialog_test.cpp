@@ -23,7 +23,6 @@
 #include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
-#include <unistd.h>
 
 namespace {
 
@@ -610,21 +609,10 @@ TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
 
 class FuelPlannerFlow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("fuel planner flow " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   // An aircraft.cfg below the simulator folder (FOLDER below "Aircraft").
   std::filesystem::path Install(const std::string& folder,
                                 const std::string& text = "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n") {
-    const std::filesystem::path dir = root_ / "Aircraft" / folder;
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path cfg = dir / "Aircraft.cfg";
-    std::ofstream(cfg, std::ios::binary) << text;
-    return cfg;
+    return sim_.PutAircraftCfg(folder, text);
   }
 
   // Runs the menu, answering the selector with AIRCRAFT_BUTTON after each
@@ -645,9 +633,9 @@ class FuelPlannerFlow : public ::testing::Test {
   // The simulator folder as the run state holds it; the program joins the
   // aircraft paths to it with backslashes, which the file layer maps to this
   // system's separators.
-  std::string SimRoot() const { return root_.string(); }
+  std::string SimRoot() const { return sim_.Root().string(); }
 
-  std::filesystem::path root_;
+  testsupport::TempSimFolder sim_;
   shell::CConfiguratorApp app_;
 };
 
@@ -687,7 +675,7 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(sim_.Root() / "Aircraft");  // only this case's aircraft
     const std::filesystem::path cfg = Install(c.folder);
     const auto written = std::filesystem::last_write_time(cfg);
     Session session;
@@ -761,21 +749,18 @@ namespace fs = std::filesystem;
 class PlannerSim {
  public:
   PlannerSim() {
-    root_ = fs::temp_directory_path() / ("planner_sim_" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "Aircraft" / "Tessary Zel A320");
-    testsupport::Spit(root_ / "Aircraft" / "Tessary Zel A320" / "Aircraft.cfg",
-                      "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
-                      "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
-                      "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
-                      "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
-                      "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
+    sim_.PutAircraftCfg("Tessary Zel A320",
+                        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
+                        "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
+                        "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
+                        "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                        "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
   }
-  ~PlannerSim() { fs::remove_all(root_); }
-  std::string Root() const { return root_.string(); }
-  fs::path At(const std::string& name) const { return root_ / name; }
+  std::string Root() const { return sim_.Root().string(); }
+  fs::path At(const std::string& name) const { return sim_.Root() / name; }
 
  private:
-  fs::path root_;
+  testsupport::TempSimFolder sim_;
 };
 
 int RunPlannerIn(const PlannerSim& sim, int savedZfwKg) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -65,39 +65,14 @@ const char* const kA321 = "Aircraft/Tessary Zel A321/Aircraft.cfg";
 const char* const kA321Iae = "Aircraft/Tessary Zel A321IAE/Aircraft.cfg";
 const char* const kAcj = "Aircraft/Tessary Zel A319CJ/Aircraft.cfg";
 
-// A simulator folder in the temporary directory with the aircraft files a
-// test asks for.
-class SimFolder {
- public:
-  SimFolder() {
-    root_ = fs::temp_directory_path() / ("loadmanager_dialog_" + std::to_string(std::random_device{}()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Aircraft");
-  }
-  ~SimFolder() {
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-  std::string SimRoot() const { return root_.string(); }
-  fs::path At(const std::string& relative) const { return root_ / relative; }
-  // The folder the program runs in: two levels below the simulator's, as its
-  // Modules folder, so that the working-folder fallback finds the simulator.
-  fs::path RunFolder() const {
-    fs::create_directories(root_ / "Modules" / "Vantor");
-    return root_ / "Modules" / "Vantor";
-  }
-  void Put(const std::string& relative, const std::string& content) const {
-    fs::create_directories(At(relative).parent_path());
-    std::ofstream(At(relative), std::ios::binary) << content;
-  }
-  void ReadOnly(const std::string& relative) const {
-    fs::permissions(At(relative), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  }
+using testsupport::TempSimFolder;
 
- private:
-  fs::path root_;
-};
+// The folder the program runs in: two levels below the simulator's, as its
+// Modules folder, so that the working-folder fallback finds the simulator.
+fs::path RunFolder(const TempSimFolder& sim) {
+  fs::create_directories(sim.Root() / "Modules" / "Vantor");
+  return sim.Root() / "Modules" / "Vantor";
+}
 
 std::string Cfg(const std::string& weightLines) {
   return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + weightLines + "\r\n[Radios]\r\nAdf.1=1\r\n";
@@ -133,11 +108,11 @@ std::map<int, std::string> Boxes(const DialogView& v) {
 
 // Runs the main menu in SIM's run folder; the menu's scene, then the
 // selector's, then the test's own scenes act.
-void RunMenu(Session& session, const SimFolder& sim, fleetpanel::RunState& state, int type) {
+void RunMenu(Session& session, const TempSimFolder& sim, fleetpanel::RunState& state, int type) {
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Cancel();
   session.When(kSelector).Click(IdsOf(type).button).Cancel();
   const fs::path old = fs::current_path();
-  fs::current_path(sim.RunFolder());
+  fs::current_path(RunFolder(sim));
   shell::CMainMenuDlg menu(state);
   menu.DoModal();
   fs::current_path(old);
@@ -148,7 +123,7 @@ class LoadManagerTest : public ::testing::Test {
   // The main menu's Load Manager flow: the selector chooses TYPE, then the
   // test's scenes act.
   void RunFlow(Session& session, int type) { RunMenu(session, sim_, state_, type); }
-  SimFolder sim_;
+  TempSimFolder sim_;
   fleetpanel::RunState state_;
 };
 
@@ -363,7 +338,7 @@ TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
       .Ok();
   RunFlow(session, aircraft::kACJ);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  const std::string saved = Slurp(sim_.At(kAcj));
+  const std::string saved = Slurp(sim_.Root() / kAcj);
   EXPECT_EQ(Value(saved, "station_load.4"), "\"992,   26.0, 0.0, 0.0, First\"");
   EXPECT_EQ(Value(saved, "station_load.5"), "\"5952,  0.0, 0.0, 0.0, Coach\"");
 }
@@ -421,15 +396,15 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    SimFolder sim;
+    TempSimFolder sim;
     fleetpanel::RunState state;
     state.SavedZfwKg = {0, 11, 22, 33, 44, 55};
     std::map<std::string, std::string> before;
     for (const std::string& f : c.files) {
       sim.Put(f, a320);
-      before[f] = Slurp(sim.At(f));
+      before[f] = Slurp(sim.Root() / f);
     }
-    for (const std::string& f : c.readOnly) sim.ReadOnly(f);
+    for (const std::string& f : c.readOnly) TempSimFolder::MakeReadOnly(sim.Root() / f);
 
     Session session;
     if (c.act) c.act(session.When(IdsOf(c.type).dialog));
@@ -467,11 +442,11 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
       const bool existed = before.count(f) > 0;
       const bool isWritten = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
       if (!existed) {
-        EXPECT_FALSE(fs::exists(sim.At(f))) << f;
+        EXPECT_FALSE(fs::exists(sim.Root() / f)) << f;
       } else if (!isWritten) {
-        EXPECT_EQ(Slurp(sim.At(f)), before[f]) << f;
+        EXPECT_EQ(Slurp(sim.Root() / f), before[f]) << f;
       } else {
-        const std::string now = Slurp(sim.At(f));
+        const std::string now = Slurp(sim.Root() / f);
         EXPECT_NE(now, before[f]) << f;
         EXPECT_EQ(Value(now, "empty_weight"), "93100.0") << f;
         if (written.empty()) written = now;
@@ -505,7 +480,7 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
       .Ok();
   RunFlow(session, aircraft::kA318);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  const std::string saved = Slurp(sim_.At(kA318));
+  const std::string saved = Slurp(sim_.Root() / kA318);
   EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
   EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
   // 100 lb read as one person and were not moved: kept as stored.
@@ -533,7 +508,7 @@ TEST_F(LoadManagerTest, TwoSavesForOneTypeKeepTheSecondZeroFuelWeight) {
 TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
   const fs::path old = fs::current_path();
-  fs::current_path(sim_.RunFolder());
+  fs::current_path(RunFolder(sim_));
   Session session;
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Click(ui::kIdCancel);
   session.When(kSelector).Click(IDC_SELECT_A320).Cancel();
@@ -549,7 +524,7 @@ TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   EXPECT_EQ(session.MessageBoxes()[0].caption, "WARNING");
   // 4536 kg x 2.204585537918871 is 9999.999999999998 in double precision,
   // truncated as every station weight is.
-  EXPECT_EQ(Value(Slurp(sim_.At(kA320)), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
+  EXPECT_EQ(Value(Slurp(sim_.Root() / kA320), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
   EXPECT_EQ(app.State().AircraftType, aircraft::kNoAircraft);
   EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
 }
@@ -693,9 +668,9 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    SimFolder sim;
+    TempSimFolder sim;
     sim.Put(kA320, Cfg(93100, 0, 0, 0, 0));
-    const std::string before = Slurp(sim.At(kA320));
+    const std::string before = Slurp(sim.Root() / kA320);
     fleetpanel::RunState state;
     Session session;
     Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
@@ -722,7 +697,7 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
                 "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 "
                 "(61000 kg, A320-200 WV000) by 418 kg.\n\nSave this payload anyway?");
     }
-    EXPECT_EQ(Slurp(sim.At(kA320)) != before, c.saved);
+    EXPECT_EQ(Slurp(sim.Root() / kA320) != before, c.saved);
     EXPECT_EQ(state.SavedZfwKg[aircraft::kA320], c.saved ? (c.aftPercent == 100 ? 61418 : 60510) : 0);
   }
 }
