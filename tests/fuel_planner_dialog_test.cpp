@@ -3,6 +3,7 @@
 // holding pasted text, and the flow from the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
@@ -108,9 +110,8 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   const ui::DialogTemplate& t = fuel::FuelPlannerTemplate();
   EXPECT_EQ(t.id, 142);
   EXPECT_EQ(t.caption, "Fuel Planner");
-  // The planner's own 339 units, widened by the weights column beside them.
-  EXPECT_EQ(t.cx, 499);
-  EXPECT_EQ(t.cy, 335);
+  // (Its size, widened by the weights column, is checked on the real window
+  // under Wine.)
   EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8}));
   EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame));
   EXPECT_FALSE(t.Has(ui::kDlgAppWindow));
@@ -159,19 +160,71 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   EXPECT_EQ(starred, (std::vector<std::string>{"Flying Distance *", "Cruising Altitude *", "Cost Index *",
                                                "Zero Fuel Weight *"}));
 
-  // The weights column lies right of the planner's own controls, which keep
-  // their 339 units.
-  bool weightsColumn = false;
-  for (const ui::ControlTemplate& c : t.controls) {
-    SCOPED_TRACE(c.id);
-    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") weightsColumn = true;
-    if (weightsColumn) {
-      EXPECT_GE(c.x, 339);
-    } else {
-      EXPECT_LE(c.x + c.cx, 339);
+  // Which controls each group frames.
+  using testsupport::IdsOf;
+  using testsupport::InGroup;
+  using testsupport::LabelsOf;
+  EXPECT_EQ(IdsOf(InGroup(t, "Flight Information")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_DISTANCE, fuel::IDC_FUEL_PLANNER_ALTITUDE,
+                              fuel::IDC_FUEL_PLANNER_COST_INDEX, fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT,
+                              fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT,
+                              fuel::IDC_FUEL_PLANNER_TAXI_FUEL, fuel::IDC_FUEL_PLANNER_TAXI_FUEL_UNIT,
+                              fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
+                              fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, fuel::IDC_FUEL_PLANNER_FINAL_FUEL,
+                              fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Flight Information")),
+            (std::vector<std::string>{"Flying Distance *", "NM", "Cruising Altitude *", "feet", "Cost Index *",
+                                      "Zero Fuel Weight *", "Taxi Fuel", "Trip Fuel", "Route Reserve", "%",
+                                      "Final Fuel"}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Unit System")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_METRIC, fuel::IDC_FUEL_PLANNER_IMPERIAL}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Fuel Management")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT,
+                              fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,
+                              fuel::IDC_FUEL_PLANNER_CENTER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK,
+                              fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Fuel Management")), (std::vector<std::string>{"FOB", "LEFT", "CENTER", "RIGHT"}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Weights and Limits")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL,
+                              fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
+                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX,
+                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
+                              fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
+                              fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
+                              fuel::IDC_FUEL_PLANNER_LOADSHEET}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Weights and Limits")),
+            (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW"}));
+  // Validate and Close stand outside every group.
+  for (const char* group : {"Flight Information", "Unit System", "Fuel Management", "Weights and Limits"}) {
+    for (int id : {fuel::IDC_FUEL_PLANNER_VALIDATE, ui::kIdCancel}) {
+      const std::vector<int> ids = IdsOf(InGroup(t, group));
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << group << " " << id;
     }
   }
-  EXPECT_TRUE(weightsColumn);
+
+  // Every control lies inside the dialog, none covers another, and the
+  // weights column, the last controls of the template, stands beside the
+  // planner's own: those lie under the banner's width, left of the column.
+  EXPECT_EQ(testsupport::OutsideTheDialog(t), std::vector<std::string>{});
+  EXPECT_EQ(testsupport::Overlapping(t), std::vector<std::string>{});
+  const ui::ControlTemplate& banner = t.controls[0];
+  bool weightsColumn = false;
+  const ui::ControlTemplate* weights = nullptr;
+  for (const ui::ControlTemplate& c : t.controls) {
+    SCOPED_TRACE(testsupport::NameOf(c));
+    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") {
+      weightsColumn = true;
+      weights = &c;
+      continue;
+    }
+    if (weightsColumn) {
+      EXPECT_TRUE(testsupport::Inside(c, *weights));
+    } else {
+      EXPECT_TRUE(c.x >= banner.x && c.x + c.cx <= banner.x + banner.cx);
+    }
+  }
+  ASSERT_NE(weights, nullptr);
+  EXPECT_GT(weights->x, banner.x + banner.cx);
 }
 
 // --- Opening -----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
@@ -266,6 +267,8 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
+// Each type's template as the user meets it (its size in pixels is checked
+// on the real window under Wine).
 TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures) {
   struct Case {
     int type;
@@ -273,28 +276,41 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     const char* caption;
     const char* first;
     const char* second;
-    int cx, cy;
     int top, side;
   };
   const Case cases[] = {
-      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 411, 422, 160, 161},
-      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 410, 435, 158, 157},
-      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 410, 436, 147, 146},
-      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 410, 437, 148, 149},
-      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 410, 437, 156, 159},
+      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 160, 161},
+      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 158, 157},
+      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 147, 146},
+      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 148, 149},
+      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 156, 159},
   };
+  using testsupport::IdsOf;
+  using testsupport::InGroup;
+  using testsupport::LabelsOf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     const ui::DialogTemplate& t = LoadManagerTemplate(*FindLoadManagerVariant(c.type));
     EXPECT_EQ(t.id, c.id);
     EXPECT_EQ(t.caption, c.caption);
-    EXPECT_EQ(t.cx, c.cx);
-    EXPECT_EQ(t.cy, c.cy);
-    std::vector<std::string> texts;
-    for (const ui::ControlTemplate& ct : t.controls) texts.push_back(ct.text);
-    for (const char* label : {c.first, c.second, "Forward Cargo", "Aft Cargo", "Pax Weight", "Cargo Weight",
-                              "Aircraft Weight", "ZFW", "Payload", "Total Weight", "Weight Unit"})
-      EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    // Each label in its group: the four rows of trackbars with their boxes,
+    // the totals with the maximum zero fuel weight and the room below it, and
+    // the two units.
+    EXPECT_EQ(LabelsOf(InGroup(t, "Payload")), (std::vector<std::string>{"Pax", "Weight", "%", "Weight", c.first,
+                                                                          c.second, "Forward Cargo", "Aft Cargo"}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Payload")),
+              (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
+                                IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
+                                IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
+                                IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT}));
+    EXPECT_EQ(LabelsOf(InGroup(t, "Total Weight")),
+              (std::vector<std::string>{"Pax Weight", "Cargo Weight", "Aircraft Weight", "ZFW", "Max ZFW", "Room"}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Total Weight")),
+              (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
+                                IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Weight Unit")), (std::vector<int>{IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL}));
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_METRIC)->text, "Metric (KG)");
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_IMPERIAL)->text, "Imperial (LBS)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_TOP_VIEW)->image, c.top);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_SIDE_VIEW)->image, c.side);
     EXPECT_EQ(t.controls.front().image, IDB_LOAD_MANAGER_HEADER);
@@ -303,11 +319,10 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
-    // Every control lies inside the dialog, and every gauge inside its picture.
-    for (const ui::ControlTemplate& ct : t.controls) {
-      EXPECT_LE(ct.x + ct.cx, t.cx) << ct.id << " " << ct.text;
-      EXPECT_LE(ct.y + ct.cy, t.cy) << ct.id << " " << ct.text;
-    }
+    // Every control lies inside the dialog, none covers another but the
+    // gauges, and every gauge lies inside its picture.
+    EXPECT_EQ(testsupport::OutsideTheDialog(t), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::Overlapping(t), std::vector<std::string>{});
     for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
                                   {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
       const ui::ControlTemplate* g = t.Find(gauge);
