@@ -202,11 +202,9 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
     }
   }
 
-  // Every control lies inside the dialog, none covers another, and the
-  // weights column, the last controls of the template, stands beside the
+  // The weights column, the last controls of the template, stands beside the
   // planner's own: those lie under the banner's width, left of the column.
-  EXPECT_EQ(testsupport::OutsideTheDialog(t), std::vector<std::string>{});
-  EXPECT_EQ(testsupport::Overlapping(t), std::vector<std::string>{});
+  // (Every window keeps its controls inside it and apart: DialogTemplates.)
   const ui::ControlTemplate& banner = t.controls[0];
   bool weightsColumn = false;
   const ui::ControlTemplate* weights = nullptr;

@@ -319,10 +319,8 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
-    // Every control lies inside the dialog, none covers another but the
-    // gauges, and every gauge lies inside its picture.
-    EXPECT_EQ(testsupport::OutsideTheDialog(t), std::vector<std::string>{});
-    EXPECT_EQ(testsupport::Overlapping(t), std::vector<std::string>{});
+    // Every gauge lies inside its picture. (Every window keeps its controls
+    // inside it and apart: DialogTemplates.)
     for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
                                   {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
       const ui::ControlTemplate* g = t.Find(gauge);

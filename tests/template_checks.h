@@ -11,6 +11,16 @@
 
 namespace testsupport {
 
+// The part of C always on screen. A drop-down list's height in its template
+// is that of its open list, which may reach over the controls below and
+// beyond the dialog; closed, it shows its selection field, one line of the
+// dialog's font within its frame (as high as an edit box of one line).
+inline ui::ControlTemplate Shown(const ui::ControlTemplate& c) {
+  ui::ControlTemplate shown = c;
+  if (c.kind == ui::ControlKind::ComboBox && shown.cy > 14) shown.cy = 14;
+  return shown;
+}
+
 // INNER lies wholly within OUTER.
 inline bool Inside(const ui::ControlTemplate& inner, const ui::ControlTemplate& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
@@ -27,7 +37,7 @@ inline std::vector<const ui::ControlTemplate*> InGroup(const ui::DialogTemplate&
   std::vector<const ui::ControlTemplate*> framed;
   if (group == nullptr) return framed;
   for (const ui::ControlTemplate& c : t.controls) {
-    if (&c != group && Inside(c, *group)) framed.push_back(&c);
+    if (&c != group && Inside(Shown(c), *group)) framed.push_back(&c);
   }
   return framed;
 }
@@ -58,7 +68,8 @@ inline std::string NameOf(const ui::ControlTemplate& c) {
 // The controls that reach beyond the dialog's client area.
 inline std::vector<std::string> OutsideTheDialog(const ui::DialogTemplate& t) {
   std::vector<std::string> outside;
-  for (const ui::ControlTemplate& c : t.controls) {
+  for (const ui::ControlTemplate& control : t.controls) {
+    const ui::ControlTemplate c = Shown(control);
     if (c.x < 0 || c.y < 0 || c.x + c.cx > t.cx || c.y + c.cy > t.cy) outside.push_back(NameOf(c));
   }
   return outside;
@@ -73,10 +84,10 @@ inline std::vector<std::string> Overlapping(const ui::DialogTemplate& t) {
   };
   std::vector<std::string> pairs;
   for (std::size_t i = 0; i < t.controls.size(); ++i) {
-    const ui::ControlTemplate& a = t.controls[i];
+    const ui::ControlTemplate a = Shown(t.controls[i]);
     if (!counts(a)) continue;
     for (std::size_t j = i + 1; j < t.controls.size(); ++j) {
-      const ui::ControlTemplate& b = t.controls[j];
+      const ui::ControlTemplate b = Shown(t.controls[j]);
       if (!counts(b)) continue;
       if (a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy)
         pairs.push_back(NameOf(a) + " and " + NameOf(b));
