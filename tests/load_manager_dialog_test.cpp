@@ -68,13 +68,6 @@ const char* const kAcj = "Aircraft/Tessary Zel A319CJ/Aircraft.cfg";
 
 using testsupport::TempSimFolder;
 
-// The folder the program runs in: two levels below the simulator's, as its
-// Modules folder, so that the working-folder fallback finds the simulator.
-fs::path RunFolder(const TempSimFolder& sim) {
-  fs::create_directories(sim.Root() / "Modules" / "Vantor");
-  return sim.Root() / "Modules" / "Vantor";
-}
-
 std::string Cfg(const std::string& weightLines) {
   return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + weightLines + "\r\n[Radios]\r\nAdf.1=1\r\n";
 }
@@ -113,7 +106,7 @@ void RunMenu(Session& session, const TempSimFolder& sim, fleetpanel::RunState& s
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Cancel();
   session.When(kSelector).Click(IdsOf(type).button).Cancel();
   const fs::path old = fs::current_path();
-  fs::current_path(RunFolder(sim));
+  fs::current_path(sim.RunFolder());  // the working-folder fallback finds the simulator
   shell::CMainMenuDlg menu(state);
   menu.DoModal();
   fs::current_path(old);
@@ -521,7 +514,7 @@ TEST_F(LoadManagerTest, TwoSavesForOneTypeKeepTheSecondZeroFuelWeight) {
 TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   sim_.Put(kA320, Cfg(93100, 1984, 19183, 3300, 4200));
   const fs::path old = fs::current_path();
-  fs::current_path(RunFolder(sim_));
+  fs::current_path(sim_.RunFolder());
   Session session;
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Click(ui::kIdCancel);
   session.When(kSelector).Click(IDC_SELECT_A320).Cancel();

@@ -109,6 +109,12 @@ class TempSimFolder {
   std::filesystem::path PutAircraftCfg(const std::string& folder, const std::string& content) const {
     return Put("Aircraft/" + folder + "/Aircraft.cfg", content);
   }
+  // The folder the program is started from in the simulator's Modules
+  // folder, two levels below the simulator folder (made when first asked).
+  std::filesystem::path RunFolder() const {
+    std::filesystem::create_directories(root_ / "Modules" / "Vantor");
+    return root_ / "Modules" / "Vantor";
+  }
   // Takes every write right from FILE (the folder's removal gives them back).
   static void MakeReadOnly(const std::filesystem::path& file) {
     using std::filesystem::perms;
