@@ -302,6 +302,14 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
               (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
                                 IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
     EXPECT_EQ(IdsOf(InGroup(t, "Weight Unit")), (std::vector<int>{IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL}));
+    // Tab order: the four trackbars, the unit radios (one stop), OK and Cancel.
+    std::vector<int> tabStops;
+    for (const ui::ControlTemplate& ct : t.controls) {
+      if (ct.Has(ui::kTabStop)) tabStops.push_back(ct.id);
+    }
+    EXPECT_EQ(tabStops, (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                                          IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR,
+                                          IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_METRIC)->text, "Metric (KG)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_IMPERIAL)->text, "Imperial (LBS)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_TOP_VIEW)->image, c.top);
