@@ -42,9 +42,7 @@ using testsupport::Spit;
 class ConfigurationDialog : public ::testing::Test {
  protected:
   fs::path File() const { return sim_.Prefs(); }
-  void MakeReadOnly() const {
-    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  }
+  void MakeReadOnly() const { testsupport::TempSimFolder::MakeReadOnly(File()); }
 
   testsupport::TempSimFolder sim_;
   const fs::path root_ = sim_.Root();
@@ -536,13 +534,10 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
   // Started from a folder two levels below the simulator's, as from its
   // Modules folder (there is no registry here).
   struct WorkingFolder {
-    explicit WorkingFolder(const fs::path& dir) : old(fs::current_path()) {
-      fs::create_directories(dir);
-      fs::current_path(dir);
-    }
+    explicit WorkingFolder(const fs::path& dir) : old(fs::current_path()) { fs::current_path(dir); }
     ~WorkingFolder() { fs::current_path(old); }
     fs::path old;
-  } cwd(root_ / "Modules" / "Vantor");
+  } cwd(sim_.RunFolder());
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.why);
     std::error_code ec;

@@ -3,6 +3,7 @@
 // holding pasted text, and the flow from the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,10 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
-#include <unistd.h>
 
 namespace {
 
@@ -109,9 +110,8 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   const ui::DialogTemplate& t = fuel::FuelPlannerTemplate();
   EXPECT_EQ(t.id, 142);
   EXPECT_EQ(t.caption, "Fuel Planner");
-  // The planner's own 339 units, widened by the weights column beside them.
-  EXPECT_EQ(t.cx, 499);
-  EXPECT_EQ(t.cy, 335);
+  // (Its size, widened by the weights column, is checked on the real window
+  // under Wine.)
   EXPECT_EQ(t.font, (ui::FontSpec{"MS Shell Dlg", 8}));
   EXPECT_TRUE(t.Has(ui::kDlgCaption | ui::kDlgSysMenu | ui::kDlgModalFrame));
   EXPECT_FALSE(t.Has(ui::kDlgAppWindow));
@@ -160,19 +160,69 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
   EXPECT_EQ(starred, (std::vector<std::string>{"Flying Distance *", "Cruising Altitude *", "Cost Index *",
                                                "Zero Fuel Weight *"}));
 
-  // The weights column lies right of the planner's own controls, which keep
-  // their 339 units.
-  bool weightsColumn = false;
-  for (const ui::ControlTemplate& c : t.controls) {
-    SCOPED_TRACE(c.id);
-    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") weightsColumn = true;
-    if (weightsColumn) {
-      EXPECT_GE(c.x, 339);
-    } else {
-      EXPECT_LE(c.x + c.cx, 339);
+  // Which controls each group frames.
+  using testsupport::IdsOf;
+  using testsupport::InGroup;
+  using testsupport::LabelsOf;
+  EXPECT_EQ(IdsOf(InGroup(t, "Flight Information")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_DISTANCE, fuel::IDC_FUEL_PLANNER_ALTITUDE,
+                              fuel::IDC_FUEL_PLANNER_COST_INDEX, fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT,
+                              fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT,
+                              fuel::IDC_FUEL_PLANNER_TAXI_FUEL, fuel::IDC_FUEL_PLANNER_TAXI_FUEL_UNIT,
+                              fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
+                              fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, fuel::IDC_FUEL_PLANNER_FINAL_FUEL,
+                              fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Flight Information")),
+            (std::vector<std::string>{"Flying Distance *", "NM", "Cruising Altitude *", "feet", "Cost Index *",
+                                      "Zero Fuel Weight *", "Taxi Fuel", "Trip Fuel", "Route Reserve", "%",
+                                      "Final Fuel"}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Unit System")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_METRIC, fuel::IDC_FUEL_PLANNER_IMPERIAL}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Fuel Management")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT,
+                              fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,
+                              fuel::IDC_FUEL_PLANNER_CENTER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK,
+                              fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Fuel Management")), (std::vector<std::string>{"FOB", "LEFT", "CENTER", "RIGHT"}));
+  EXPECT_EQ(IdsOf(InGroup(t, "Weights and Limits")),
+            (std::vector<int>{fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL,
+                              fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
+                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX,
+                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
+                              fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
+                              fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
+                              fuel::IDC_FUEL_PLANNER_LOADSHEET}));
+  EXPECT_EQ(LabelsOf(InGroup(t, "Weights and Limits")),
+            (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW"}));
+  // Validate and Close stand outside every group.
+  for (const char* group : {"Flight Information", "Unit System", "Fuel Management", "Weights and Limits"}) {
+    for (int id : {fuel::IDC_FUEL_PLANNER_VALIDATE, ui::kIdCancel}) {
+      const std::vector<int> ids = IdsOf(InGroup(t, group));
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << group << " " << id;
     }
   }
-  EXPECT_TRUE(weightsColumn);
+
+  // The weights column, the last controls of the template, stands beside the
+  // planner's own: those lie under the banner's width, left of the column.
+  // (Every window keeps its controls inside it and apart: DialogTemplates.)
+  const ui::ControlTemplate& banner = t.controls[0];
+  bool weightsColumn = false;
+  const ui::ControlTemplate* weights = nullptr;
+  for (const ui::ControlTemplate& c : t.controls) {
+    SCOPED_TRACE(testsupport::NameOf(c));
+    if (c.kind == ui::ControlKind::GroupBox && c.text == "Weights and Limits") {
+      weightsColumn = true;
+      weights = &c;
+      continue;
+    }
+    if (weightsColumn) {
+      EXPECT_TRUE(testsupport::Inside(c, *weights));
+    } else {
+      EXPECT_TRUE(c.x >= banner.x && c.x + c.cx <= banner.x + banner.cx);
+    }
+  }
+  ASSERT_NE(weights, nullptr);
+  EXPECT_GT(weights->x, banner.x + banner.cx);
 }
 
 // --- Opening -----------------------------------------------------------------
@@ -610,21 +660,10 @@ TEST(FuelPlannerDialog, ASwitchLeavesPastedTextThatIsNoNumberAsItIs) {
 
 class FuelPlannerFlow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("fuel planner flow " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   // An aircraft.cfg below the simulator folder (FOLDER below "Aircraft").
   std::filesystem::path Install(const std::string& folder,
                                 const std::string& text = "[WEIGHT_AND_BALANCE]\nempty_weight=93100.0\n") {
-    const std::filesystem::path dir = root_ / "Aircraft" / folder;
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path cfg = dir / "Aircraft.cfg";
-    std::ofstream(cfg, std::ios::binary) << text;
-    return cfg;
+    return sim_.PutAircraftCfg(folder, text);
   }
 
   // Runs the menu, answering the selector with AIRCRAFT_BUTTON after each
@@ -645,9 +684,9 @@ class FuelPlannerFlow : public ::testing::Test {
   // The simulator folder as the run state holds it; the program joins the
   // aircraft paths to it with backslashes, which the file layer maps to this
   // system's separators.
-  std::string SimRoot() const { return root_.string(); }
+  std::string SimRoot() const { return sim_.Root().string(); }
 
-  std::filesystem::path root_;
+  testsupport::TempSimFolder sim_;
   shell::CConfiguratorApp app_;
 };
 
@@ -687,7 +726,7 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(sim_.Root() / "Aircraft");  // only this case's aircraft
     const std::filesystem::path cfg = Install(c.folder);
     const auto written = std::filesystem::last_write_time(cfg);
     Session session;
@@ -761,21 +800,18 @@ namespace fs = std::filesystem;
 class PlannerSim {
  public:
   PlannerSim() {
-    root_ = fs::temp_directory_path() / ("planner_sim_" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "Aircraft" / "Tessary Zel A320");
-    testsupport::Spit(root_ / "Aircraft" / "Tessary Zel A320" / "Aircraft.cfg",
-                      "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
-                      "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
-                      "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
-                      "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
-                      "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
+    sim_.PutAircraftCfg("Tessary Zel A320",
+                        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
+                        "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
+                        "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
+                        "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                        "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
   }
-  ~PlannerSim() { fs::remove_all(root_); }
-  std::string Root() const { return root_.string(); }
-  fs::path At(const std::string& name) const { return root_ / name; }
+  std::string Root() const { return sim_.Root().string(); }
+  fs::path At(const std::string& name) const { return sim_.Root() / name; }
 
  private:
-  fs::path root_;
+  testsupport::TempSimFolder sim_;
 };
 
 int RunPlannerIn(const PlannerSim& sim, int savedZfwKg) {

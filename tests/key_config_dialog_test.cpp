@@ -386,10 +386,8 @@ TEST_F(KeyDialogTest, TheFrenchLayoutNamesKeysByTheirAzertyPositions) {
 TEST_F(KeyDialogTest, KeyConfigButtonRunsTheKeyListOwnedByTheMenuInTheKeyboardsLanguage) {
   // The program resolves its folder from the working folder: two levels
   // below the temporary simulator folder.
-  const fs::path cwd = root_ / "Modules" / "Vantor";
-  fs::create_directories(cwd);
   const fs::path old = fs::current_path();
-  fs::current_path(cwd);
+  fs::current_path(sim_.RunFolder());
   WritePrefs("[Keys]\r\nCommand.76-Modifier=2\r\nCommand.76-Key=211\r\n");
 
   Session session;

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "fleetpanel/state/run_state.h"
+#include "tests/template_checks.h"
+#include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
 namespace fs = std::filesystem;
@@ -65,39 +66,7 @@ const char* const kA321 = "Aircraft/Tessary Zel A321/Aircraft.cfg";
 const char* const kA321Iae = "Aircraft/Tessary Zel A321IAE/Aircraft.cfg";
 const char* const kAcj = "Aircraft/Tessary Zel A319CJ/Aircraft.cfg";
 
-// A simulator folder in the temporary directory with the aircraft files a
-// test asks for.
-class SimFolder {
- public:
-  SimFolder() {
-    root_ = fs::temp_directory_path() / ("loadmanager_dialog_" + std::to_string(std::random_device{}()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Aircraft");
-  }
-  ~SimFolder() {
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-  std::string SimRoot() const { return root_.string(); }
-  fs::path At(const std::string& relative) const { return root_ / relative; }
-  // The folder the program runs in: two levels below the simulator's, as its
-  // Modules folder, so that the working-folder fallback finds the simulator.
-  fs::path RunFolder() const {
-    fs::create_directories(root_ / "Modules" / "Vantor");
-    return root_ / "Modules" / "Vantor";
-  }
-  void Put(const std::string& relative, const std::string& content) const {
-    fs::create_directories(At(relative).parent_path());
-    std::ofstream(At(relative), std::ios::binary) << content;
-  }
-  void ReadOnly(const std::string& relative) const {
-    fs::permissions(At(relative), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  }
-
- private:
-  fs::path root_;
-};
+using testsupport::TempSimFolder;
 
 std::string Cfg(const std::string& weightLines) {
   return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + weightLines + "\r\n[Radios]\r\nAdf.1=1\r\n";
@@ -133,11 +102,11 @@ std::map<int, std::string> Boxes(const DialogView& v) {
 
 // Runs the main menu in SIM's run folder; the menu's scene, then the
 // selector's, then the test's own scenes act.
-void RunMenu(Session& session, const SimFolder& sim, fleetpanel::RunState& state, int type) {
+void RunMenu(Session& session, const TempSimFolder& sim, fleetpanel::RunState& state, int type) {
   session.When(kMenu).Click(IDC_MENU_LOAD_MANAGER).Cancel();
   session.When(kSelector).Click(IdsOf(type).button).Cancel();
   const fs::path old = fs::current_path();
-  fs::current_path(sim.RunFolder());
+  fs::current_path(sim.RunFolder());  // the working-folder fallback finds the simulator
   shell::CMainMenuDlg menu(state);
   menu.DoModal();
   fs::current_path(old);
@@ -148,7 +117,7 @@ class LoadManagerTest : public ::testing::Test {
   // The main menu's Load Manager flow: the selector chooses TYPE, then the
   // test's scenes act.
   void RunFlow(Session& session, int type) { RunMenu(session, sim_, state_, type); }
-  SimFolder sim_;
+  TempSimFolder sim_;
   fleetpanel::RunState state_;
 };
 
@@ -291,6 +260,8 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
+// Each type's template as the user meets it (its size in pixels is checked
+// on the real window under Wine).
 TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures) {
   struct Case {
     int type;
@@ -298,28 +269,49 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     const char* caption;
     const char* first;
     const char* second;
-    int cx, cy;
     int top, side;
   };
   const Case cases[] = {
-      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 411, 422, 160, 161},
-      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 410, 435, 158, 157},
-      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 410, 436, 147, 146},
-      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 410, 437, 148, 149},
-      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 410, 437, 156, 159},
+      {aircraft::kA318, 131, "A318 Load Manager", "Business Class", "Economy Class", 160, 161},
+      {aircraft::kA319, 132, "A319 Load Manager", "Business Class", "Economy Class", 158, 157},
+      {aircraft::kA320, 133, "A320 Load Manager", "Business Class", "Economy Class", 147, 146},
+      {aircraft::kA321, 134, "A321 Load Manager", "Business Class", "Economy Class", 148, 149},
+      {aircraft::kACJ, 143, "ACJ Load Manager", "Crew", "Guests", 156, 159},
   };
+  using testsupport::IdsOf;
+  using testsupport::InGroup;
+  using testsupport::LabelsOf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     const ui::DialogTemplate& t = LoadManagerTemplate(*FindLoadManagerVariant(c.type));
     EXPECT_EQ(t.id, c.id);
     EXPECT_EQ(t.caption, c.caption);
-    EXPECT_EQ(t.cx, c.cx);
-    EXPECT_EQ(t.cy, c.cy);
-    std::vector<std::string> texts;
-    for (const ui::ControlTemplate& ct : t.controls) texts.push_back(ct.text);
-    for (const char* label : {c.first, c.second, "Forward Cargo", "Aft Cargo", "Pax Weight", "Cargo Weight",
-                              "Aircraft Weight", "ZFW", "Payload", "Total Weight", "Weight Unit"})
-      EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    // Each label in its group: the four rows of trackbars with their boxes,
+    // the totals with the maximum zero fuel weight and the room below it, and
+    // the two units.
+    EXPECT_EQ(LabelsOf(InGroup(t, "Payload")), (std::vector<std::string>{"Pax", "Weight", "%", "Weight", c.first,
+                                                                          c.second, "Forward Cargo", "Aft Cargo"}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Payload")),
+              (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
+                                IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
+                                IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
+                                IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT}));
+    EXPECT_EQ(LabelsOf(InGroup(t, "Total Weight")),
+              (std::vector<std::string>{"Pax Weight", "Cargo Weight", "Aircraft Weight", "ZFW", "Max ZFW", "Room"}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Total Weight")),
+              (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
+                                IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
+    EXPECT_EQ(IdsOf(InGroup(t, "Weight Unit")), (std::vector<int>{IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL}));
+    // Tab order: the four trackbars, the unit radios (one stop), OK and Cancel.
+    std::vector<int> tabStops;
+    for (const ui::ControlTemplate& ct : t.controls) {
+      if (ct.Has(ui::kTabStop)) tabStops.push_back(ct.id);
+    }
+    EXPECT_EQ(tabStops, (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                                          IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR,
+                                          IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_METRIC)->text, "Metric (KG)");
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_IMPERIAL)->text, "Imperial (LBS)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_TOP_VIEW)->image, c.top);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_SIDE_VIEW)->image, c.side);
     EXPECT_EQ(t.controls.front().image, IDB_LOAD_MANAGER_HEADER);
@@ -328,11 +320,8 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_ZFW)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_PAX_WEIGHT)->kind, c.id == 131 ? ui::ControlKind::Edit : ui::ControlKind::Text);
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
-    // Every control lies inside the dialog, and every gauge inside its picture.
-    for (const ui::ControlTemplate& ct : t.controls) {
-      EXPECT_LE(ct.x + ct.cx, t.cx) << ct.id << " " << ct.text;
-      EXPECT_LE(ct.y + ct.cy, t.cy) << ct.id << " " << ct.text;
-    }
+    // Every gauge lies inside its picture. (Every window keeps its controls
+    // inside it and apart: DialogTemplates.)
     for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
                                   {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
       const ui::ControlTemplate* g = t.Find(gauge);
@@ -363,7 +352,7 @@ TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
       .Ok();
   RunFlow(session, aircraft::kACJ);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  const std::string saved = Slurp(sim_.At(kAcj));
+  const std::string saved = Slurp(sim_.Root() / kAcj);
   EXPECT_EQ(Value(saved, "station_load.4"), "\"992,   26.0, 0.0, 0.0, First\"");
   EXPECT_EQ(Value(saved, "station_load.5"), "\"5952,  0.0, 0.0, 0.0, Coach\"");
 }
@@ -421,15 +410,15 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    SimFolder sim;
+    TempSimFolder sim;
     fleetpanel::RunState state;
     state.SavedZfwKg = {0, 11, 22, 33, 44, 55};
     std::map<std::string, std::string> before;
     for (const std::string& f : c.files) {
       sim.Put(f, a320);
-      before[f] = Slurp(sim.At(f));
+      before[f] = Slurp(sim.Root() / f);
     }
-    for (const std::string& f : c.readOnly) sim.ReadOnly(f);
+    for (const std::string& f : c.readOnly) TempSimFolder::MakeReadOnly(sim.Root() / f);
 
     Session session;
     if (c.act) c.act(session.When(IdsOf(c.type).dialog));
@@ -467,11 +456,11 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
       const bool existed = before.count(f) > 0;
       const bool isWritten = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
       if (!existed) {
-        EXPECT_FALSE(fs::exists(sim.At(f))) << f;
+        EXPECT_FALSE(fs::exists(sim.Root() / f)) << f;
       } else if (!isWritten) {
-        EXPECT_EQ(Slurp(sim.At(f)), before[f]) << f;
+        EXPECT_EQ(Slurp(sim.Root() / f), before[f]) << f;
       } else {
-        const std::string now = Slurp(sim.At(f));
+        const std::string now = Slurp(sim.Root() / f);
         EXPECT_NE(now, before[f]) << f;
         EXPECT_EQ(Value(now, "empty_weight"), "93100.0") << f;
         if (written.empty()) written = now;
@@ -505,7 +494,7 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
       .Ok();
   RunFlow(session, aircraft::kA318);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  const std::string saved = Slurp(sim_.At(kA318));
+  const std::string saved = Slurp(sim_.Root() / kA318);
   EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
   EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
   // 100 lb read as one person and were not moved: kept as stored.
@@ -549,7 +538,7 @@ TEST_F(LoadManagerTest, TheWholeProgramRunsTheFlowFromItsMenu) {
   EXPECT_EQ(session.MessageBoxes()[0].caption, "WARNING");
   // 4536 kg x 2.204585537918871 is 9999.999999999998 in double precision,
   // truncated as every station weight is.
-  EXPECT_EQ(Value(Slurp(sim_.At(kA320)), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
+  EXPECT_EQ(Value(Slurp(sim_.Root() / kA320), "station_load.3"), "\"9999,   0.0, 0.0, 0.0, Cargo\"");
   EXPECT_EQ(app.State().AircraftType, aircraft::kNoAircraft);
   EXPECT_EQ(app.State().SavedZfwKg[aircraft::kA320], 42230 + 900 + 8700 + 1496 + 4536);
 }
@@ -693,9 +682,9 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    SimFolder sim;
+    TempSimFolder sim;
     sim.Put(kA320, Cfg(93100, 0, 0, 0, 0));
-    const std::string before = Slurp(sim.At(kA320));
+    const std::string before = Slurp(sim.Root() / kA320);
     fleetpanel::RunState state;
     Session session;
     Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
@@ -722,7 +711,7 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
                 "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 "
                 "(61000 kg, A320-200 WV000) by 418 kg.\n\nSave this payload anyway?");
     }
-    EXPECT_EQ(Slurp(sim.At(kA320)) != before, c.saved);
+    EXPECT_EQ(Slurp(sim.Root() / kA320) != before, c.saved);
     EXPECT_EQ(state.SavedZfwKg[aircraft::kA320], c.saved ? (c.aftPercent == 100 ? 61418 : 60510) : 0);
   }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "fleetpanel/aircraft/aircraft.h"
@@ -12,7 +11,6 @@
 #include "fleetpanel/fuel/loadsheet.h"
 #include "tests/test_support.h"
 
-namespace fs = std::filesystem;
 using loadsheet::Limit;
 
 namespace {
@@ -191,17 +189,9 @@ TEST(AircraftLimits, TakeOffLimitFromTheAircraftCfgOnlyWhenSensible) {
 
 class AircraftFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("aircraft_files_" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "Aircraft");
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  void Put(const std::string& folder, const std::string& content) {
-    fs::create_directories(root_ / "Aircraft" / folder);
-    testsupport::Spit(root_ / "Aircraft" / folder / "Aircraft.cfg", content);
-  }
-  std::string Root() const { return root_.string(); }
-  fs::path root_;
+  void Put(const std::string& folder, const std::string& content) { sim_.PutAircraftCfg(folder, content); }
+  std::string Root() const { return sim_.Root().string(); }
+  testsupport::TempSimFolder sim_;
 };
 
 TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
 #include "fleetpanel/loadmanager/payload.h"
 #include "fleetpanel/loadmanager/variants.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace loadmanager;
@@ -27,47 +27,16 @@ std::string Slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A simulator folder in the temporary directory. SimRoot is given the
-// simulator's way, and the aircraft files are created with the names a test
-// chooses (any case).
-class SimFolder {
- public:
-  SimFolder() {
-    root_ = fs::temp_directory_path() /
-            ("payload_sim_" + std::to_string(std::random_device{}()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~SimFolder() {
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-  std::string SimRoot() const { return root_.string(); }
-  fs::path Put(const std::string& relative, const std::string& content) const {
-    const fs::path p = root_ / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-  fs::path Folder(const std::string& relative) const {
-    fs::create_directories(root_ / relative);
-    return root_ / relative;
-  }
-  fs::path At(const std::string& relative) const { return root_ / relative; }
-  // Every file below the root, relative, sorted.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(root_))
-      if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root_).generic_string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+using testsupport::TempSimFolder;
 
- private:
-  fs::path root_;
-};
+// Every file below the simulator folder, relative, sorted.
+std::vector<std::string> Files(const TempSimFolder& sim) {
+  std::vector<std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(sim.Root()))
+    if (e.is_regular_file()) out.push_back(fs::relative(e.path(), sim.Root()).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 std::string Cfg(const std::string& stations) {
   return "[General]\r\natc_model=A3XX\r\n\r\n[WEIGHT_AND_BALANCE]\r\n" + stations + "\r\n[Radios]\r\nAdf.1=1\r\n";
@@ -88,9 +57,9 @@ std::vector<std::string> StationLines(const std::string& text) {
   return out;
 }
 
-PayloadState Opened(const SimFolder& sim, int type) {
+PayloadState Opened(const TempSimFolder& sim, int type) {
   PayloadState s;
-  SetUpAircraftFiles(s, Variant(type), sim.SimRoot());
+  SetUpAircraftFiles(s, Variant(type), sim.Root().string());
   LoadAircraftPayload(s, Variant(type));
   return s;
 }
@@ -136,8 +105,8 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(acj.firstZoneLabel, "Crew");
   EXPECT_EQ(acj.secondZoneLabel, "Guests");
   EXPECT_EQ(acj.dialogTemplate, 143);
-  SimFolder sim;
-  sim.Put("Aircraft/Tessary Zel A319CJ/Aircraft.cfg",
+  TempSimFolder sim;
+  sim.PutAircraftCfg("Tessary Zel A319CJ",
           Cfg("station_load.4=1200\r\nstation_load.5=6200\r\nstation_load.2=6000\r\n"));
   PayloadState s = Opened(sim, kACJ);
   ASSERT_TRUE(s.isInstalled);
@@ -157,11 +126,11 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
 // weights, and nothing else of the IAE file changes. A station the main file
 // lacks and the user left empty is written into neither file.
 TEST(PayloadVariants, A320WithBothFolders) {
-  SimFolder sim;
-  const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg",
+  TempSimFolder sim;
+  const fs::path main = sim.PutAircraftCfg("Tessary Zel A320",
                                 Cfg("empty_weight=0\r\nstation_load.4=1984\r\nstation_load.2=7499\r\n"));
   const std::string iaeBefore = Cfg("empty_weight=94000\r\nstation_load.5=22817\r\nstation_load.3=3699\r\n");
-  const fs::path iae = sim.Put("Aircraft/Tessary Zel A320IAE/Aircraft.cfg", iaeBefore);
+  const fs::path iae = sim.PutAircraftCfg("Tessary Zel A320IAE", iaeBefore);
   PayloadState s = Opened(sim, kA320);
   EXPECT_EQ(s.emptyWeightKg, 42412);
   EXPECT_EQ(s.businessPax, 12);
@@ -191,8 +160,8 @@ TEST(PayloadVariants, A320WithBothFolders) {
 // An A319 with only the IAE folder: installed, opened with the defaults, and
 // only the IAE file is written.
 TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
-  SimFolder sim;
-  const fs::path iae = sim.Put("Aircraft/Tessary Zel A319IAE/Aircraft.cfg",
+  TempSimFolder sim;
+  const fs::path iae = sim.PutAircraftCfg("Tessary Zel A319IAE",
                                Cfg("empty_weight=95000\r\nstation_load.4=1322\r\n"));
   PayloadState s = Opened(sim, kA319);
   ASSERT_TRUE(s.isInstalled);
@@ -202,7 +171,7 @@ TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
-  EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
+  EXPECT_EQ(Files(sim), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
   PayloadState reread;
   LoadPayload(reread, s.iaeCfgPath, Variant(kA319).spec);
   EXPECT_EQ(reread.businessPax, 3);
@@ -211,28 +180,28 @@ TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
 // An A321 with only the main folder (and an IAE folder without aircraft.cfg):
 // only the main file is written, and no aircraft.cfg appears elsewhere.
 TEST(PayloadVariants, A321WithOnlyTheMainFile) {
-  SimFolder sim;
-  sim.Put("Aircraft/Tessary Zel A321/Aircraft.cfg", Cfg("empty_weight=106300\r\n"));
-  sim.Folder("Aircraft/Tessary Zel A321IAE/panel");
+  TempSimFolder sim;
+  sim.PutAircraftCfg("Tessary Zel A321", Cfg("empty_weight=106300\r\n"));
+  fs::create_directories(sim.Root() / "Aircraft/Tessary Zel A321IAE/panel");
   PayloadState s = Opened(sim, kA321);
   s.forwardCargoPct = 50;
   s.aftCargoPct = 50;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA321));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.mainCfgPath});
-  EXPECT_EQ(sim.Files(), std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg"});
+  EXPECT_EQ(Files(sim), std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg"});
 }
 
 // File names of any case are found, read and written in place.
 TEST(PayloadVariants, NamesOfAnyCase) {
-  SimFolder sim;
+  TempSimFolder sim;
   const fs::path file = sim.Put("aircraft/TESSARY ZEL A318/aircraft.CFG", Cfg("station_load.5=16369\r\n"));
   PayloadState s = Opened(sim, kA318);
   ASSERT_TRUE(s.isInstalled);
   EXPECT_EQ(s.economyPax, 99);
   s.economyPax = 98;
   EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).Ok());
-  EXPECT_EQ(sim.Files(), std::vector<std::string>{"aircraft/TESSARY ZEL A318/aircraft.CFG"});
+  EXPECT_EQ(Files(sim), std::vector<std::string>{"aircraft/TESSARY ZEL A318/aircraft.CFG"});
   EXPECT_NE(Slurp(file).find("station_load.5=\"16203,  0.0, 0.0, 0.0, Coach\"\r\n"), std::string::npos);
 }
 
@@ -252,15 +221,14 @@ TEST(PayloadVariants, SaveFailuresAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimFolder sim;
+    TempSimFolder sim;
     const std::string before = Cfg("station_load.4=1322\r\n");
-    const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg", before);
-    const fs::path iae = sim.Put("Aircraft/Tessary Zel A320IAE/Aircraft.cfg", before);
+    const fs::path main = sim.PutAircraftCfg("Tessary Zel A320", before);
+    const fs::path iae = sim.PutAircraftCfg("Tessary Zel A320IAE", before);
     PayloadState s = Opened(sim, kA320);
     s.businessPax = 12;
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    if (c.mainReadOnly) fs::permissions(main, readOnly);
-    if (c.iaeReadOnly) fs::permissions(iae, readOnly);
+    if (c.mainReadOnly) TempSimFolder::MakeReadOnly(main);
+    if (c.iaeReadOnly) TempSimFolder::MakeReadOnly(iae);
     if (c.removeMain) fs::remove(main);
     if (c.removeIae) fs::remove(iae);
     const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
@@ -278,23 +246,23 @@ TEST(PayloadVariants, SaveFailuresAreReported) {
       EXPECT_EQ(Slurp(iae), before);
     }
     if (c.removeMain && c.removeIae) {
-      EXPECT_TRUE(sim.Files().empty());
+      EXPECT_TRUE(Files(sim).empty());
     }
   }
 }
 
 TEST(PayloadVariants, NotInstalledWritesNothing) {
-  SimFolder sim;
-  sim.Folder("Aircraft/Tessary Zel A320/panel");
-  sim.Folder("Aircraft/Tessary Zel A320IAE");
-  sim.Folder("Aircraft/Tessary Zel A320IAE/Aircraft.cfg");  // a folder is not a file
+  TempSimFolder sim;
+  fs::create_directories(sim.Root() / "Aircraft/Tessary Zel A320/panel");
+  fs::create_directories(sim.Root() / "Aircraft/Tessary Zel A320IAE");
+  fs::create_directories(sim.Root() / "Aircraft/Tessary Zel A320IAE/Aircraft.cfg");  // a folder is not a file
   PayloadState s = Opened(sim, kA320);
   EXPECT_FALSE(s.isInstalled);
   s.businessPax = 1;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA320));
   EXPECT_FALSE(r.Ok());
   EXPECT_TRUE(r.written.empty());
-  EXPECT_TRUE(sim.Files().empty());
+  EXPECT_TRUE(Files(sim).empty());
 }
 
 // A real aircraft.cfg (CRLF, comments, variations, oddly spaced station
@@ -302,8 +270,8 @@ TEST(PayloadVariants, NotInstalledWritesNothing) {
 TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
   const std::string fixture = Slurp(fs::path(FLEET_SOURCE_DIR) / "tests/fixtures/payload/aircraft_a320_crlf.cfg");
   ASSERT_NE(fixture, "<no file>");
-  SimFolder sim;
-  const fs::path main = sim.Put("Aircraft/Tessary Zel A320/Aircraft.cfg", fixture);
+  TempSimFolder sim;
+  const fs::path main = sim.PutAircraftCfg("Tessary Zel A320", fixture);
   PayloadState s = Opened(sim, kA320);
   EXPECT_EQ(s.emptyWeightKg, 42412);
   EXPECT_EQ(s.businessPax, 12);
@@ -374,8 +342,8 @@ TEST(PayloadVariants, EachTypeIsItsRowOfTheAircraftTable) {
 // The saved zero-fuel weight comes from the payload just saved, whatever the
 // last recomputation of another state left behind.
 TEST(PayloadVariants, SaveResultCarriesTheZeroFuelWeightOfThePayloadSaved) {
-  SimFolder sim;
-  sim.Put("Aircraft/Tessary Zel A318/Aircraft.cfg", Cfg("station_load.4=1200\r\n"));
+  TempSimFolder sim;
+  sim.PutAircraftCfg("Tessary Zel A318", Cfg("station_load.4=1200\r\n"));
   PayloadState s = Opened(sim, kA318);
   s.businessPax = 8;
   s.economyPax = 99;

@@ -186,7 +186,7 @@ TEST_F(SimFolder, SaveWithoutTheFolderFailsAndCreatesNothing) {
 TEST_F(SimFolder, SaveToAReadOnlyFileFailsAndLeavesItIntact) {
   const std::string original = Slurp(kFixture);
   Spit(File(), original);
-  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  testsupport::TempSimFolder::MakeReadOnly(File());
   EXPECT_TRUE(settings::PrefsFolderExists(path_));
   EXPECT_FALSE(settings::SavePreferences(path_, Preferences{}));
   EXPECT_FALSE(settings::RequestColdAndDark(path_));

@@ -65,15 +65,17 @@ inline std::pair<int, std::string> RunShell(const std::string& command) {
 
 // A simulator folder of the running test's own in the temporary directory,
 // holding the add-on's folder Tessary/Vantor (Prefs.cfg is not created). It
-// is removed with everything in it, write rights given back first, when the
-// test ends.
+// is removed with everything in it, write rights given back first, when it
+// goes out of scope; a test may make several, one after another or at once.
 class TempSimFolder {
  public:
   TempSimFolder() {
+    static int made = 0;  // folders made by this process
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests
-    root_ = std::filesystem::temp_directory_path() / ("fleet-sim-" + std::to_string(::getpid()) + "-" + name);
+    root_ = std::filesystem::temp_directory_path() /
+            ("fleet-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + "-" + name);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "Tessary" / "Vantor");
   }
@@ -93,6 +95,31 @@ class TempSimFolder {
   const std::filesystem::path& Root() const { return root_; }
   // The add-on's preferences file below the folder.
   std::filesystem::path Prefs() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
+
+  // Writes CONTENT to the file RELATIVE (forward slashes) below the folder,
+  // making the folders on its way; its path.
+  std::filesystem::path Put(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path file = root_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    Spit(file, content);
+    return file;
+  }
+  // Installs an aircraft: CONTENT as the Aircraft.cfg of FOLDER below
+  // "Aircraft"; its path.
+  std::filesystem::path PutAircraftCfg(const std::string& folder, const std::string& content) const {
+    return Put("Aircraft/" + folder + "/Aircraft.cfg", content);
+  }
+  // The folder the program is started from in the simulator's Modules
+  // folder, two levels below the simulator folder (made when first asked).
+  std::filesystem::path RunFolder() const {
+    std::filesystem::create_directories(root_ / "Modules" / "Vantor");
+    return root_ / "Modules" / "Vantor";
+  }
+  // Takes every write right from FILE (the folder's removal gives them back).
+  static void MakeReadOnly(const std::filesystem::path& file) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  }
 
  private:
   std::filesystem::path root_;

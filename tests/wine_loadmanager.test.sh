@@ -3,7 +3,7 @@
 # the menu's Load Manager button, the selector, the A320 window moved with real
 # keys and mouse clicks, OK with Enter and the saved notice; then the A320
 # files differ from before in exactly their four station lines, and a second
-# opening shows the saved loads. Every type's window is opened and
+# opening shows the saved loads. Every type's window is opened, measured and
 # photographed (wine-screenshots/loadmanager-*.png). Skips without a Windows
 # build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -156,10 +156,13 @@ expect_true "OK at once leaves the main file byte for byte" cmp -s "$WINE_WORK/a
 expect_true "and the IAE file" cmp -s "$WINE_WORK/a320iae-saved.cfg" "$a320_iae"
 
 # --- Every type's window ------------------------------------------------------------
-for row in "1008 A318 a318" "1009 A319 a319" "1010 A320 a320-again" "1011 A321 a321" "1012 ACJ acj"; do
-  read -r id name shot <<<"$row"
+# Selector button, type, screenshot, and the template's size in dialog units.
+for row in "1008 A318 a318 411 422" "1009 A319 a319 410 435" "1010 A320 a320-again 410 436" "1011 A321 a321 410 437" \
+  "1012 ACJ acj 410 437"; do
+  read -r id name shot cx cy <<<"$row"
   caption="$name Load Manager"
   expect_true "$caption opens" open_load_manager "$id" "$caption"
+  expect_dialog_size "$caption size in pixels" "$caption" "$cx" "$cy" "$WINE_BASE_X" "$WINE_BASE_Y"
   expect_true "$caption shows its weights" test -n "$(wine_text "$caption" 1030)"
   if [ "$name" = ACJ ]; then
     expect_eq "ACJ rows: crew and guests" "2" "$(wine_probe controls "$caption" | grep -c -E $'\t(Crew|Guests)$')"
