@@ -136,16 +136,33 @@ cases=(
   "read-only-leftover|printf '[WEIGHT' >STAGING; chmod 444 STAGING|yes"
   "killed-write-leftover|printf '[WEIGHT_AND_BALANCE]\r\nstati' >STAGING|yes"
 )
+# --- 2b. Whatever stands at the lock file's name (Windows program) -------------
+# A lock file left by a killed writer (empty, or marked as let go by a holder
+# killed before it moved it away) serves the next write and goes with it;
+# anything else is someone else's and is neither written nor removed.
+cases+=(
+  "empty-lock-leftover|: >LOCK|yes"
+  "marked-lock-leftover|printf 'let go by its last holder\r\n' >LOCK|yes"
+  "lock-name-file-with-content|printf 'notes' >LOCK|no"
+  "lock-name-hard-link|ln other/foreign.txt LOCK|no"
+)
 before="$work/before.cfg"
 printf '[WEIGHT_AND_BALANCE]\r\nstation_load.2="1"\r\n' >"$before"
 for c in "${cases[@]}"; do
   IFS='|' read -r name make writes <<<"$c"
-  dir="$work/staging-$name"
+  dir="$work/case-$name"
   mkdir -p "$dir/other"
   cp "$before" "$dir/aircraft.cfg"
   printf "someone else's file" >"$dir/other/foreign.txt"
-  (cd "$dir" && eval "$(echo "$make" | sed "s|DIR|$dir|g; s|STAGING|.aircraft.cfg.fleet-new|g")") 2>/dev/null
-  msg=$(timeout 60 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
+  (cd "$dir" && eval "$(echo "$make" | sed "s|DIR|$dir|g; s|STAGING|.aircraft.cfg.fleet-new|g; s|LOCK|.aircraft.cfg.fleet-lock|g")") 2>/dev/null
+  # What a refusal names; a refused lock file (never a FIFO) keeps its bytes.
+  case "$make" in
+    *STAGING*) refusal="staging name" thing="" ;;
+    *) refusal="something other than a lock file" thing="$dir/.aircraft.cfg.fleet-lock" ;;
+  esac
+  thing_before=""
+  [ -z "$thing" ] || thing_before=$(cat "$thing")
+  msg=$(timeout 90 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
   status=$?
   [ "$status" -ne 124 ] || fail "$name: the write hung"
   [ "$(cat "$dir/other/foreign.txt")" = "someone else's file" ] || fail "$name: the other file was changed"
@@ -157,47 +174,11 @@ for c in "${cases[@]}"; do
     [ -z "$left" ] || fail "$name: left beside the file: $left"
   else
     [ "$status" -ne 0 ] || fail "$name: the write claimed success"
-    case "$msg" in *"staging name"*) ;; *) fail "$name: the message does not name the staging file: $msg" ;; esac
+    case "$msg" in *"$refusal"*) ;; *) fail "$name: the message does not say \"$refusal\": $msg" ;; esac
     cmp -s "$dir/aircraft.cfg" "$before" || fail "$name: the file was changed"
+    [ -z "$thing" ] || [ "$(cat "$thing")" = "$thing_before" ] || fail "$name: the lock file's name was changed"
   fi
-  echo "staging name holding a $name: $([ "$status" -eq 0 ] && echo written || echo "refused ($msg)")"
-done
-
-# --- 2b. Whatever stands at the lock file's name (Windows program) -------------
-
-# A lock file left by a killed writer (empty, or marked as let go by a holder
-# killed before it moved it away) serves the next write and goes with it;
-# anything else is someone else's and is neither written nor removed.
-cases=(
-  "empty-leftover|: >LOCK|yes"
-  "marked-leftover|printf 'let go by its last holder\r\n' >LOCK|yes"
-  "file-with-content|printf 'notes' >LOCK|no"
-  "hard-link|ln other/foreign.txt LOCK|no"
-)
-for c in "${cases[@]}"; do
-  IFS='|' read -r name make writes <<<"$c"
-  dir="$work/lock-$name"
-  mkdir -p "$dir/other"
-  cp "$before" "$dir/aircraft.cfg"
-  printf "someone else's file" >"$dir/other/foreign.txt"
-  (cd "$dir" && eval "$(echo "$make" | sed "s|LOCK|.aircraft.cfg.fleet-lock|g")") 2>/dev/null
-  lock_before=$(cat "$dir/.aircraft.cfg.fleet-lock")
-  msg=$(timeout 90 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
-  status=$?
-  [ "$status" -ne 124 ] || fail "lock $name: the write hung"
-  [ "$(cat "$dir/other/foreign.txt")" = "someone else's file" ] || fail "lock $name: the other file was changed"
-  if [ "$writes" = yes ]; then
-    [ "$status" -eq 0 ] || fail "lock $name: the write failed: $msg"
-    [ "$("$FLEETCLI" ini get "$dir/aircraft.cfg" WEIGHT_AND_BALANCE station_load.2)" = "2" ] || fail "lock $name: not written"
-    left=$(ls -A "$dir" | grep -v -e '^aircraft.cfg$' -e '^other$')
-    [ -z "$left" ] || fail "lock $name: left beside the file: $left"
-  else
-    [ "$status" -ne 0 ] || fail "lock $name: the write claimed success"
-    case "$msg" in *"something other than a lock file"*) ;; *) fail "lock $name: message: $msg" ;; esac
-    cmp -s "$dir/aircraft.cfg" "$before" || fail "lock $name: the file was changed"
-    [ "$(cat "$dir/.aircraft.cfg.fleet-lock")" = "$lock_before" ] || fail "lock $name: the thing at the lock name was changed"
-  fi
-  echo "lock name holding a $name: $([ "$status" -eq 0 ] && echo written || echo "refused ($msg)")"
+  echo "$name: $([ "$status" -eq 0 ] && echo written || echo "refused ($msg)")"
 done
 
 # --- 3. An install log that is a FIFO (Windows program) -------------------------
