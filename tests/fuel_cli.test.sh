@@ -7,8 +7,7 @@ set -u
 : "${FLEETCLI:?FLEETCLI must name the fleetcli program}"
 read -r -a RUNNER <<<"${FLEET_RUNNER:-}"
 
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/cli_checks.sh"
 
 # fuel ARGS...: runs "fleetcli fuel ARGS..."; sets OUT, ERR (carriage returns
 # removed) and RC.
@@ -22,24 +21,10 @@ fuel() {
   rm -f "$errfile"
 }
 
-ok() { passes=$((passes + 1)); }
-bad() {
-  failures=$((failures + 1))
-  echo "FAIL: $*"
-  echo "  stdout: ${OUT//$'\n'/$'\n  stdout: '}"
-  echo "  stderr: $ERR (exit $RC)"
-}
-
 # expect_line TEXT: OUT has a line that reads TEXT once runs of blanks are
 # squeezed to one and leading blanks removed.
 expect_line() {
   if sed -e 's/  */ /g' -e 's/^ //' <<<"$OUT" | grep -qxF -- "$1"; then ok; else bad "no line \"$1\""; fi
-}
-expect_rc() { if [[ $RC -eq $1 ]]; then ok; else bad "exit code $RC, expected $1"; fi; }
-expect_no_line() { if grep -qF -- "$1" <<<"$OUT"; then bad "unexpected \"$1\""; else ok; fi; }
-# expect_json KEY VALUE: the JSON output has "KEY": VALUE.
-expect_json() {
-  if grep -qE "^ *\"$1\": $2,?\$" <<<"$OUT"; then ok; else bad "JSON $1 is not $2"; fi
 }
 
 WARNING="This aircraft can not take enough fuel for this trip !!"

@@ -10,8 +10,7 @@ set -u
 : "${FLEET_SOURCE_DIR:?FLEET_SOURCE_DIR must name the source tree}"
 read -r -a RUNNER <<<"${FLEET_RUNNER:-}"
 
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/cli_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$work/sim" >/dev/null
@@ -25,21 +24,10 @@ loadsheet() {
   ERR=$(tr -d '\r' <"$work/err")
 }
 
-ok() { passes=$((passes + 1)); }
-bad() {
-  failures=$((failures + 1))
-  echo "FAIL: $*"
-  echo "  stdout: ${OUT//$'\n'/$'\n  stdout: '}"
-  echo "  stderr: $ERR (exit $RC)"
-}
 # expect_line TEXT: OUT has a line that reads TEXT once runs of blanks are
 # squeezed to one.
 expect_line() {
   if sed -e 's/  */ /g' <<<"$OUT" | grep -qxF -- "$1"; then ok; else bad "no line \"$1\""; fi
-}
-expect_rc() { if [[ $RC -eq $1 ]]; then ok; else bad "exit code $RC, expected $1"; fi; }
-expect_json() {
-  if grep -qE "^ *\"$1\": $2,?\$" <<<"$OUT"; then ok; else bad "JSON $1 is not $2"; fi
 }
 
 # The demo A320: 12 + 116 passengers, holds 1496 + 1905 kg, empty 42230 kg:

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Two fleetcli.exe under Wine writing one profile file at the same time: the
-# Windows lock of a write (its staging file, opened without sharing until the
-# new bytes have replaced the file) serialises them, so no update is lost and
-# no staging file is left. The file is then read back by the Linux fleetcli.
+# lock of a write (a byte-range lock on the hidden lock file beside the file)
+# serialises them, so no update is lost and nothing is left beside the file.
+# The file is then read back by the Linux fleetcli.
 set -u
 : "${FLEETCLI:?}"
-exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
-if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev/null; then
-  echo "skipped: no Windows build or no wine"
-  exit 77
-fi
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+wine_fleetcli_or_skip
 
 work=$(mktemp -d)
 # A Wine prefix of its own: nothing another test does to a shared prefix
@@ -20,7 +17,6 @@ file="$work/Prefs.cfg"
 printf '[Common]\r\nUnitSystem=0\r\n' >"$file"
 winfile="Z:$(echo "$file" | tr / '\\')"
 export WINEDEBUG=-all
-source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
 wine_boot_prefix "$WINEPREFIX/wineboot.log" || { echo "FAIL: wineboot"; exit 1; }
 
 failures=0

@@ -10,11 +10,8 @@
 #     of the Windows program goes on and says so in its first and last lines.
 set -u
 : "${FLEETCLI:?}"
-exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
-if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev/null; then
-  echo "skipped: no Windows build or no wine"
-  exit 77
-fi
+source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
+wine_fleetcli_or_skip
 
 work=$(mktemp -d)
 load=()
@@ -31,7 +28,6 @@ winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-source "${FLEET_SOURCE_DIR:?}/tools/wine-common.sh"
 wine_boot_prefix "$work/wineboot.log" || { echo "FAIL: wineboot"; exit 1; }
 wine "$exe" --version >/dev/null 2>&1  # starts the Wine server once
 

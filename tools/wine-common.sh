@@ -19,6 +19,16 @@ wait_until() {
   "$@"
 }
 
+# The Windows build's fleetcli.exe in EXE; exits 77 (which ctest reports as
+# skipped) without a Windows build (FLEET_WINDOWS_BIN) or without Wine.
+wine_fleetcli_or_skip() {
+  exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
+  if [ -z "${FLEET_WINDOWS_BIN:-}" ] || [ ! -f "$exe" ] || ! command -v wine >/dev/null; then
+    echo "skipped: no Windows build or no wine"
+    exit 77
+  fi
+}
+
 # Makes the Wine prefix $WINEPREFIX (wineboot -i, at most 300 s), writing
 # wineboot's output to LOG. With many prefixes made and ended at once (the
 # parallel test run), wineboot has been seen to fail within a second,
