@@ -28,7 +28,13 @@ std::optional<std::string> ProfileKey(const std::string& path, std::string_view 
 }
 
 // The first line of an error box's text, in quotes: the error as a plan names it.
-std::string Named(std::string_view boxText) { return "\"" + std::string(boxText.substr(0, boxText.find('\n'))) + "\""; }
+std::string Named(std::string_view boxText) {
+  // Appended piece by piece: "\"" + text makes GCC 12 warn of an overlapping
+  // copy that cannot happen (-Wrestrict).
+  std::string named(1, '"');
+  named.append(boxText.substr(0, boxText.find('\n'))).push_back('"');
+  return named;
+}
 
 // Plans X to fail with the box ERROR.
 void Fail(EntryInspection& x, std::string_view error) {
