@@ -27,6 +27,21 @@ std::optional<std::string> ProfileKey(const std::string& path, std::string_view 
   return value;
 }
 
+// The first line of an error box's text, in quotes: the error as a plan names it.
+std::string Named(std::string_view boxText) {
+  // Appended piece by piece: "\"" + text makes GCC 12 warn of an overlapping
+  // copy that cannot happen (-Wrestrict).
+  std::string named(1, '"');
+  named.append(boxText.substr(0, boxText.find('\n'))).push_back('"');
+  return named;
+}
+
+// Plans X to fail with the box ERROR.
+void Fail(EntryInspection& x, std::string_view error) {
+  x.action = PlannedAction::Fail;
+  x.error = std::string(error);
+}
+
 void Plan(EntryInspection& x, const Inspection& run) {
   const bool patchProgramPresent = run.patchProgramPresent;
   const UpgradeEntry& e = *x.entry;
@@ -47,9 +62,9 @@ void Plan(EntryInspection& x, const Inspection& run) {
     if (aircraft && x.cfgPresent && !keysSet) {
       // An earlier run stopped before its aircraft.cfg step: this run completes it.
       if (x.cfgBackupUnreadable) {
-        x.action = PlannedAction::Fail;
-        x.plan = "complete the aircraft.cfg step, then fail: \"Error in copying the backup aircraft file\" (an "
-                 "unreadable aircraft.upg1 is in the way)";
+        Fail(x, kAircraftBackupCopyFailedText);
+        x.plan = "complete the aircraft.cfg step, then fail: " + Named(x.error) +
+                 " (an unreadable aircraft.upg1 is in the way)";
       } else {
         x.action = PlannedAction::Upgrade;
         x.plan = x.cfgBackupPresent ? "complete the aircraft.cfg step: keep aircraft.upg1, add the two keys"
@@ -64,33 +79,28 @@ void Plan(EntryInspection& x, const Inspection& run) {
   const bool backupReadable = !restore && x.backup != Release::Absent && x.backup != Release::Unreadable;
   const Release base = restore ? Release::UpgradeV1 : backupReadable ? x.backup : x.gauge;
   if (base != Release::UpgradeV1) {
-    x.action = PlannedAction::Fail;
-    x.plan = std::string("fail: \"The ") + name + " gauge is not the right one.\" (" +
-             (backupReadable ? "the backup" : "the gauge") + " is not Upgrade v1); nothing is changed";
+    Fail(x, WrongBaseText(name));
+    x.plan = "fail: " + Named(x.error) + " (" + (backupReadable ? "the backup" : "the gauge") +
+             " is not Upgrade v1); nothing is changed";
     return;
   }
   if (!backupReadable && x.backup == Release::Unreadable) {
-    x.action = PlannedAction::Fail;
-    x.plan = "fail: \"Error in copying the backup gauge file\" (an unreadable backup is in the way); nothing is changed";
+    Fail(x, kBackupCopyFailedText);
+    x.plan = "fail: " + Named(x.error) + " (an unreadable backup is in the way); nothing is changed";
     return;
   }
   std::string plan = backupReadable ? "upgrade from the existing backup" : "back up the gauge, upgrade it";
   if (restore) plan = "restore the gauge from its Upgrade v1 backup, " + plan;
-  if (!patchProgramPresent) {
-    x.action = PlannedAction::Fail;
-    x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
-                    "its backup remains";
-    return;
-  }
-  if (run.patchProgramProblem) {
-    x.action = PlannedAction::Fail;
-    x.plan = plan + ", then fail: \"Error in launching the patching program...\"; the gauge stays Upgrade v1 and "
-                    "its backup remains";
-    x.notes.push_back(PatcherProblemNote(*run.patchProgramProblem));
+  if (!patchProgramPresent || run.patchProgramProblem) {
+    Fail(x, kLaunchFailedText);
+    x.plan = plan + ", then fail: " + Named(x.error) + "; the gauge stays Upgrade v1 and its backup remains";
+    if (run.patchProgramProblem) x.notes.push_back(PatcherProblemNote(*run.patchProgramProblem));
     return;
   }
   if (!x.packagePresent) {
-    x.action = PlannedAction::Fail;
+    // The patching program writes nothing without its package: the gauge it
+    // leaves is not the Upgrade v2 gauge.
+    Fail(x, kGenerationFailedText);
     x.plan = plan + ", then fail: the package is missing, so no Upgrade v2 gauge is made; the backup is restored";
     return;
   }
@@ -99,16 +109,15 @@ void Plan(EntryInspection& x, const Inspection& run) {
       plan += "; keep aircraft.upg1, add the two keys to aircraft.cfg";
       if (!x.cfgPresent) x.notes.push_back("aircraft.cfg is missing: the run creates one holding only the two keys");
     } else if (x.cfgBackupUnreadable) {
-      x.action = PlannedAction::Fail;
-      x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (an unreadable aircraft.upg1 is in "
-                      "the way); the gauge stays upgraded";
+      Fail(x, kAircraftBackupCopyFailedText);
+      x.plan = plan + ", then fail: " + Named(x.error) +
+               " (an unreadable aircraft.upg1 is in the way); the gauge stays upgraded";
       return;
     } else if (x.cfgPresent) {
       plan += "; copy aircraft.cfg to aircraft.upg1, add the two keys";
     } else {
-      x.action = PlannedAction::Fail;
-      x.plan = plan + ", then fail: \"Error in copying the backup aircraft file\" (no aircraft.cfg); the gauge stays "
-                      "upgraded";
+      Fail(x, kAircraftBackupCopyFailedText);
+      x.plan = plan + ", then fail: " + Named(x.error) + " (no aircraft.cfg); the gauge stays upgraded";
       return;
     }
   }

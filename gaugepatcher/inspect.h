@@ -51,6 +51,9 @@ struct EntryInspection {
   std::optional<std::string> adf2;                      // "Radios" key "Adf.2", when present
 
   PlannedAction action = PlannedAction::Skip;
+  // When the action is Fail: the text of the error box that ends the entry,
+  // exactly as the run shows it (see upgrade.h); empty otherwise.
+  std::string error;
   std::string plan;                 // what the run would do, in words
   std::vector<std::string> notes;   // things worth knowing beyond the plan
 };

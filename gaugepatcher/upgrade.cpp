@@ -17,6 +17,10 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c = {}
 
 }  // namespace
 
+std::string WrongBaseText(std::string_view gaugeName) {
+  return Join("The ", gaugeName, " gauge is not the right one.\nPlease install Upgrade v1 first.");
+}
+
 UpgradeRun::UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files,
                        ProcessRunner& runner)
     : out_(out), hooks_(hooks), files_(files), runner_(runner), m_szRoot(std::move(simRoot)) {}
@@ -130,7 +134,7 @@ void UpgradeRun::VerifyBase() {
       out_.AddLine("Valid.");
       break;
     case kSignatureDiffers:
-      Halt(Join("The ", e.gaugeName, " gauge is not the right one.\nPlease install Upgrade v1 first."), "Failure");
+      Halt(WrongBaseText(e.gaugeName), "Failure");
       FatalError();
       break;
     default:
@@ -145,7 +149,7 @@ void UpgradeRun::MakeBackup() {
   out_.AddLine("Creating backup gauge...");
   out_.AddLine(Join("Copying ", gaugePath_, " to ") + backupPath_);
   if (!files_.CopyWithoutOverwrite(gaugePath_, backupPath_)) {
-    Halt("Error in copying the backup gauge file", "Failure");
+    Halt(kBackupCopyFailedText, "Failure");
     FatalError();
   }
 }
@@ -159,7 +163,7 @@ void UpgradeRun::GenerateGauge() {
   command.gaugePath = gaugePath_;
   // The exit status is not examined: VerifyGenerated checks what the program left.
   if (!runner_.RunPatcher(command).started) {
-    Halt("Error in launching the patching program...", "Failure");
+    Halt(kLaunchFailedText, "Failure");
     FatalError();
     return;
   }
@@ -175,7 +179,7 @@ void UpgradeRun::VerifyGenerated() {
     return;
   }
   if (result == kSignatureDiffers) {
-    Halt("The new gauge generation was not successful.\nCheck failed...", "Failure");
+    Halt(kGenerationFailedText, "Failure");
     if (files_.Remove(gaugePath_)) {
       out_.AddLine("Faulty generated gauge deleted.");
     } else {
@@ -209,7 +213,7 @@ void UpgradeRun::UpgradeAircraftCfg() {
   if (!files_.FileExists(cfgBackupPath_)) {
     out_.AddLine("Creating a backup copy of the aircraft.cfg file named aircraft.upg1...");
     if (!files_.CopyWithoutOverwrite(cfgPath_, cfgBackupPath_)) {
-      Halt("Error in copying the backup aircraft file", "Failure");
+      Halt(kAircraftBackupCopyFailedText, "Failure");
       FatalError();
       return;  // aircraft.cfg stays as it was
     }

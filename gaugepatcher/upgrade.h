@@ -43,6 +43,15 @@ inline constexpr std::string_view kPatchProgramName = "patch.bin";
 // The run's last line, which tells the window's user how to close it.
 inline constexpr std::string_view kPressEndLine = "Press 'End' to exit.";
 
+// The texts of the boxes that end an entry as failed in a way the dry run
+// (inspect.h) can foresee; both name an error by the same text.
+std::string WrongBaseText(std::string_view gaugeName);
+inline constexpr std::string_view kBackupCopyFailedText = "Error in copying the backup gauge file";
+inline constexpr std::string_view kLaunchFailedText = "Error in launching the patching program...";
+inline constexpr std::string_view kGenerationFailedText =
+    "The new gauge generation was not successful.\nCheck failed...";
+inline constexpr std::string_view kAircraftBackupCopyFailedText = "Error in copying the backup aircraft file";
+
 // What the run control of the installer window provides.
 class RunHooks {
  public:
