@@ -396,7 +396,6 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
   const NativeString lockPath = LockPath(target);
   const NativeString staging = StagingPath(target);
   const ULONGLONG start = GetTickCount64();
-  bool replaced = false;
   int vanished = 0;  // times the name was there to create but not to open
   for (;;) {
     HANDLE h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
@@ -432,8 +431,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
         }
         switch (ReplaceLockFile(lockPath, staging, mayOpen, h, why)) {
           case Replaced::Held:
-            replaced = true;
-            break;
+            return {h, true};
           case Replaced::Retry:
             if (GetTickCount64() - start < 1000) {
               Sleep(2);
@@ -455,7 +453,17 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     }
     switch (LockFileState(h, lockPath)) {
       case LockFile::Current:
-        return {h, !fresh || replaced};
+        if (!fresh) {
+          // A read-only leftover (which only an administrator could open) could
+          // not be removed at the end: the attribute goes now.
+          FILE_BASIC_INFO basic{};
+          if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+              (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            basic.FileAttributes = (basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL;
+            SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+          }
+        }
+        return {h, !fresh};
       case LockFile::Gone:
         CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
         continue;

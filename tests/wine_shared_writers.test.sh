@@ -189,7 +189,7 @@ for c in "${cases[@]}"; do
     *) refusal="something other than a lock file" thing="$dir/.aircraft.cfg.fleet-lock" ;;
   esac
   thing_before=""
-  [ -z "$thing" ] || thing_before=$(cat "$thing")
+  [ -z "$thing" ] || thing_before=$(cat "$thing" 2>/dev/null)
   msg=$(timeout 90 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
   status=$?
   [ "$status" -ne 124 ] || fail "$name: the write hung"
