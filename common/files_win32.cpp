@@ -346,6 +346,16 @@ bool StandsAt(HANDLE h, const NativeString& path) {
                               static_cast<int>(opened->size()), TRUE) == CSTR_EQUAL;
 }
 
+// True when a pipe or a device stands at PATH.
+bool StandsSpecial(const NativeString& path) {
+  const HANDLE probe = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  const bool special = GetFileType(probe) != FILE_TYPE_DISK;
+  CloseHandle(probe);
+  return special;
+}
+
 // What TakeLock does when something that is not a lock file of ours stands at
 // the lock name.
 enum class Replaced { Held, Retry, Refused };
@@ -437,8 +447,11 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
               Sleep(2);
               continue;
             }
-            why = "the lock file " + Narrow(lockPath) +
-                  " cannot be used (left by another user, or read-only): remove it or ask its owner";
+            why = StandsSpecial(lockPath)
+                      ? "something other than a lock file stands at the lock file's name " + Narrow(lockPath) +
+                            ": remove it"
+                      : "the lock file " + Narrow(lockPath) +
+                            " cannot be used (left by another user, or read-only): remove it or ask its owner";
             return {};
           case Replaced::Refused:
             return {};

@@ -151,9 +151,9 @@ cases=(
 # A lock file left by a killed writer (empty, or marked as let go by a holder
 # killed before it moved it away, or read-only) serves the next write and goes
 # with it, in whatever letter case it stands; a link, a dangling one or a FIFO
-# is replaced without being followed; a file with other content or another
-# name of a file elsewhere is someone else's and is neither written nor
-# removed.
+# is replaced without being followed; a FIFO (which Wine cannot replace), a
+# file with other content or another name of a file elsewhere is someone
+# else's and is neither written nor removed.
 cases+=(
   "empty-lock-leftover|: >LOCK|yes"
   "marked-lock-leftover|printf 'let go by its last holder\r\n' >LOCK|yes"
@@ -161,7 +161,7 @@ cases+=(
   "lock-leftover-in-other-case|: >.AIRCRAFT.CFG.fleet-lock|yes"
   "lock-name-link-to-file|ln -s DIR/other/foreign.txt LOCK|yes"
   "lock-name-dangling-link|ln -s DIR/other/none.txt LOCK|yes"
-  "lock-name-fifo|mkfifo LOCK|yes"
+  "lock-name-fifo|mkfifo LOCK|no"
   "lock-name-file-with-content|printf 'notes' >LOCK|no"
   "lock-name-hard-link|ln other/foreign.txt LOCK|no"
 )
@@ -183,9 +183,10 @@ for c in "${cases[@]}"; do
   cp "$before" "$dir/aircraft.cfg"
   printf "someone else's file" >"$dir/other/foreign.txt"
   (cd "$dir" && eval "$(echo "$make" | sed "s|DIR|$dir|g; s|STAGING|.aircraft.cfg.fleet-new|g; s|LOCK|.aircraft.cfg.fleet-lock|g")") 2>/dev/null
-  # What a refusal names; a refused lock file (never a FIFO) keeps its bytes.
+  # What a refusal names; a refused lock file keeps its bytes (a FIFO is never read).
   case "$make" in
     *STAGING*) refusal="staging name" thing="" ;;
+    *mkfifo*) refusal="something other than a lock file" thing="" ;;
     *) refusal="something other than a lock file" thing="$dir/.aircraft.cfg.fleet-lock" ;;
   esac
   thing_before=""
