@@ -40,17 +40,31 @@ bool WriteFails(std::string why) {
 
 void ClearWriteFailure() { g_lastWriteFailure.clear(); }
 
-std::map<NativeString, FileHandle>& HeldLocks() {
-  static std::map<NativeString, FileHandle> held;
+std::map<NativeString, TakenLock>& HeldLocks() {
+  static std::map<NativeString, TakenLock> held;
   return held;
 }
 
-std::optional<FileHandle> BorrowHeldLock(const NativeString& target) {
+std::optional<TakenLock> BorrowHeldLock(const NativeString& target) {
   const auto it = HeldLocks().find(target);
   if (it == HeldLocks().end()) return std::nullopt;
-  const FileHandle handle = it->second;
+  const TakenLock lock = it->second;
   HeldLocks().erase(it);
-  return handle;
+  return lock;
+}
+
+bool IsNumberedTemporary(std::basic_string_view<NativeString::value_type> name,
+                         std::basic_string_view<NativeString::value_type> stagingName) {
+  if (name.size() < stagingName.size() + 2 || name[stagingName.size()] != '.') return false;
+  for (std::size_t i = 0; i < stagingName.size(); ++i) {
+    const auto a = name[i], b = stagingName[i];
+    const auto lower = [](auto c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (lower(a) != lower(b)) return false;
+  }
+  for (std::size_t i = stagingName.size() + 1; i < name.size(); ++i) {
+    if ((name[i] < '0' || name[i] > '9') && name[i] != '.') return false;
+  }
+  return true;
 }
 
 StagingSink::StagingSink(FileHandle handle) : handle_(handle) { block_.reserve(kBlock); }
@@ -106,10 +120,11 @@ std::string LastWriteFailure() { return g_lastWriteFailure; }
 
 StagingFile::StagingFile(const NativeString& target, bool create)
     : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {
-  const std::optional<FileHandle> held = BorrowHeldLock(target);
-  lock_ = held ? *held : TakeLock(target, failure_);
+  const std::optional<TakenLock> held = BorrowHeldLock(target);
+  const TakenLock lock = held ? *held : TakeLock(target, failure_);
+  lock_ = lock.handle;
   if (lock_ == kNoHandle) return;
-  ok_ = MakeStagingFile(path_, create, file_, failure_);
+  ok_ = MakeStagingFile(path_, lock.leftovers, create, file_, failure_);
 }
 
 StagingFile::~StagingFile() {
@@ -127,8 +142,8 @@ void StagingFile::Placed() {
 FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
   if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
   std::string why;
-  const FileHandle lock = TakeLock(target_, why);
-  if (lock == kNoHandle) return;
+  const TakenLock lock = TakeLock(target_, why);
+  if (lock.handle == kNoHandle) return;
   HeldLocks()[target_] = lock;
   held_ = true;
 }
@@ -136,7 +151,7 @@ FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(Native
 FileWriteLock::~FileWriteLock() {
   if (!held_) return;
   // Still there when no write has used it.
-  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(target_, *lock);
+  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(target_, lock->handle);
 }
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {

@@ -66,7 +66,8 @@ void ReadWholeFileInto(std::string_view path, const std::function<void(std::opti
 // The file that a write to the local path NATIVE changes: NATIVE itself, or
 // the end of its chain of symbolic links (which need not exist). A write goes
 // there, so the links stay links.
-// (Windows programs have never followed links: there the file is NATIVE.)
+// (Windows programs have never followed links: there the file is NATIVE,
+// with its name in the letter case the folder holds it in, when it exists.)
 NativeString WriteTarget(const NativeString& native);
 
 // Where an edit writes a file's new content, piece after piece.
@@ -91,15 +92,27 @@ using FileEdit = std::function<bool(std::optional<std::string_view> current, Fil
 // lock of the file written (see WriteTarget): a byte-range lock on the hidden
 // lock file ".NAME.fleet-lock" beside it, which the system releases when the
 // process ends, however it ends (Wine maps the Windows lock onto the same
-// lock); a second writer waits for it. Holding it, the writer removes
-// whatever stands at the staging name ".NAME.fleet-new" without following it,
-// creates the staging file there anew, writes the bytes to it and renames it
-// to its place; last it removes the lock file. What a killed writer leaves
-// (the lock file, the staging file) is taken away by the next write, so none
-// accumulates, and no other file is touched. A read-only file, a folder or a
-// special file is not replaced; a missing folder is not created; an existing
-// file that cannot be read whole is not replaced either. Returns false, with
-// the file untouched, on any failure; LastWriteFailure() then says why.
+// lock); a second writer waits for it. Both builds take NAME, and so the
+// hidden names, from the file's name as the folder holds it, whatever the
+// letter case it was given in, and use a hidden file that stands there in
+// another letter case rather than make a second one. Whatever stands at the
+// lock file's name and is not a lock file of ours (a symbolic link, dangling
+// or not, a FIFO, a lock file of another user or a read-only one) is
+// replaced by a new lock file without being followed, and a lock that
+// someone holds is still waited for; where it cannot be replaced, the write
+// fails naming the lock file and what to do. Holding the lock, the writer
+// removes what earlier writes left (numbered temporary files
+// ".NAME.fleet-new.<n>", the staging name in another letter case) and
+// whatever stands at the staging name ".NAME.fleet-new", without following
+// any of them, creates the staging file there anew, writes the bytes to it
+// and renames it to its place; last it removes the lock file. What a killed
+// writer leaves is taken away by the next write, so none accumulates, no
+// write fails because something stands at a name it would use, and nothing
+// outside the file's folder is ever created, changed or removed. A read-only
+// file, a folder or a special file is not replaced; a missing folder is not
+// created; an existing file that cannot be read whole is not replaced either.
+// Returns false, with the file untouched, on any failure; LastWriteFailure()
+// then says why.
 bool EditFileAtomically(std::string_view path, const FileEdit& edit);
 
 // Why the last write of this thread through EditFileAtomically,
@@ -133,10 +146,12 @@ class FileWriteLock {
 // Replaces (or creates) the file with CONTENT, as EditFileAtomically does.
 bool ReplaceFileAtomically(std::string_view path, std::string_view content);
 
-// The name of the staging file through which a write to TARGET goes.
+// The name of the staging file through which a write to TARGET goes (TARGET
+// as WriteTarget gives it).
 NativeString StagingPath(const NativeString& target);
 
-// The name of the lock file of the writes to TARGET.
+// The name of the lock file of the writes to TARGET (TARGET as WriteTarget
+// gives it); one that stands there in another letter case is used instead.
 NativeString LockPath(const NativeString& target);
 
 #ifdef _WIN32
@@ -147,8 +162,9 @@ using FileHandle = int;  // a descriptor
 
 // A new staging file of TARGET under the write lock of TARGET, for writers
 // that fill it themselves: takes the lock (waiting for another writer), then
-// removes whatever stands at StagingPath(TARGET) without following it and
-// creates the staging file there anew, empty and of its own. The caller
+// removes what earlier writes left and whatever stands at StagingPath(TARGET)
+// without following it (see EditFileAtomically) and creates the staging file
+// there anew, empty and of its own. The caller
 // writes it and renames it to its place; the end of the object removes a
 // staging file still there, then releases the lock. With CREATE false only the
 // name is made free (for a copy function that creates the file itself).

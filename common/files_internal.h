@@ -31,25 +31,41 @@ bool WriteFails(std::string why);
 // Forgets the reason of an earlier failure, as a write starts.
 void ClearWriteFailure();
 
+// A write lock taken: the locked lock file, and whether what earlier writes
+// left beside the file may stand there (the lock file was there before, left
+// by a writer that was killed, or something else stood at its name).
+struct TakenLock {
+  FileHandle handle = kNoHandle;
+  bool leftovers = true;
+};
+
 // The write locks that FileWriteLock objects of this process hold and no
 // write has used yet, by the file they are for.
-std::map<NativeString, FileHandle>& HeldLocks();
+std::map<NativeString, TakenLock>& HeldLocks();
 
 // The held lock on TARGET, which the caller now owns (and releases).
-std::optional<FileHandle> BorrowHeldLock(const NativeString& target);
+std::optional<TakenLock> BorrowHeldLock(const NativeString& target);
 
 // The lock of the writes to TARGET, taken: waits while another writer holds
 // it; kNoHandle, with WHY, when it cannot be had.
-FileHandle TakeLock(const NativeString& target, std::string& why);
+TakenLock TakeLock(const NativeString& target, std::string& why);
 
 // Removes the lock file of TARGET, whose lock LOCK this process holds, and
 // releases the lock.
 void ReleaseLock(const NativeString& target, FileHandle lock);
 
-// Under the lock: removes whatever stands at STAGING without following it
+// Under the lock: with LEFTOVERS, first removes what earlier writes of the
+// file may have left (numbered temporary files, the staging name in another
+// letter case); then removes whatever stands at STAGING without following it
 // and, when CREATE, creates a new empty file there exclusively (FILE); false,
 // with WHY, when the name cannot be made free or the file not created.
-bool MakeStagingFile(const NativeString& staging, bool create, FileHandle& file, std::string& why);
+bool MakeStagingFile(const NativeString& staging, bool leftovers, bool create, FileHandle& file, std::string& why);
+
+// True when NAME is one of the numbered temporary names of a write whose
+// staging file is named STAGING_NAME: that name, a dot and a number (digits
+// and dots), without regard to letter case.
+bool IsNumberedTemporary(std::basic_string_view<NativeString::value_type> name,
+                         std::basic_string_view<NativeString::value_type> stagingName);
 
 // Removes the staging file FILE (named STAGING) that did not reach its place,
 // and closes it.

@@ -253,53 +253,257 @@ bool FileExists(std::string_view path) {
   return true;
 }
 
+namespace {
+
+// The name part of PATH and its folder ("" for a bare name).
+std::string_view NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+}
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Takes the lock of byte 0 of the open file FD, waiting while another holds it.
+bool LockFirstByte(int fd, int command = F_OFD_SETLKW) {
+  struct flock first {};
+  first.l_type = F_WRLCK;
+  first.l_whence = SEEK_SET;
+  first.l_start = 0;
+  first.l_len = 1;
+  int locked;
+  while ((locked = ::fcntl(fd, command, &first)) != 0 && errno == EINTR) {
+  }
+  return locked == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether some process holds a lock on the file numbered INODE, as the system
+// lists the locks (Wine's locks for Windows programs included); nothing when
+// the list cannot be read. Only the number is compared: some file systems
+// show another device number there than stat does, and a file of another
+// device with the same number only makes us wait longer.
+std::optional<bool> InodeLocked(ino_t inode) {
+  const std::optional<std::string> list = ReadNative("/proc/locks");
+  if (!list) return std::nullopt;
+  // "1: OFDLCK ADVISORY WRITE -1 08:01:1234 0 0"; a request still waiting
+  // has "->" after the number and holds nothing.
+  const std::string wanted = ":" + std::to_string(inode) + " ";
+  std::size_t start = 0;
+  while (start < list->size()) {
+    std::size_t end = list->find('\n', start);
+    if (end == std::string::npos) end = list->size();
+    const std::string_view line = std::string_view(*list).substr(start, end - start);
+    start = end + 1;
+    if (line.find("->") != std::string_view::npos) continue;
+    // The inode is the third part of the sixth field, before the range.
+    std::size_t field = 0, pos = 0;
+    for (; field < 5 && pos != std::string_view::npos; ++field) {
+      pos = line.find_first_not_of(' ', line.find(' ', pos));
+    }
+    if (pos == std::string_view::npos) continue;
+    const std::size_t devEnd = line.rfind(':', line.find(' ', pos));
+    if (devEnd != std::string_view::npos && devEnd > pos && line.substr(devEnd, wanted.size()) == wanted) return true;
+  }
+  return false;
+}
+
+enum class Replaced { Held, Retry, Refused };
+
+// Puts a new lock file of ours, locked before it bears the name, in the place
+// of what stands at LOCK_PATH and is not a lock file we can use (a symbolic
+// link, a FIFO, a hard link, a file left by another user or read-only),
+// without following it. What stood there may still be a lock file that a
+// writer holds (another user's, or one that became ours meanwhile): the two
+// trade names in one step, so nobody can take a lock on either under the lock
+// name while we look, and only when no one holds a lock on the old file any
+// more (we wait for that) do we count our lock as held, if our file still
+// bears the name. A holder of the old file has then finished its write, and a
+// writer that locks the old file later finds it no longer bears the lock name
+// and lets it go. The old file is then removed under its temporary name.
+// Held: FD is the lock. Retry: the name changed meanwhile. Refused: WHY says
+// what stands there and what to do.
+Replaced ReplaceLockFile(const std::string& lockPath, const std::string& staging, const struct stat& seen, int& fd,
+                         std::string& why) {
+  const bool foreignFile = S_ISREG(seen.st_mode) && seen.st_nlink == 1;
+  const std::string refusal = "the lock file " + lockPath + " cannot be used" +
+                              (foreignFile ? " (left by another user, or read-only): remove it or ask its owner"
+                                           : ": something other than a lock file stands there; remove it");
+  // A file we cannot open can only be watched through the list of locks.
+  if (foreignFile && !InodeLocked(seen.st_ino).has_value()) {
+    why = refusal;
+    return Replaced::Refused;
+  }
+  std::string temp;
+  for (int n = 0; fd < 0; ++n) {
+    temp = staging + "." + std::to_string(::getpid()) + "." + std::to_string(n);
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno != EEXIST || n >= 1000)) {
+      why = refusal + " (" + std::strerror(errno) + ")";
+      return Replaced::Refused;
+    }
+  }
+  auto fails = [&](Replaced result) {
+    ::unlink(temp.c_str());
+    ::close(fd);
+    fd = -1;
+    return result;
+  };
+  if (!LockFirstByte(fd, F_OFD_SETLK)) return fails(Replaced::Retry);
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return fails(Replaced::Retry);
+    // Without an exchange (a file system that has none), what no writer of
+    // ours can hold (a link, a FIFO) is removed by its name.
+    if ((error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) && !S_ISREG(seen.st_mode) &&
+        ::unlink(lockPath.c_str()) == 0) {
+      return fails(Replaced::Retry);
+    }
+    why = refusal + " (" + std::strerror(error) + ")";
+    return fails(Replaced::Refused);
+  }
+  // TEMP now names what stood at the lock name at the moment of the exchange.
+  struct stat old {};
+  if (::lstat(temp.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    const int oldFd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (oldFd >= 0) {
+      LockFirstByte(oldFd);  // waits for its holder, if any
+      ::close(oldFd);
+    } else {
+      while (InodeLocked(old.st_ino).value_or(false)) ::usleep(2000);
+    }
+  }
+  ::unlink(temp.c_str());
+  struct stat mine {}, named {};
+  if (::fstat(fd, &mine) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && SameFile(mine, named)) {
+    return Replaced::Held;
+  }
+  ::close(fd);
+  fd = -1;
+  return Replaced::Retry;
+}
+
+}  // namespace
+
 namespace internal {
 
 // The lock is an open-file-description lock on byte 0 of the lock file: the
 // lock that Wine takes for a Windows program's lock of the same byte, so the
 // Linux and the Windows programs exclude each other. A lock counts only while
 // the locked file still bears the lock file's name (the previous holder
-// removes it before it releases the lock).
-int TakeLock(const NativeString& target, std::string& why) {
-  const NativeString lockPath = LockPath(target);
-  for (int oddThings = 0;;) {
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+// removes it before it releases the lock). The lock file is named after the
+// file's name as the folder holds it (NativePath finds it), as the Windows
+// build names it; a lock file of that name in another letter case (made by a
+// writer that named a new file so) is used instead, never a second one made
+// beside it: only the exact name is ever created.
+TakenLock TakeLock(const NativeString& target, std::string& why) {
+  const NativeString canonical = LockPath(target);
+  const NativeString staging = StagingPath(target);
+  const std::string folder = FolderPart(canonical);
+  bool replaced = false;
+  for (int attempts = 0;; ++attempts) {
+    if (attempts == 1000) {
+      why = "the lock file " + canonical + " is replaced again and again";
+      return {};
+    }
+    NativeString lockPath = canonical;
+    bool mayCreate = true;
+    bool otherNames = false;  // something that earlier writes leave stands beside the file
+    if (!EntryExists(canonical)) {
+      // One look at the folder: a lock file in another letter case, and
+      // leftovers for the staging file's maker to remove.
+      if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        const std::string_view lockName = NameOf(canonical), stagingName = NameOf(staging);
+        while (const dirent* entry = ::readdir(dir)) {
+          const std::string_view name = entry->d_name;
+          if (mayCreate && EqualsIgnoreCase(name, lockName)) {
+            lockPath = folder + entry->d_name;
+            mayCreate = false;
+          } else if ((EqualsIgnoreCase(name, stagingName) && name != stagingName) ||
+                     IsNumberedTemporary(name, stagingName)) {
+            otherNames = true;
+          }
+        }
+        ::closedir(dir);
+      }
+    }
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = mayCreate ? ::open(lockPath.c_str(), flags | O_CREAT | O_EXCL, 0600) : -1;
+    const bool fresh = fd >= 0;
+    if (!fresh && (errno == EEXIST || !mayCreate)) fd = ::open(lockPath.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile by its holder
+    const int error = errno;
     struct stat held {};
-    if (fd < 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      const int error = errno;
-      if (fd >= 0) ::close(fd);
-      // A symbolic link, a FIFO... at our name is no lock of ours: removed,
-      // never followed.
-      if ((fd >= 0 || error == ELOOP) && ++oddThings < 100 && ::unlink(lockPath.c_str()) == 0) continue;
+    const bool opened = fd >= 0;
+    if (!opened || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
+      if (opened) ::close(fd);
+      fd = -1;
+      struct stat seen {};
+      // A symbolic link, a FIFO, a hard link or a file we may not open at our
+      // name is no lock of ours (but may become one): replaced, never followed.
+      if ((opened || error == ELOOP || error == EACCES || error == EPERM || error == ENXIO) &&
+          ::lstat(lockPath.c_str(), &seen) == 0 && !S_ISDIR(seen.st_mode)) {
+        switch (ReplaceLockFile(lockPath, staging, seen, fd, why)) {
+          case Replaced::Held:
+            return {fd, true};
+          case Replaced::Retry:
+            replaced = true;
+            continue;
+          case Replaced::Refused:
+            return {};
+        }
+      }
       why = (error == EISDIR ? "a folder stands at the lock file's name " : "cannot open the lock file ") + lockPath +
             ": " + std::strerror(error);
-      return -1;
+      return {};
     }
-    struct flock first {};
-    first.l_type = F_WRLCK;
-    first.l_whence = SEEK_SET;
-    first.l_start = 0;
-    first.l_len = 1;
-    int locked;
-    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &first)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
+    if (!LockFirstByte(fd)) {
       why = "cannot lock " + lockPath + ": " + std::strerror(errno);
       ::close(fd);
-      return -1;
+      return {};
     }
     struct stat named {};
-    if (::lstat(lockPath.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+    if (::lstat(lockPath.c_str(), &named) == 0 && SameFile(named, held)) {
+      return {fd, replaced || !fresh || otherNames};
+    }
     ::close(fd);  // the holder we waited for has removed it: the lock is taken anew
   }
 }
 
+// Removes the name of the lock file LOCK (the exact name, or the one in
+// another letter case that TakeLock used), when it still denotes it.
 void ReleaseLock(const NativeString& target, int lock) {
-  ::unlink(LockPath(target).c_str());
+  const NativeString canonical = LockPath(target);
+  struct stat mine {}, named {};
+  if (::fstat(lock, &mine) == 0) {
+    if (::lstat(canonical.c_str(), &named) == 0 && SameFile(mine, named)) {
+      ::unlink(canonical.c_str());
+    } else if (const auto other = NameIgnoringCase(FolderOf(canonical), NameOf(canonical))) {
+      const std::string path = FolderPart(canonical) + *other;
+      if (::lstat(path.c_str(), &named) == 0 && SameFile(mine, named)) ::unlink(path.c_str());
+    }
+  }
   ::close(lock);
 }
 
-bool MakeStagingFile(const NativeString& staging, bool create, int& file, std::string& why) {
+bool MakeStagingFile(const NativeString& staging, bool leftovers, bool create, int& file, std::string& why) {
+  if (leftovers) {
+    // Names that only earlier writes of the file make, removed by name (never
+    // followed): numbered temporary files, the staging name in another case.
+    const std::string folder = FolderPart(staging);
+    const std::string_view stagingName = NameOf(staging);
+    if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if ((EqualsIgnoreCase(name, stagingName) && name != stagingName) || IsNumberedTemporary(name, stagingName)) {
+          ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+      }
+      ::closedir(dir);
+    }
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (create) {
       file = ::open(staging.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -363,7 +567,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) {  // refused before any staging file is made
-    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, *held);
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
     return WriteFails("the file is read-only or not a regular file");
   }
   StagingFile staging(target);

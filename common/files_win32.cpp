@@ -111,8 +111,25 @@ bool IsSpecialFile(std::string_view path) {
 }
 
 // Programs built for Windows have never followed symbolic links: the file
-// written is the one named.
-NativeString WriteTarget(const NativeString& native) { return native; }
+// written is the one named, with its name as the folder holds it (asked of
+// the folder's entry, which a link does not change), so that the hidden files
+// beside it are named as the Linux build names them.
+NativeString WriteTarget(const NativeString& native) {
+  const std::size_t nameStart = native.find_last_of(L"\\/:") + 1;  // 0 when there is no folder part
+  if (nameStart >= native.size() || native.find_first_of(L"*?", nameStart) != NativeString::npos) return native;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(native.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return native;
+  FindClose(search);
+  const std::wstring_view name = found.cFileName;
+  // Only a name that differs in letter case: never one the system shortened.
+  if (name.size() != native.size() - nameStart ||
+      CompareStringOrdinal(name.data(), static_cast<int>(name.size()), native.data() + nameStart,
+                           static_cast<int>(name.size()), TRUE) != CSTR_EQUAL) {
+    return native;
+  }
+  return native.substr(0, nameStart) + NativeString(name);
+}
 
 bool FileExists(std::string_view path) {
   const HANDLE file = OpenForReading(NativePath(path));
@@ -272,6 +289,106 @@ LockFile LockFileState(HANDLE h, const NativeString& lockPath) {
   return SetEndOfFile(h) ? LockFile::Current : LockFile::Foreign;
 }
 
+// A new empty file of ours at a numbered name beside the staging file
+// STAGING ("STAGING.<process>.<n>", the first free one), created exclusively,
+// so never through a link, sharing SHARE; INVALID_HANDLE_VALUE, with the
+// system's error, when none can be made.
+HANDLE CreateNumberedFile(const NativeString& staging, DWORD share) {
+  for (unsigned n = 0; n < 1000; ++n) {
+    const NativeString name = staging + L'.' + std::to_wstring(GetCurrentProcessId()) + L'.' + std::to_wstring(n);
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Removes whatever stands at NAME without following it: a new empty file of
+// ours takes its place by a rename, which replaces a symbolic link itself
+// (under Wine a deletion by name deletes the file a link points to), and
+// goes when it is closed. STAGING names the numbered file.
+bool RemoveByReplacing(const NativeString& staging, const NativeString& name) {
+  const HANDLE h = CreateNumberedFile(staging, FILE_SHARE_DELETE);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = RenameHandle(h, name);
+  DeleteOnClose(h);
+  CloseHandle(h);
+  return ok;
+}
+
+// The path of the open file or folder H on its volume ("\folder\name"), as
+// the system names it: for a file opened through a symbolic link, the file
+// the link points to.
+std::optional<std::wstring> OpenedPath(HANDLE h) {
+  std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+  if (!GetFileInformationByHandleEx(h, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) return std::nullopt;
+  return std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
+}
+
+// True when the open file H is the one that stands at PATH in its folder, and
+// not the file that a symbolic link standing there points to.
+bool StandsAt(HANDLE h, const NativeString& path) {
+  NativeString folderPath = FolderOf(path);
+  if (folderPath.empty()) folderPath = L".";
+  const HANDLE folder = CreateFileW(folderPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  std::optional<std::wstring> expected = OpenedPath(folder);
+  CloseHandle(folder);
+  const std::optional<std::wstring> opened = OpenedPath(h);
+  if (!expected || !opened) return false;
+  if (expected->empty() || !IsSeparator(expected->back())) *expected += L'\\';
+  *expected += path.substr(path.find_last_of(L"\\/:") + 1);
+  return CompareStringOrdinal(expected->data(), static_cast<int>(expected->size()), opened->data(),
+                              static_cast<int>(opened->size()), TRUE) == CSTR_EQUAL;
+}
+
+// True when a pipe or a device stands at PATH.
+bool StandsSpecial(const NativeString& path) {
+  const HANDLE probe = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return false;
+  const bool special = GetFileType(probe) != FILE_TYPE_DISK;
+  CloseHandle(probe);
+  return special;
+}
+
+// What TakeLock does when something that is not a lock file of ours stands at
+// the lock name.
+enum class Replaced { Held, Retry, Refused };
+
+// Puts a new lock file of ours, locked before it bears the name, in the
+// place of what stands at LOCK_PATH (a symbolic link, a FIFO, a file we may
+// not open) by a rename, never following it. A lock file that another Windows
+// program of ours holds is open there, and Wine and Windows refuse to replace
+// an open file: we try again for a moment (a file being removed), then say
+// what to do.
+Replaced ReplaceLockFile(const NativeString& lockPath, const NativeString& staging, bool mayOpen, HANDLE& lock,
+                         std::string& why) {
+  const HANDLE h =
+      CreateNumberedFile(staging, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);  // shared as a lock file
+  DWORD error = GetLastError();
+  if (h != INVALID_HANDLE_VALUE) {
+    OVERLAPPED first{};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first) && RenameHandle(h, lockPath)) {
+      lock = h;
+      return Replaced::Held;
+    }
+    error = GetLastError();
+    DeleteOnClose(h);
+    CloseHandle(h);
+  }
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return Replaced::Retry;
+  why = "the lock file " + Narrow(lockPath) + " cannot be used" +
+        (mayOpen ? ": something other than a lock file stands there; remove it"
+                 : " (left by another user, or read-only): remove it or ask its owner") +
+        " (" + ErrorText(error) + ")";
+  return Replaced::Refused;
+}
+
 }  // namespace
 
 namespace internal {
@@ -280,57 +397,94 @@ namespace internal {
 // passes on to the Linux lock of the same byte: the Linux and the Windows
 // programs exclude each other. A lock counts only while the locked file
 // still bears the lock file's name (the previous holder marks it and moves
-// it away, or removes it: see LockFileState).
-HANDLE TakeLock(const NativeString& target, std::string& why) {
+// it away, or removes it: see LockFileState). The lock file is created new
+// (never through a link); an existing one is used only when the file opened
+// stands at the lock name itself, and a lock file of that name in another
+// letter case is found by the system. Whatever else stands there is replaced
+// (ReplaceLockFile).
+TakenLock TakeLock(const NativeString& target, std::string& why) {
   const NativeString lockPath = LockPath(target);
+  const NativeString staging = StagingPath(target);
   const ULONGLONG start = GetTickCount64();
+  int vanished = 0;  // times the name was there to create but not to open
   for (;;) {
-    const HANDLE h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      const DWORD attributes = GetFileAttributesW(lockPath.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        why = "a folder stands at the lock file's name " + Narrow(lockPath);
-        return INVALID_HANDLE_VALUE;
+    HANDLE h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool fresh = h != INVALID_HANDLE_VALUE;
+    if (!fresh) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        // Opened through whatever stands there: a link leads elsewhere, a FIFO is no file.
+        if (h != INVALID_HANDLE_VALUE && (GetFileType(h) != FILE_TYPE_DISK || !StandsAt(h, lockPath))) {
+          CloseHandle(h);
+          h = INVALID_HANDLE_VALUE;
+        }
       }
-      if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-          (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        SetFileAttributesW(lockPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a leftover of ours
-        continue;
+      if (h == INVALID_HANDLE_VALUE) {
+        const DWORD attributes = GetFileAttributesW(lockPath.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+          why = "a folder stands at the lock file's name " + Narrow(lockPath);
+          return {};
+        }
+        // There to create, not there to open: removed meanwhile by its
+        // holder, or a symbolic link that leads nowhere.
+        if (error == ERROR_FILE_NOT_FOUND && ++vanished < 3) continue;
+        const bool mayOpen = error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION;
+        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && mayOpen) {
+          why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
+          return {};
+        }
+        switch (ReplaceLockFile(lockPath, staging, mayOpen, h, why)) {
+          case Replaced::Held:
+            return {h, true};
+          case Replaced::Retry:
+            if (GetTickCount64() - start < 1000) {
+              Sleep(2);
+              continue;
+            }
+            why = StandsSpecial(lockPath)
+                      ? "something other than a lock file stands at the lock file's name " + Narrow(lockPath) +
+                            ": remove it"
+                      : "the lock file " + Narrow(lockPath) +
+                            " cannot be used (left by another user, or read-only): remove it or ask its owner";
+            return {};
+          case Replaced::Refused:
+            return {};
+        }
       }
-      // A lock file that its last holder removes cannot be opened until the
-      // handles on it are closed. With no file at the name, access is denied
-      // by the folder itself (a protected folder): that is said at once, not
-      // after the wait (a moment only, for a removal seen half-way).
-      const ULONGLONG waited = GetTickCount64() - start;
-      const bool nothingThere = attributes == INVALID_FILE_ATTRIBUTES;
-      if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
-          waited < (nothingThere ? 500u : 60000u)) {
-        Sleep(2);
-        continue;
-      }
-      why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
-      return INVALID_HANDLE_VALUE;
     }
     OVERLAPPED first{};
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first)) {
       why = "cannot lock " + Narrow(lockPath) + ": " + ErrorText(GetLastError());
       CloseHandle(h);
-      return INVALID_HANDLE_VALUE;
+      return {};
     }
     switch (LockFileState(h, lockPath)) {
       case LockFile::Current:
-        return h;
+        if (!fresh) {
+          // A read-only leftover (which only an administrator could open) could
+          // not be removed at the end: the attribute goes now.
+          FILE_BASIC_INFO basic{};
+          if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+              (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            basic.FileAttributes = (basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL;
+            SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+          }
+        }
+        return {h, !fresh};
       case LockFile::Gone:
         CloseHandle(h);  // the holder we waited for has removed it: the lock is taken anew
         continue;
       case LockFile::Foreign:
-        // Not a lock file of ours (a link to another file?): never renamed nor removed.
+        // A file with someone else's content, or another name of a file elsewhere: never renamed nor removed.
         why = "something other than a lock file stands at the lock file's name " + Narrow(lockPath);
         CloseHandle(h);
-        return INVALID_HANDLE_VALUE;
+        return {};
     }
   }
 }
@@ -355,7 +509,24 @@ void ReleaseLock(const NativeString& target, HANDLE lock) {
   CloseHandle(lock);
 }
 
-bool MakeStagingFile(const NativeString& staging, bool create, HANDLE& file, std::string& why) {
+bool MakeStagingFile(const NativeString& staging, bool leftovers, bool create, HANDLE& file, std::string& why) {
+  if (leftovers) {
+    // Numbered files that earlier writes left (killed before they renamed
+    // them): collected first, as removing them makes numbered files too.
+    std::vector<NativeString> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((staging + L".*").c_str(), &found);
+    const std::wstring stagingName = staging.substr(staging.find_last_of(L"\\/:") + 1);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (IsNumberedTemporary(found.cFileName, stagingName)) {
+          names.push_back(staging.substr(0, staging.size() - stagingName.size()) + found.cFileName);
+        }
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    for (const NativeString& name : names) RemoveByReplacing(staging, name);
+  }
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     DWORD error = ERROR_FILE_EXISTS;
@@ -382,12 +553,9 @@ bool MakeStagingFile(const NativeString& staging, bool create, HANDLE& file, std
       why = "a folder stands at the staging name " + Narrow(staging);
       return false;
     }
-    NativeString fresh = staging;
-    fresh += L'.' + std::to_wstring(GetCurrentProcessId());
-    const HANDLE h = CreateFileW(fresh.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateNumberedFile(staging, FILE_SHARE_DELETE);
     if (h == INVALID_HANDLE_VALUE) {
-      why = "cannot create the staging file " + Narrow(fresh) + ": " + ErrorText(GetLastError());
+      why = "cannot create the staging file " + Narrow(staging) + ": " + ErrorText(GetLastError());
       return false;
     }
     if (RenameHandle(h, staging)) {
@@ -433,7 +601,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(GetFileAttributesW(target.c_str()))) {
-    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, *held);
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
     return WriteFails("the file is read-only or a folder");
   }
   StagingFile staging(target);

@@ -443,6 +443,182 @@ TEST(ProfileStagingName, WhateverStandsThereIsNeverWrittenThrough) {
   }
 }
 
+// --- Whatever stands at the lock file's name, and what killed writes leave -------
+
+// The user that a row's writer runs as: ourselves, or, when we are root (whom
+// permissions do not stop), an unprivileged user, so that a file of another
+// user or a read-only file is really out of reach.
+constexpr uid_t kOtherUser = 65534;
+
+struct LockNameCase {
+  const char* name;
+  // Makes the thing in DIR; LOCK and STAGING are the hidden names of the file.
+  std::function<void(const fs::path& dir, const fs::path& lock, const fs::path& staging)> make;
+  bool needsRoot;  // the thing belongs to another user: only root can make it
+};
+
+TEST(ProfileLockName, WhateverStandsThereIsReplacedNeverFollowed) {
+  const std::string kBefore = "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"1\"\r\n";
+  const std::vector<LockNameCase> cases = {
+      {"symbolic link to a file elsewhere",
+       [](const fs::path& d, const fs::path& l, const fs::path&) { fs::create_symlink(d / "other/foreign.txt", l); },
+       false},
+      {"dangling symbolic link",
+       [](const fs::path& d, const fs::path& l, const fs::path&) { fs::create_symlink(d / "other/none.txt", l); },
+       false},
+      {"hard link to a file elsewhere",
+       [](const fs::path& d, const fs::path& l, const fs::path&) { fs::create_hard_link(d / "other/foreign.txt", l); },
+       false},
+      {"FIFO", [](const fs::path&, const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0644), 0); },
+       false},
+      {"read-only lock file of the writer's own",
+       [](const fs::path&, const fs::path& l, const fs::path&) {
+         WriteBytes(l, "");
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(l.c_str(), kOtherUser, kOtherUser), 0);
+         }
+         fs::permissions(l, fs::perms::owner_read);
+       },
+       false},
+      {"lock file left by another user (a run as root)",
+       [](const fs::path&, const fs::path& l, const fs::path&) {
+         WriteBytes(l, "");
+         fs::permissions(l, fs::perms::owner_read | fs::perms::owner_write);
+       },
+       true},
+      {"lock file in another letter case",
+       [](const fs::path& d, const fs::path&, const fs::path&) { WriteBytes(d / ".AIRCRAFT.CFG.fleet-lock", ""); },
+       false},
+      {"killed writer: lock file, staging file and numbered files",
+       [](const fs::path&, const fs::path& l, const fs::path& s) {
+         WriteBytes(l, "");
+         WriteBytes(s, "[WEIGHT_AND_BALANCE]\r\nsta");
+         WriteBytes(s.string() + ".4242", "[WEIGHT");  // the numbering of older versions
+         WriteBytes(s.string() + "." + std::to_string(::getpid()) + ".0", "");
+       },
+       false},
+      {"killed writer: staging file in another letter case, numbered link",
+       [](const fs::path& d, const fs::path& l, const fs::path& s) {
+         WriteBytes(l, "");
+         WriteBytes(d / ".AIRCRAFT.CFG.fleet-new", "[W");
+         fs::create_symlink(d / "other/foreign.txt", s.string() + ".77.3");
+       },
+       false},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const LockNameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && !root) {
+      std::printf("skipped \"%s\": only root can make a file of another user\n", c.name);
+      continue;
+    }
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);  // the other user may write in the folder
+    const fs::path file = dir.path() / "aircraft.cfg";
+    WriteBytes(file, kBefore);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_all |
+                              fs::perms::others_read | fs::perms::others_write);
+    fs::create_directory(dir.path() / "other");
+    WriteBytes(dir.path() / "other/foreign.txt", "someone else's file");
+    c.make(dir.path(), dir.path() / ".aircraft.cfg.fleet-lock", dir.path() / ".aircraft.cfg.fleet-new");
+    // In a child with an alarm (a write that waits on a FIFO or for ever
+    // ends it), as another user when we are root.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(20);
+      if (root && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) _exit(3);
+      const bool ok = common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "\"2\"");
+      if (!ok) std::fprintf(stderr, "%s\n", common::LastWriteFailure().c_str());
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the write hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write failed, 3: no unprivileged user";
+    EXPECT_EQ(ReadBytes(file), "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"2\"\r\n");
+    // The other file keeps its bytes and its place; nothing was made there
+    // (a dangling link's target included), and nothing is left beside the file.
+    EXPECT_EQ(ReadBytes(dir.path() / "other/foreign.txt"), "someone else's file");
+    EXPECT_EQ(Listing(dir.path() / "other"), std::set<std::string>{"foreign.txt"});
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"aircraft.cfg", "other"}));
+  }
+}
+
+TEST(ProfileLockName, ALockFileThatCannotBeReplacedIsNamedWithWhatToDo) {
+  // Another user's lock file in a folder the writer may not change.
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path file = dir.path() / "Prefs.cfg";
+  WriteBytes(file, "[Common]\r\nUnitSystem=0\r\n");
+  fs::permissions(file, fs::perms::all);
+  WriteBytes(dir.path() / ".Prefs.cfg.fleet-lock", "");
+  fs::permissions(dir.path() / ".Prefs.cfg.fleet-lock", fs::perms::owner_read | fs::perms::owner_write);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) _exit(3);
+    if (common::WriteProfileString(file.string(), "Common", "UnitSystem", "1")) _exit(1);
+    const std::string why = common::LastWriteFailure();
+    _exit(why.find(".Prefs.cfg.fleet-lock") != std::string::npos && why.find("remove it") != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the write hung";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went ahead, 2: the message names no lock file or remedy";
+  EXPECT_EQ(ReadBytes(file), "[Common]\r\nUnitSystem=0\r\n");
+}
+
+TEST(ProfileLockName, AHeldLockFileOfAnotherUserStillExcludes) {
+  // Root holds the lock of the file (its lock file is root's alone) and adds
+  // one to a counter it read before another user's writer started: that
+  // writer, which cannot open the lock file, must wait for the write and add
+  // its one after it.
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string file = dir.File("Prefs.cfg");
+  WriteBytes(file, "[Common]\r\nCounter=0\r\n");
+  fs::permissions(file, fs::perms::all);
+  const fs::path lock = dir.path() / ".Prefs.cfg.fleet-lock";
+  // The other writer is started first (a child made while we hold the lock
+  // would share it) and waits for our word.
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    char word = 0;
+    if (::read(go[0], &word, 1) != 1 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) _exit(3);
+    const common::FileWriteLock other(file);
+    const int seen = common::GetProfileInt(file, "Common", "Counter", 0);
+    _exit(common::WriteProfileString(file, "Common", "Counter", std::to_string(seen + 1)) ? 0 : 1);
+  }
+  {
+    const common::FileWriteLock held(file);
+    ASSERT_TRUE(held.Held());
+    const int value = common::GetProfileInt(file, "Common", "Counter", 0);
+    struct stat mine {};
+    ASSERT_EQ(::lstat(lock.c_str(), &mine), 0);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    // Our write waits until the other writer has put its own lock file at
+    // the name: a writer that then went ahead would read the counter before
+    // our write and lose our increment.
+    for (struct stat now {}; ::lstat(lock.c_str(), &now) == 0 && now.st_ino == mine.st_ino;) ::usleep(1000);
+    ASSERT_TRUE(common::WriteProfileString(file, "Common", "Counter", std::to_string(value + 1)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the other writer hung";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other write failed, 3: no unprivileged user";
+  EXPECT_EQ(common::GetProfileInt(file, "Common", "Counter", 0), 2) << "an increment was lost";
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+}
+
 // --- A file that cannot be read is not replaced ---------------------------------
 
 TEST(ProfileUnreadableFile, AWriteFailsAndLeavesTheFileWhenTheReadFails) {

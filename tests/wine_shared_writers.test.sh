@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The Linux fleetcli and the Windows fleetcli.exe under Wine on one machine:
-#  1. both writing one aircraft.cfg at the same time, with every CPU kept busy:
-#     their locks exclude each other, so no update is lost, no read sees a torn
-#     or emptied file, no command fails, and nothing is left beside the file;
-#  2. whatever stands at the staging name before a write of the Windows
-#     program (links, a folder, a FIFO, leftovers) is never written through:
-#     replaced, or the write fails with a message and the file unchanged;
+#  1. both writing one aircraft.cfg at the same time, with every CPU kept busy,
+#     each naming it in another letter case than the folder holds it (both
+#     ways round): their locks exclude each other, so no update is lost, no
+#     read sees a torn or emptied file, no command fails, and nothing is left
+#     beside the file;
+#  2. whatever stands at the staging name or the lock file's name before a
+#     write of the Windows program (links, a folder, a FIFO, what a killed
+#     writer leaves) is never written through nor followed: replaced, or the
+#     write fails with a message and the file unchanged;
 #  3. an install log that is a FIFO is not written and not waited on: the run
 #     of the Windows program goes on and says so in its first and last lines.
 set -u
@@ -33,89 +36,101 @@ wine "$exe" --version >/dev/null 2>&1  # starts the Wine server once
 
 # --- 1. Linux and Wine writers at once, under load ------------------------------
 
-race="$work/race"
-mkdir "$race"
-file="$race/aircraft.cfg"
-{
-  printf '[WEIGHT_AND_BALANCE]\r\nempty_weight=93000\r\n'
-  for i in $(seq 1 700); do printf 'pad.%d=0123456789012345678901234567\r\n' "$i"; done
-} >"$file"
-base_size=$(stat -c %s "$file")
-winfile=$(winpath "$file")
-
 linux_rounds=150 # per Linux writer
 wine_rounds=125  # per Wine writer
-linux_writer() {
-  local i
-  for i in $(seq 1 "$linux_rounds"); do
-    "$FLEETCLI" ini set "$file" WEIGHT_AND_BALANCE "Linux$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
-      echo "linux writer $1: round $i failed" >>"$race.err$1"
-  done
-}
-wine_writer() {
-  local i
-  for i in $(seq 1 "$wine_rounds"); do
-    wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
-      echo "wine writer $1: round $i failed" >>"$race.err$1"
-  done
-}
-# A reader meanwhile: every read must see the whole file (its first key and at
-# least the bytes it started with).
-reader() {
-  local reads=0 torn=0 got
-  while [ ! -e "$race.done" ]; do
-    got=$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE empty_weight 2>/dev/null)
-    reads=$((reads + 1))
-    if [ "$got" != "93000" ] || [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -lt "$base_size" ]; then
-      torn=$((torn + 1))
-    fi
-  done
-  echo "$reads $torn" >"$race.reads"
-}
 
-for _ in $(seq 1 "$(nproc)"); do
-  (while :; do :; done) &
-  load+=($!)
-done
-reader &
-reader_pid=$!
-linux_writer 0 &
-p0=$!
-linux_writer 1 &
-p1=$!
-wine_writer 2 &
-p2=$!
-wine_writer 3 &
-p3=$!
-wait "$p0" "$p1" "$p2" "$p3"
-touch "$race.done"
-wait "$reader_pid"
-for pid in "${load[@]}"; do kill "$pid" 2>/dev/null; done
-load=()
+# Runs the race in a new folder NAME: the file on disk is named ON_DISK; the
+# Linux writers (and the reader) name it LINUX_NAME, the Wine writers
+# WINE_NAME.
+#   race NAME ON_DISK LINUX_NAME WINE_NAME
+race() {
+  local race="$work/$1" on_disk=$2
+  mkdir "$race"
+  local file="$race/$3" winfile
+  winfile=$(winpath "$race/$4")
+  {
+    printf '[WEIGHT_AND_BALANCE]\r\nempty_weight=93000\r\n'
+    for i in $(seq 1 700); do printf 'pad.%d=0123456789012345678901234567\r\n' "$i"; done
+  } >"$race/$on_disk"
+  local base_size
+  base_size=$(stat -c %s "$race/$on_disk")
+  linux_writer() {
+    local i
+    for i in $(seq 1 "$linux_rounds"); do
+      "$FLEETCLI" ini set "$file" WEIGHT_AND_BALANCE "Linux$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
+        echo "linux writer $1: round $i failed" >>"$race.err$1"
+    done
+  }
+  wine_writer() {
+    local i
+    for i in $(seq 1 "$wine_rounds"); do
+      wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
+        echo "wine writer $1: round $i failed" >>"$race.err$1"
+    done
+  }
+  # A reader meanwhile: every read must see the whole file (its first key and
+  # at least the bytes it started with).
+  reader() {
+    local reads=0 torn=0 got
+    while [ ! -e "$race.done" ]; do
+      got=$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE empty_weight 2>/dev/null)
+      reads=$((reads + 1))
+      if [ "$got" != "93000" ] || [ "$(stat -c %s "$race/$on_disk" 2>/dev/null || echo 0)" -lt "$base_size" ]; then
+        torn=$((torn + 1))
+      fi
+    done
+    echo "$reads $torn" >"$race.reads"
+  }
 
-failed=$(cat "$race.err"* 2>/dev/null | grep -c 'failed$')
-[ "$failed" -eq 0 ] || fail "$failed commands failed: $(cat "$race.err"* | head -5)"
-lost=0
-for w in 0 1; do
-  for i in $(seq 1 "$linux_rounds"); do
-    [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Linux$w.$i")" = "$i" ] || lost=$((lost + 1))
+  local p0 p1 p2 p3 reader_pid pid
+  for _ in $(seq 1 "$(nproc)"); do
+    (while :; do :; done) &
+    load+=($!)
   done
-done
-for w in 2 3; do
-  for i in $(seq 1 "$wine_rounds"); do
-    [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Wine$w.$i")" = "$i" ] || lost=$((lost + 1))
+  reader &
+  reader_pid=$!
+  linux_writer 0 &
+  p0=$!
+  linux_writer 1 &
+  p1=$!
+  wine_writer 2 &
+  p2=$!
+  wine_writer 3 &
+  p3=$!
+  wait "$p0" "$p1" "$p2" "$p3"
+  touch "$race.done"
+  wait "$reader_pid"
+  for pid in "${load[@]}"; do kill "$pid" 2>/dev/null; done
+  load=()
+
+  local failed lost=0 w i reads torn left
+  failed=$(cat "$race.err"* 2>/dev/null | grep -c 'failed$')
+  [ "$failed" -eq 0 ] || fail "$1: $failed commands failed: $(cat "$race.err"* | head -5)"
+  for w in 0 1; do
+    for i in $(seq 1 "$linux_rounds"); do
+      [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Linux$w.$i")" = "$i" ] || lost=$((lost + 1))
+    done
   done
-done
-[ "$lost" -eq 0 ] || fail "$lost updates lost"
-for i in 1 350 700; do
-  [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "pad.$i")" = "0123456789012345678901234567" ] || fail "pad.$i lost"
-done
-read -r reads torn <"$race.reads"
-[ "$torn" -eq 0 ] || fail "$torn of $reads reads saw a torn file"
-left=$(ls -A "$race" | grep -v '^aircraft.cfg$')
-[ -z "$left" ] || fail "left beside the file: $left"
-echo "Linux writers: 2 x $linux_rounds rounds, Wine writers: 2 x $wine_rounds rounds, $(nproc) busy loops;" \
-  "$lost updates lost, $failed commands failed, $torn of $reads reads torn"
+  for w in 2 3; do
+    for i in $(seq 1 "$wine_rounds"); do
+      [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "Wine$w.$i")" = "$i" ] || lost=$((lost + 1))
+    done
+  done
+  [ "$lost" -eq 0 ] || fail "$1: $lost updates lost"
+  for i in 1 350 700; do
+    [ "$("$FLEETCLI" ini get "$file" WEIGHT_AND_BALANCE "pad.$i")" = "0123456789012345678901234567" ] ||
+      fail "$1: pad.$i lost"
+  done
+  read -r reads torn <"$race.reads"
+  [ "$torn" -eq 0 ] || fail "$1: $torn of $reads reads saw a torn file"
+  left=$(ls -A "$race" | grep -v -x -F "$on_disk")
+  [ -z "$left" ] || fail "$1: left beside the file: $left"
+  echo "$1 (on disk $on_disk, Linux writers name $3, Wine writers $4):" \
+    "Linux writers: 2 x $linux_rounds rounds, Wine writers: 2 x $wine_rounds rounds, $(nproc) busy loops;" \
+    "$lost updates lost, $failed commands failed, $torn of $reads reads torn"
+}
+race race-lower-case-on-disk aircraft.cfg AIRCRAFT.CFG Aircraft.cfg
+race race-mixed-case-on-disk Aircraft.cfg aircraft.cfg aircraft.cfg
 
 # --- 2. Whatever stands at the staging name (Windows program) -------------------
 
@@ -134,13 +149,30 @@ cases=(
 )
 # --- 2b. Whatever stands at the lock file's name (Windows program) -------------
 # A lock file left by a killed writer (empty, or marked as let go by a holder
-# killed before it moved it away) serves the next write and goes with it;
-# anything else is someone else's and is neither written nor removed.
+# killed before it moved it away, or read-only) serves the next write and goes
+# with it, in whatever letter case it stands; a link, a dangling one or a FIFO
+# is replaced without being followed; a FIFO (which Wine cannot replace), a
+# file with other content or another name of a file elsewhere is someone
+# else's and is neither written nor removed.
 cases+=(
   "empty-lock-leftover|: >LOCK|yes"
   "marked-lock-leftover|printf 'let go by its last holder\r\n' >LOCK|yes"
+  "read-only-lock-leftover|: >LOCK; chmod 444 LOCK|yes"
+  "lock-leftover-in-other-case|: >.AIRCRAFT.CFG.fleet-lock|yes"
+  "lock-name-link-to-file|ln -s DIR/other/foreign.txt LOCK|yes"
+  "lock-name-dangling-link|ln -s DIR/other/none.txt LOCK|yes"
+  "lock-name-fifo|mkfifo LOCK|no"
   "lock-name-file-with-content|printf 'notes' >LOCK|no"
   "lock-name-hard-link|ln other/foreign.txt LOCK|no"
+)
+# --- 2c. What a writer killed at the staging moment leaves ----------------------
+# Its lock file, and its staging file or a numbered file it made to replace
+# what stood there (older versions numbered it by the process alone).
+cases+=(
+  "killed-with-staging-file|: >LOCK; printf '[WEIGHT_AND_BALANCE]\r\nsta' >STAGING|yes"
+  "killed-with-numbered-files|: >LOCK; printf '[W' >STAGING.4242; : >STAGING.4242.0; : >STAGING.4243.7|yes"
+  "killed-with-numbered-link|: >LOCK; ln -s DIR/other/foreign.txt STAGING.77.3|yes"
+  "killed-with-staging-in-other-case|: >LOCK; printf '[W' >.AIRCRAFT.CFG.fleet-new|yes"
 )
 before="$work/before.cfg"
 printf '[WEIGHT_AND_BALANCE]\r\nstation_load.2="1"\r\n' >"$before"
@@ -151,13 +183,14 @@ for c in "${cases[@]}"; do
   cp "$before" "$dir/aircraft.cfg"
   printf "someone else's file" >"$dir/other/foreign.txt"
   (cd "$dir" && eval "$(echo "$make" | sed "s|DIR|$dir|g; s|STAGING|.aircraft.cfg.fleet-new|g; s|LOCK|.aircraft.cfg.fleet-lock|g")") 2>/dev/null
-  # What a refusal names; a refused lock file (never a FIFO) keeps its bytes.
+  # What a refusal names; a refused lock file keeps its bytes (a FIFO is never read).
   case "$make" in
     *STAGING*) refusal="staging name" thing="" ;;
+    *mkfifo*) refusal="something other than a lock file" thing="" ;;
     *) refusal="something other than a lock file" thing="$dir/.aircraft.cfg.fleet-lock" ;;
   esac
   thing_before=""
-  [ -z "$thing" ] || thing_before=$(cat "$thing")
+  [ -z "$thing" ] || thing_before=$(cat "$thing" 2>/dev/null)
   msg=$(timeout 90 wine "$exe" ini set "$(winpath "$dir/aircraft.cfg")" WEIGHT_AND_BALANCE 'station_load.2="2"' 2>&1)
   status=$?
   [ "$status" -ne 124 ] || fail "$name: the write hung"
