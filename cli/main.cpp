@@ -126,9 +126,10 @@ int Run(int argc, const char* const* argv) {
 // C run-time each byte would pass the code page on its own (under Wine with
 // the CRT's locale), and every letter beyond ASCII would come out garbled.
 // Bytes that are not UTF-8 (a Windows-1252 value read from an aircraft.cfg)
-// are shown as that code page's letters. Text is handed over at a flush
-// (std::endl, std::cerr after each output) or every 64 KiB, as stdout does;
-// a character cut at the end waits for its remaining bytes.
+// are shown as that code page's letters. Text is handed over whole at a
+// flush (std::endl, std::cerr after each output, the program's end), and in
+// between every 64 KiB, as stdout does; there a character cut at the end of
+// the 64 KiB waits for its remaining bytes.
 class ConsoleText final : public std::streambuf {
  public:
   explicit ConsoleText(HANDLE console) : console_(console) {}
@@ -137,39 +138,42 @@ class ConsoleText final : public std::streambuf {
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     pending_ += traits_type::to_char_type(c);
-    if (pending_.size() >= kChunk) Write();
+    if (pending_.size() >= kChunk) Write(false);
     return c;
   }
   std::streamsize xsputn(const char* text, std::streamsize n) override {
     pending_.append(text, static_cast<std::size_t>(n));
-    if (pending_.size() >= kChunk) Write();
+    if (pending_.size() >= kChunk) Write(false);
     return n;
   }
-  int sync() override { return Write() ? 0 : -1; }
+  int sync() override { return Write(true) ? 0 : -1; }
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
 
-  // Writes what is pending but a UTF-8 sequence cut at its end.
-  bool Write() {
+  // Writes what is pending; unless WHOLE, all but a UTF-8 sequence cut at its end.
+  bool Write(bool whole) {
     std::size_t end = pending_.size();
     std::size_t continuation = 0;
-    while (continuation < 3 && continuation < end &&
+    while (!whole && continuation < 3 && continuation < end &&
            (static_cast<unsigned char>(pending_[end - 1 - continuation]) & 0xC0) == 0x80)
       ++continuation;
-    if (continuation < end) {
+    if (!whole && continuation < end) {
       const auto lead = static_cast<unsigned char>(pending_[end - 1 - continuation]);
       const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
       if (length > continuation + 1) end -= continuation + 1;
     }
     const std::wstring wide = common::Widen(common::AsUtf8(std::string_view(pending_).substr(0, end)));
     pending_.erase(0, end);
-    // In pieces: older consoles refuse a single large write.
+    // In pieces (older consoles refuse a single large write), never between
+    // the two halves of a surrogate pair.
     constexpr std::size_t kPiece = 8192;
-    for (std::size_t at = 0; at < wide.size(); at += kPiece) {
-      const DWORD n = static_cast<DWORD>(std::min(kPiece, wide.size() - at));
+    for (std::size_t at = 0; at < wide.size();) {
+      std::size_t n = std::min(kPiece, wide.size() - at);
+      if (n > 1 && n < wide.size() - at && IS_HIGH_SURROGATE(wide[at + n - 1])) --n;
       DWORD written = 0;
-      if (!WriteConsoleW(console_, wide.data() + at, n, &written, nullptr)) return false;
+      if (!WriteConsoleW(console_, wide.data() + at, static_cast<DWORD>(n), &written, nullptr)) return false;
+      at += n;
     }
     return true;
   }
