@@ -10,7 +10,6 @@
 
 #include "common/files.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -123,8 +122,9 @@ void RegisterGauges(CLI::App& app) {
   cmd->callback([opts, cmd] {
     if (!cmd->get_subcommands().empty()) return;
     if (cmd->count("--root") == 0) throw CLI::RequiredError("--root");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::path(opts->root), ec)) {
+    // Through the path functions of every other file access: a path held as
+    // UTF-8 text never goes through the ANSI code page of Windows.
+    if (!common::IsFolder(common::NativePath(opts->root))) {
       fleetcli::Fail("not a folder: " + opts->root);
       return;
     }

@@ -3,11 +3,11 @@
 // window, one step after the other without waiting; its lines on standard
 // output and in the same install log; error reports printed, never asked.
 #include "cli/command.h"
+#include "common/files.h"
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/upgrade.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -65,8 +65,9 @@ void RegisterGaugesUpgrade(CLI::App& app) {
       "no gauge was found (nothing upgraded), 1 when the root is not a folder, 2 for bad arguments.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::path(opts->root), ec)) {
+    // Through the path functions of every other file access: a path held as
+    // UTF-8 text never goes through the ANSI code page of Windows.
+    if (!common::IsFolder(common::NativePath(opts->root))) {
       fleetcli::Fail("not a folder: " + opts->root);
       return;
     }
