@@ -127,8 +127,10 @@ WriteFailureCause LastWriteFailureCause();
 // empty for Unknown.
 std::string_view WriteFailureSentence(WriteFailureCause cause);
 
-// The cause that the C library's error number ERROR (errno) stands for.
-WriteFailureCause WriteFailureCauseOfErrno(int error);
+// The cause of a failed write to the file at PATH (written the simulator's
+// way) that the C library reported as ERROR (errno): as for our own writes,
+// an error that names no cause is NoSpace when PATH's disk has no room left.
+WriteFailureCause WriteFailureCauseOfErrno(int error, std::string_view path);
 
 // Holds the write lock of the file at PATH (the one EditFileAtomically takes)
 // across a whole read-modify-write that reads through the usual functions

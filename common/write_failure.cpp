@@ -27,7 +27,9 @@ std::string_view WriteFailureSentence(WriteFailureCause cause) {
   return {};
 }
 
-WriteFailureCause WriteFailureCauseOfErrno(int error) {
+namespace {
+
+WriteFailureCause CauseOfErrno(int error) {
   switch (error) {
     case ENOSPC:
 #ifdef EDQUOT
@@ -45,8 +47,6 @@ WriteFailureCause WriteFailureCauseOfErrno(int error) {
     default: return WriteFailureCause::Unknown;
   }
 }
-
-namespace {
 
 // Less room than this on a disk counts as none: a write of ours goes in
 // blocks of up to 64 KiB, so a disk that stopped one has less left.
@@ -76,7 +76,7 @@ bool NoRoomOnDiskOf(const NativeString& target) {
 
 #else
 
-WriteFailureCause CauseOfSystemError(unsigned long error) { return WriteFailureCauseOfErrno(static_cast<int>(error)); }
+WriteFailureCause CauseOfSystemError(unsigned long error) { return CauseOfErrno(static_cast<int>(error)); }
 
 bool NoRoomOnDiskOf(const NativeString& target) {
   const NativeString folder = FolderOf(target);
@@ -120,5 +120,11 @@ WriteFailureCause WriteFailureCauseOf(unsigned long error, const NativeString& t
 }
 
 }  // namespace internal
+
+WriteFailureCause WriteFailureCauseOfErrno(int error, std::string_view path) {
+  const WriteFailureCause cause = CauseOfErrno(error);
+  if (cause == WriteFailureCause::Unknown && NoRoomOnDiskOf(NativePath(path))) return WriteFailureCause::NoSpace;
+  return cause;
+}
 
 }  // namespace common
