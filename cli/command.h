@@ -12,6 +12,8 @@
 // failures, and set the process exit code with SetExitCode.
 #pragma once
 
+#include "common/files.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -53,6 +55,10 @@ void SetExitCode(int code);
 
 // Prints "fleetcli: MESSAGE" on stderr and sets exit code CODE (1 unless given).
 void Fail(const std::string& message, int code = 1);
+
+// What ends the message of a failed write: ". " and the sentence that names
+// CAUSE (common::WriteFailureSentence), or nothing when the cause is unknown.
+std::string CauseSentence(common::WriteFailureCause cause);
 
 // Adds the required option --root, the simulator's folder (SimRoot), to CMD.
 // ROOT receives it without trailing separators, as SimRoot is written (a

@@ -10,6 +10,12 @@
 #include <algorithm>
 #include <iostream>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Exit status when the run completed but an entry failed; an unusable root
@@ -29,11 +35,34 @@ std::string ForTerminal(std::string_view text) {
   return line;
 }
 
+// True when standard output and standard error go to one place (one
+// terminal, one file), where a line written to both would show twice.
+bool OutputsShareOnePlace() {
+#ifdef _WIN32
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (out == err) return true;
+  const DWORD type = GetFileType(out);
+  if (type != GetFileType(err)) return false;
+  if (type == FILE_TYPE_CHAR) return true;  // the console, or the terminal Wine was started from
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  return type == FILE_TYPE_DISK && GetFileInformationByHandle(out, &a) && GetFileInformationByHandle(err, &b) &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+#else
+  struct stat out {};
+  struct stat err {};
+  return ::fstat(1, &out) == 0 && ::fstat(2, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+#endif
+}
+
 // The installer window's part, on the console: each line as it comes, and each
 // error report where it happens, in the log's form ("ERROR: " and the text),
 // so that standard output holds what the install log holds, except the
 // window's closing hint (there is no "End" button here) and with the paths
-// written as the terminal's system writes them.
+// written as the terminal's system writes them. Each error report goes to
+// standard error as well ("fleetcli: " and the text on one line), unless
+// both outputs show in one place.
 class ConsoleWindow final : public gaugepatcher::InstallerWindow, public gaugepatcher::RunHooks {
  public:
   void ShowLine(std::string_view text) override {
@@ -42,9 +71,20 @@ class ConsoleWindow final : public gaugepatcher::InstallerWindow, public gaugepa
   }
   void ShowError(std::string_view text, std::string_view) override {
     std::cout << "ERROR: " << ForTerminal(text) << std::endl;
+    Warn(text);
+  }
+  // TEXT on standard error as one line, unless standard output shows it already.
+  void Warn(std::string_view text) const {
+    if (sharedOutputs_) return;
+    std::string line = ForTerminal(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << "fleetcli: " << line << std::endl;
   }
   void InformationSound() override {}
   void RunComplete() override {}
+
+ private:
+  bool sharedOutputs_ = OutputsShareOnePlace();
 };
 
 struct UpgradeOptions {
@@ -59,10 +99,12 @@ void RegisterGaugesUpgrade(CLI::App& app) {
       "The installer's run without its window: backups, patching program, verification, roll-back and the\n"
       "aircraft.cfg keys, one step after the other without waiting. Prints the progress lines and the error\n"
       "reports (\"ERROR: \" and the text) as it writes them to VantorUpgrade\\Install_v2_Vol1.log, without\n"
-      "the window's closing hint and with paths in this system's form; never asks. Outside Windows a Windows\n"
-      "patching program runs through Wine, in the Wine prefix that holds the simulator folder (else\n"
-      "WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry failed, 4 when\n"
-      "no gauge was found (nothing upgraded), 1 when the root is not a folder, 2 for bad arguments.");
+      "the window's closing hint and with paths in this system's form; never asks. The error reports, and a\n"
+      "log that could not be written, also go to standard error (unless it shows in the same place). Outside\n"
+      "Windows a Windows patching program runs through Wine, in the Wine prefix that holds the simulator\n"
+      "folder (else WINEPREFIX, else ~/.wine). Exit status: 0 when every entry succeeded, 3 when an entry\n"
+      "failed, 4 when no gauge was found (nothing upgraded), 1 when the root is not a folder, 2 for bad\n"
+      "arguments.");
   cmd->add_option("--root", opts->root, "Simulator root folder (SimRoot)")->required();
   cmd->callback([opts] {
     // Through the path functions of every other file access: a path held as
@@ -79,6 +121,7 @@ void RegisterGaugesUpgrade(CLI::App& app) {
     gaugepatcher::UpgradeRun run(opts->root, channels, console, files, runner);
     while (!run.Complete()) run.Tick();
     log.Close();
+    if (!log.Problem().empty()) console.Warn(log.Problem());
     if (!run.AllSucceeded()) {
       fleetcli::SetExitCode(kEntriesFailed);
     } else if (run.NothingFound()) {

@@ -76,7 +76,7 @@ void RegisterIni(CLI::App& app) {
       fleetcli::Fail(
           "could not write " + opts->file +
           (why.empty() ? " (missing folder, read-only file, or a name or value with a line break)" : ": " + why) +
-          "; the file is unchanged");
+          "; the file is unchanged" + fleetcli::CauseSentence(common::LastWriteFailureCause()));
     }
   });
 }

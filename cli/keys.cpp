@@ -257,7 +257,8 @@ void Set(const Options& options) {
   table[*slot].key = *code;
   if (!keys::SaveKeyAssignments(path, table)) {
     return fleetcli::Fail("could not write " + DisplayPath(path) +
-                          " (the folder must exist and the file be writable); nothing was changed");
+                          " (the folder must exist and the file be writable); nothing was changed" +
+                          fleetcli::CauseSentence(common::LastWriteFailureCause()));
   }
   std::cout << "saved " << DisplayPath(path) << '\n';
   std::cout << "  " << SlotLabel(table, *slot) << ": " << before << " -> "

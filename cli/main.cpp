@@ -55,6 +55,11 @@ void Fail(const std::string& message, int code) {
   SetExitCode(code);
 }
 
+std::string CauseSentence(common::WriteFailureCause cause) {
+  const std::string_view sentence = common::WriteFailureSentence(cause);
+  return sentence.empty() ? std::string() : ". " + std::string(sentence);
+}
+
 CLI::Option* AddRootOption(CLI::App* cmd, std::string& root) {
   const CLI::Validator withoutTrailingSeparators(
       [](std::string& text) {

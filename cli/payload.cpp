@@ -238,7 +238,7 @@ void Set(const PayloadOptions& o) {
         message += (i ? ", " : "") + DisplayPath(saved.written[i]);
       message += ")";
     }
-    fleetcli::Fail("payload not saved: " + message, kWriteFailed);
+    fleetcli::Fail("payload not saved: " + message + fleetcli::CauseSentence(saved.failureCause), kWriteFailed);
     return;
   }
 

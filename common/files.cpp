@@ -26,19 +26,24 @@ namespace internal {
 
 namespace {
 
-// Why the last write of this thread failed.
+// Why the last write of this thread failed, and what was in its way.
 thread_local std::string g_lastWriteFailure;
+thread_local WriteFailureCause g_lastWriteFailureCause = WriteFailureCause::Unknown;
 
 constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
-bool WriteFails(std::string why) {
+bool WriteFails(std::string why, WriteFailureCause cause) {
   g_lastWriteFailure = std::move(why);
+  g_lastWriteFailureCause = cause;
   return false;
 }
 
-void ClearWriteFailure() { g_lastWriteFailure.clear(); }
+void ClearWriteFailure() {
+  g_lastWriteFailure.clear();
+  g_lastWriteFailureCause = WriteFailureCause::Unknown;
+}
 
 std::map<NativeString, TakenLock>& HeldLocks() {
   static std::map<NativeString, TakenLock> held;
@@ -118,13 +123,16 @@ NativeString LockPath(const NativeString& target) { return HiddenSibling(target,
 
 std::string LastWriteFailure() { return g_lastWriteFailure; }
 
+WriteFailureCause LastWriteFailureCause() { return g_lastWriteFailureCause; }
+
 StagingFile::StagingFile(const NativeString& target, bool create)
     : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {
   const std::optional<TakenLock> held = BorrowHeldLock(target);
   const TakenLock lock = held ? *held : TakeLock(target, failure_);
   lock_ = lock.handle;
-  if (lock_ == kNoHandle) return;
-  ok_ = MakeStagingFile(path_, lock.leftovers, create, file_, failure_);
+  if (lock_ != kNoHandle) ok_ = MakeStagingFile(path_, lock.leftovers, create, file_, failure_);
+  // Asked at once, while the system's error is still that of the failed call.
+  if (!ok_) cause_ = WriteFailureCauseOf(LastSystemError(), target);
 }
 
 StagingFile::~StagingFile() {

@@ -121,6 +121,30 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit);
 // write that succeeded.
 std::string LastWriteFailure();
 
+// What the system said was in the way of a failed write, as far as it said.
+enum class WriteFailureCause {
+  Unknown,       // no cause that the user could act on was reported
+  NoSpace,       // the disk (or the user's quota on it) is full
+  ReadOnly,      // the file is read-only, or the disk or file system is
+  InUse,         // another program holds the file open or locked
+  AccessDenied,  // the user may not write the file or its folder
+};
+
+// The cause of the last failed write of this thread (see LastWriteFailure);
+// Unknown after a write that succeeded. A write that the disk took only in
+// part is NoSpace even where the system gave no error code for it.
+WriteFailureCause LastWriteFailureCause();
+
+// The sentence that tells the user CAUSE ("There is no space left on the
+// disk."), to be added to a message that says which file was not written;
+// empty for Unknown.
+std::string_view WriteFailureSentence(WriteFailureCause cause);
+
+// The cause of a failed write to the file at PATH (written the simulator's
+// way) that the C library reported as ERROR (errno): as for our own writes,
+// an error that names no cause is NoSpace when PATH's disk has no room left.
+WriteFailureCause WriteFailureCauseOfErrno(int error, std::string_view path);
+
 // Holds the write lock of the file at PATH (the one EditFileAtomically takes)
 // across a whole read-modify-write that reads through the usual functions
 // and then writes the file once: our other writers of that file wait until
@@ -175,9 +199,11 @@ class StagingFile {
   StagingFile(const StagingFile&) = delete;
   StagingFile& operator=(const StagingFile&) = delete;
 
-  // False when the lock or the staging file could not be had; Failure() says why.
+  // False when the lock or the staging file could not be had; Failure() says
+  // why, and Cause() what the system said was in the way.
   bool Ok() const { return ok_; }
   const std::string& Failure() const { return failure_; }
+  WriteFailureCause Cause() const { return cause_; }
   FileHandle Handle() const { return file_; }
   const NativeString& Path() const { return path_; }
   // Tells that the staging file now bears its final name (renamed through the
@@ -191,6 +217,7 @@ class StagingFile {
   FileHandle file_;
   bool ok_ = false;
   std::string failure_;
+  WriteFailureCause cause_ = WriteFailureCause::Unknown;
 };
 
 #ifndef _WIN32

@@ -25,9 +25,24 @@ inline constexpr std::string_view kSeparators = "/";
 // read, or is not a regular file (never waits on a FIFO or device).
 std::optional<std::string> ReadNative(const NativeString& native);
 
-// Records WHY as the reason of the failing write (see LastWriteFailure);
-// returns false.
-bool WriteFails(std::string why);
+// Records WHY as the reason of the failing write, and CAUSE as what was in
+// its way (see LastWriteFailure, LastWriteFailureCause); returns false.
+bool WriteFails(std::string why, WriteFailureCause cause = WriteFailureCause::Unknown);
+
+// The cause of a write to TARGET that failed with the system's error code
+// ERROR (errno; on Windows GetLastError()). An error that names no cause is
+// taken for NoSpace when TARGET's disk has no room left: a write that the
+// disk took only in part can end with no error code at all.
+WriteFailureCause WriteFailureCauseOf(unsigned long error, const NativeString& target);
+
+// The cause of a write refused before it began because TARGET may not be
+// replaced: ReadOnly for a regular file (the refusal's only reason for one),
+// Unknown for a folder or a special file.
+WriteFailureCause RefusedWriteCause(const NativeString& target);
+
+// The system's error code of the call that just failed (errno; on Windows
+// GetLastError()).
+unsigned long LastSystemError();
 // Forgets the reason of an earlier failure, as a write starts.
 void ClearWriteFailure();
 

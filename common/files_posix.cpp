@@ -568,10 +568,10 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) {  // refused before any staging file is made
     if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
-    return WriteFails("the file is read-only or not a regular file");
+    return WriteFails("the file is read-only or not a regular file", RefusedWriteCause(target));
   }
   StagingFile staging(target);
-  if (!staging.Ok()) return WriteFails(staging.Failure());
+  if (!staging.Ok()) return WriteFails(staging.Failure(), staging.Cause());
 
   // Under the lock: the file as the previous writer left it, read straight
   // into a buffer that the edit reads from (the unchanged parts of the file
@@ -581,7 +581,7 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   std::optional<FileBytes> current;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (!Writable(st)) return WriteFails("the file is read-only or not a regular file");
+    if (!Writable(st)) return WriteFails("the file is read-only or not a regular file", RefusedWriteCause(target));
     std::string why;
     current = ReadWholeForEdit(target, st, why);
     if (!current) return WriteFails(why);
@@ -591,11 +591,16 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   }
   StagingSink sink(staging.Handle());
   if (!edit(current ? std::optional<std::string_view>(current->View()) : std::nullopt, sink)) return false;
+  // A full disk can show itself at the write, or only at the fsync.
   if (!sink.Finish() || ::fchmod(staging.Handle(), mode) != 0 || ::fsync(staging.Handle()) != 0) {
-    return WriteFails(std::string("the new content could not be written: ") + std::strerror(errno));
+    const int error = errno;
+    return WriteFails(std::string("the new content could not be written: ") + std::strerror(error),
+                      WriteFailureCauseOf(error, target));
   }
   if (::rename(staging.Path().c_str(), target.c_str()) != 0) {
-    return WriteFails(std::string("the new file could not take its place: ") + std::strerror(errno));
+    const int error = errno;
+    return WriteFails(std::string("the new file could not take its place: ") + std::strerror(error),
+                      WriteFailureCauseOf(error, target));
   }
   staging.Placed();
   SyncFolder(FolderOf(target));  // makes the rename itself durable

@@ -87,7 +87,15 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written != chunk) return false;
+    const bool ok = WriteFile(file, bytes.data(), chunk, &written, nullptr);
+    if (ok && written == chunk) {
+      bytes.remove_prefix(written);
+      continue;
+    }
+    // A disk file takes fewer bytes than given only when it has no room for
+    // more, and the call need not say so (Wine fails with no error code).
+    if (ok || GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_DISK_FULL);
+    return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -260,13 +268,29 @@ bool RenameStaging(HANDLE h, const NativeString& staging, const NativeString& ta
 
 // What a Windows holder writes into the lock file before it lets it go.
 constexpr std::string_view kReleasedMark = "let go by its last holder\r\n";
+// The time of last write that marks an empty lock file as let go where the
+// disk had no room for the mark's bytes: one second after 1970 began, which
+// no lock file in use bears (a lock file written at that time by someone
+// else only costs a look at its name).
+constexpr ULONGLONG kReleasedTicks = 116444736000000000ull + 10000000ull;  // 100 ns ticks since 1601
+constexpr FILETIME kReleasedTime{.dwLowDateTime = static_cast<DWORD>(kReleasedTicks),
+                                 .dwHighDateTime = static_cast<DWORD>(kReleasedTicks >> 32)};
+
+// True when the empty lock file H bears kReleasedTime.
+bool MarkedByTime(HANDLE h) {
+  FILE_BASIC_INFO info{};
+  return GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info) &&
+         info.LastWriteTime.LowPart == kReleasedTime.dwLowDateTime &&
+         static_cast<DWORD>(info.LastWriteTime.HighPart) == kReleasedTime.dwHighDateTime;
+}
 
 enum class LockFile { Current, Gone, Foreign };
 
 // Whether the lock file H, just locked, is still the lock of LOCKPATH. A
 // holder of the Windows build marks it before it renames it away, one of the
 // Linux build removes it: an empty file with a name is still the lock, asked
-// of the open handle alone. Only a file with content needs its name looked
+// of the open handle alone, unless it bears the time that marks it let go
+// (see ReleaseLock). Only such a file, or one with content, needs its name looked
 // up: marked and moved away (Gone), marked but still there because its holder
 // was killed in between (emptied, then Current), or someone else's (Foreign).
 LockFile LockFileState(HANDLE h, const NativeString& lockPath) {
@@ -276,7 +300,9 @@ LockFile LockFileState(HANDLE h, const NativeString& lockPath) {
   }
   if (info.NumberOfLinks == 0) return LockFile::Gone;
   if (info.NumberOfLinks > 1) return LockFile::Foreign;
-  if (info.EndOfFile.QuadPart == 0) return LockFile::Current;
+  if (info.EndOfFile.QuadPart == 0) {
+    return !MarkedByTime(h) || NameDenotes(lockPath, h) ? LockFile::Current : LockFile::Gone;
+  }
   if (!NameDenotes(lockPath, h)) return LockFile::Gone;
   if (info.EndOfFile.QuadPart != static_cast<LONGLONG>(kReleasedMark.size())) return LockFile::Foreign;
   std::string bytes(kReleasedMark.size(), '\0');
@@ -496,10 +522,16 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
 // is removed before it is used, so the next write takes away what is left.
 // Before it leaves, it is marked as let go (see LockFileState); a lock file
 // that cannot be marked stays where it is, empty, and serves the next writer.
+// On a full disk the mark's bytes find no room (under Wine not even a
+// longer length does): the file, still empty (under Wine even a truncation
+// to its length needs room), is then marked by its time of last write, which
+// needs none.
 void ReleaseLock(const NativeString& target, HANDLE lock) {
   DWORD written = 0;
-  if (WriteFile(lock, kReleasedMark.data(), static_cast<DWORD>(kReleasedMark.size()), &written, nullptr) &&
-      written == kReleasedMark.size()) {
+  if ((WriteFile(lock, kReleasedMark.data(), static_cast<DWORD>(kReleasedMark.size()), &written, nullptr) &&
+       written == kReleasedMark.size()) ||
+      ((written == 0 || (SetFilePointer(lock, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(lock))) &&
+       SetFileTime(lock, nullptr, nullptr, &kReleasedTime))) {
     RenameHandle(lock, StagingPath(target));
     DeleteOnClose(lock);
   } else {
@@ -602,13 +634,13 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(GetFileAttributesW(target.c_str()))) {
     if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
-    return WriteFails("the file is read-only or a folder");
+    return WriteFails("the file is read-only or a folder", RefusedWriteCause(target));
   }
   StagingFile staging(target);
-  if (!staging.Ok()) return WriteFails(staging.Failure());
+  if (!staging.Ok()) return WriteFails(staging.Failure(), staging.Cause());
   // Under the lock: the file as the previous writer left it, read whole.
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (!Replaceable(attributes)) return WriteFails("the file is read-only or a folder");
+  if (!Replaceable(attributes)) return WriteFails("the file is read-only or a folder", RefusedWriteCause(target));
   std::optional<std::string> current;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
@@ -620,12 +652,14 @@ bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   StagingSink sink(staging.Handle());
   if (!edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) return false;
   if (!sink.Finish() || !FlushFileBuffers(staging.Handle())) {
-    return WriteFails("the new content could not be written: " + ErrorText(GetLastError()));
+    const DWORD error = GetLastError();
+    return WriteFails("the new content could not be written: " + ErrorText(error), WriteFailureCauseOf(error, target));
   }
   // Our handle allows deletion, so the staging file can be renamed while we
   // hold it.
   if (!RenameStaging(staging.Handle(), staging.Path(), target)) {
-    return WriteFails("the new file could not take its place: " + ErrorText(GetLastError()));
+    const DWORD error = GetLastError();
+    return WriteFails("the new file could not take its place: " + ErrorText(error), WriteFailureCauseOf(error, target));
   }
   staging.Placed();
   return true;

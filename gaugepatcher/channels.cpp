@@ -12,9 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
-#endif
 
 namespace gaugepatcher {
 
@@ -102,10 +102,18 @@ bool InstallLog::Open() {
 #endif
 
 void InstallLog::LogLine(std::string_view text) {
-  if (!Open()) return;
+  if (ended_ || !Open()) return;
   std::fwrite(text.data(), 1, text.size(), file_);
   std::fputc('\n', file_);
-  std::fflush(file_);
+  if (std::fflush(file_) == 0 && std::ferror(file_) == 0) return;
+  // A log with a gap would mislead: it ends here, and the run says why.
+  const common::WriteFailureCause cause = common::WriteFailureCauseOfErrno(errno, path_);
+  const std::string_view sentence = common::WriteFailureSentence(cause);
+  problem_ = "The install log ";
+  problem_.append(kLogFolder).append("\\").append(kLogFileName).append(" could not be written. ");
+  problem_.append(sentence.empty() ? "The system refused a line." : sentence).append(" The run goes on without it.");
+  ended_ = true;
+  Close();
 }
 
 void InstallLog::Close() {

@@ -45,7 +45,8 @@ class InstallerWindow {
 // The first line creates or empties the file; it then stays open until
 // Close(). Each line reaches the system as it is written, so a killed
 // installer loses none. When the file cannot be opened the line is lost and
-// the next line tries again. Only a regular file is written (a symbolic link
+// the next line tries again. A line that the file did not take (a full disk)
+// ends the log: no later line is written, and Problem() says why. Only a regular file is written (a symbolic link
 // to one is followed): a FIFO, a device or a folder at the log's name is never
 // opened in a way that waits, nor written, and Problem() says so.
 class InstallLog {
@@ -62,13 +63,15 @@ class InstallLog {
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
   // The line that tells why the log cannot be written when something other
-  // than a regular file stands at its name; empty otherwise.
+  // than a regular file stands at its name, or why a line did not reach it;
+  // empty otherwise.
   const std::string& Problem() const { return problem_; }
 
  private:
   std::string path_;
   std::FILE* file_ = nullptr;
   std::string problem_;
+  bool ended_ = false;  // a line did not reach the file: none is written any more
 };
 
 // The channels of the installer: the window's list and boxes, and the log.

@@ -263,8 +263,10 @@ void UpgradeRun::FinishRun() {
     for (const std::string& line : NothingUpgradedLines(m_szRoot)) out_.AddLine(line);
   } else if (m_bAllSucceeded) {
     out_.AddLine("Installation of Upgrade v2 successfully completed !!");
-  } else {
+  } else if (out_.LogProblem().empty()) {
     out_.AddLine(Join("Errors occured, please see the log file: VantorUpgrade\\", kLogFileName));
+  } else {
+    out_.AddLine("Errors occured, please see the lines above.");  // never a log that lacks them
   }
   if (const std::string problem = out_.LogProblem(); !problem.empty()) out_.AddLine(problem);
   out_.AddLine(kPressEndLine);

@@ -6,7 +6,10 @@
 namespace fuel {
 
 std::string SaveFailedMessage(std::string_view path) {
-  return "The loadsheet could not be saved as " + common::DisplayPath(path) + ".";
+  std::string message = "The loadsheet could not be saved as " + common::DisplayPath(path) + ".";
+  if (const std::string_view cause = common::WriteFailureSentence(common::LastWriteFailureCause()); !cause.empty())
+    message.append("\n").append(cause);
+  return message;
 }
 
 const ui::DialogTemplate& LoadsheetTemplate() {

@@ -233,6 +233,9 @@ std::string SaveFailedMessage(std::string_view path) {
     reason = "Its folder does not exist.";
   } else if (common::IsReadOnlyFile(path)) {
     reason = "The file is read-only.";
+  } else if (const std::string_view cause = common::WriteFailureSentence(common::LastWriteFailureCause());
+             !cause.empty()) {
+    reason.append(" ").append(cause);
   }
   return "The key assignments were not saved: Prefs.cfg could not be written.\n\n" + std::string(path) + "\n\n" +
          reason + "\n\nPress OK to try again, or Cancel to leave without saving.";

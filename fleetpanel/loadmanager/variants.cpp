@@ -53,7 +53,12 @@ PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManag
   result.zfwKg = ComputePayloadWeights(state, variant.spec).zfwKg;
   auto saveInto = [&](const std::string& path) {
     if (path.empty() || !common::FileExists(path)) return;
-    (SavePayload(state, path, variant.spec) ? result.written : result.failed).push_back(path);
+    if (SavePayload(state, path, variant.spec)) {
+      result.written.push_back(path);
+      return;
+    }
+    if (result.failed.empty()) result.failureCause = common::LastWriteFailureCause();
+    result.failed.push_back(path);
   };
   saveInto(state.mainCfgPath);
   if (HasIaeVariant(variant)) saveInto(state.iaeCfgPath);
@@ -90,6 +95,8 @@ std::string PayloadNotSavedMessage(const PayloadSaveResult& result) {
   for (const std::string& path : result.failed) text += path + "\n";
   text += result.failed.size() == 1 ? "The payload was not saved there; the file was left as it was."
                                     : "The payload was not saved there; the files were left as they were.";
+  if (const std::string_view cause = common::WriteFailureSentence(result.failureCause); !cause.empty())
+    text.append("\n").append(cause);
   if (!result.written.empty()) {
     text += "\n\nIt was saved in:\n";
     for (std::size_t i = 0; i < result.written.size(); ++i) text += (i ? "\n" : "") + result.written[i];

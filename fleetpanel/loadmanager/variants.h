@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/loadmanager/payload.h"
 
@@ -56,6 +57,8 @@ struct PayloadSaveResult {
   std::vector<std::string> written;  // files that now hold the payload, in write order
   std::vector<std::string> failed;   // files that exist but could not be written
   int zfwKg = 0;                     // zero-fuel weight (kg) of the payload saved: what SavedZfwKg keeps
+  // What the system said was in the way of the first failed file.
+  common::WriteFailureCause failureCause = common::WriteFailureCause::Unknown;
   // True only when at least one file was written and none failed: the caller
   // may then announce that the payload has been saved.
   bool Ok() const { return !written.empty() && failed.empty(); }

@@ -99,8 +99,11 @@ std::string WriteFailureMessage(std::string_view path) {
            " does not exist.\nThe aircraft do not seem to be installed in this simulator folder.\n"
            "Nothing was saved.";
   }
-  return "The file " + common::DisplayNativePath(file) +
-         " could not be written.\nIt may be read-only or in use by another program.\nNothing was saved.";
+  std::string message = "The file " + common::DisplayNativePath(file) +
+                        " could not be written.\nIt may be read-only or in use by another program.\n";
+  if (const std::string_view cause = common::WriteFailureSentence(common::LastWriteFailureCause()); !cause.empty())
+    message.append(cause).append("\n");
+  return message + "Nothing was saved.";
 }
 
 void ApplyLock(Preferences& prefs, int lock) {

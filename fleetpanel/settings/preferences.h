@@ -98,7 +98,8 @@ bool RequestColdAndDark(std::string_view path);
 bool PrefsFolderExists(std::string_view path);
 
 // The message the configurator shows when a write to PATH failed (a save or
-// the cold-and-dark request), naming the likely cause.
+// the cold-and-dark request), naming the likely cause and, when the system
+// told it, the cause of the failed write (common::LastWriteFailureCause).
 std::string WriteFailureMessage(std::string_view path);
 
 // Sets Locker to LOCK. For 1, 2 or 3 (a lock key) Modifier becomes 0; for 0
