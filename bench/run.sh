@@ -8,6 +8,8 @@
 #     memory against the file's size;
 #   - the key and preference commands on a Prefs.cfg of 25 and 100 MiB: time
 #     per byte (linear when the two columns agree) and peak memory;
+#   - payload show and set on an aircraft.cfg of 100 MiB, its weight section
+#     in the middle or at the end: time per byte and peak memory;
 #   - the sizes of the three Windows programs.
 # A benchmark, not a test: it prints figures and passes no judgement.
 #   bench/run.sh [ROUNDS]      (builds the linux and windows presets first)
@@ -165,6 +167,70 @@ for command in "${big_commands[@]}"; do
     "${big_kb[$command/25]}" "${big_kb[$command/100]}"
 done
 rm -rf "$big_root"
+
+echo
+echo "== A large aircraft.cfg: payload show and set (ns per byte; peak memory / file size)"
+# An aircraft.cfg of 100 MiB (some 400,000 sections, as a file that has
+# gathered liveries and tools' notes for years), the [WEIGHT_AND_BALANCE] section
+# in its middle or at its end: a payload command reads that section alone,
+# and a set rewrites the file around its four station lines.
+printf '%-14s %10s %10s %10s %10s\n' command middle-ns/B end-ns/B middle-mem end-mem
+declare -A cfg_ms cfg_kb
+cfg_root="$work/sim-cfg"
+cfg_file="$cfg_root/Aircraft/Tessary Zel A320/Aircraft.cfg"
+mkdir -p "$(dirname "$cfg_file")"
+cfg_commands=("payload show" "payload set")
+# cfg_args COMMAND [BUSINESS]: the arguments of fleetcli for COMMAND, in
+# "args". Each timed set changes the business class (1, 2, 1...) so that every
+# run writes the file anew; the set whose memory is measured loads 3.
+cfg_business=1
+cfg_args() {
+  case $1 in
+    "payload show") args=(payload show --root "$cfg_root" --aircraft A320) ;;
+    "payload set") args=(payload set --root "$cfg_root" --aircraft A320 --business "${2:-3}") ;;
+  esac
+}
+payload_set_next() {
+  cfg_business=$((3 - cfg_business))
+  cfg_args "payload set" "$cfg_business"
+  build/linux/cli/fleetcli "${args[@]}"
+}
+for where in middle end; do
+  awk -v target=$((100 * 1048576)) -v where="$where" '
+    function weights() {
+      printf "[WEIGHT_AND_BALANCE]\r\nempty_weight=93500\r\n"
+      printf "station_load.4=\"1322,   26.0, 0.0, 0.0, First\"\r\nstation_load.5=\"16369,  0.0, 0.0, 0.0, Coach\"\r\n"
+      printf "station_load.2=\"3558,   16.0, 0.0, 0.0, Baggage\"\r\nstation_load.3=\"4697,   0.0, 0.0, 0.0, Cargo\"\r\n"
+    }
+    BEGIN {
+      half = where == "middle" ? target / 2 : target
+      n = 0; bytes = 0; placed = 0
+      while (bytes < target) {
+        if (!placed && bytes >= half) { weights(); placed = 1 }
+        line = sprintf("[fltsim.%d]\r\n", n); printf "%s", line; bytes += length(line)
+        for (k = 0; k < 8; k++) { line = sprintf("key%d=value %d of section %d\r\n", k, k, n); printf "%s", line; bytes += length(line) }
+        n++
+      }
+      if (!placed) weights()
+    }' >"$cfg_file"
+  size=$(stat -c %s "$cfg_file")
+  for command in "${cfg_commands[@]}"; do
+    cfg_args "$command"
+    if [ "$command" = "payload set" ]; then
+      ms=$(median_ms payload_set_next)
+    else
+      ms=$(median_ms build/linux/cli/fleetcli "${args[@]}")
+    fi
+    kb=$({ /usr/bin/time -f %M build/linux/cli/fleetcli "${args[@]}" 2>&1 >/dev/null || true; } | tail -1)
+    cfg_ms["$command/$where"]=$(awk -v ms="$ms" -v size="$size" 'BEGIN {printf "%.1f", ms * 1e6 / size}')
+    cfg_kb["$command/$where"]=$(awk -v kb="$kb" -v size="$size" 'BEGIN {printf "%.2fx", kb * 1024 / size}')
+  done
+done
+for command in "${cfg_commands[@]}"; do
+  printf '%-14s %10s %10s %10s %10s\n' "$command" "${cfg_ms[$command/middle]}" "${cfg_ms[$command/end]}" \
+    "${cfg_kb[$command/middle]}" "${cfg_kb[$command/end]}"
+done
+rm -rf "$cfg_root"
 
 echo
 echo "== Windows programs (release build, bytes)"

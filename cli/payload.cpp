@@ -224,10 +224,11 @@ void Set(const PayloadOptions& o) {
   const common::FileWriteLock mainLock(state.mainCfgPath);
   std::optional<common::FileWriteLock> iaeLock;
   if (!state.iaeCfgPath.empty()) iaeLock.emplace(state.iaeCfgPath);
-  loadmanager::LoadAircraftPayload(state, *variant);
-  for (const auto& [field, value] : changes) state.*field = value;
-
-  const loadmanager::PayloadSaveResult saved = loadmanager::SaveAircraftPayload(state, *variant);
+  // The main file is read once, for the load and the save together.
+  const loadmanager::PayloadSaveResult saved =
+      loadmanager::ChangeAircraftPayload(state, *variant, [&changes](PayloadState& loaded) {
+        for (const auto& [field, value] : changes) loaded.*field = value;
+      });
   if (!saved.Ok()) {
     std::string message;
     for (const auto& path : saved.failed) message += (message.empty() ? "" : "; ") + ("could not write " + DisplayPath(path));

@@ -527,24 +527,54 @@ std::string ApplyProfileWrites(std::string_view original, const std::vector<Prof
   return content;
 }
 
-bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& writes) {
-  for (const ProfileWrite& w : writes) {
-    if (!IsSafeWrite(w)) return false;
+namespace {
+
+// The new file for WRITES (all safe ones) on CONTENT, to OUT: one batch, in
+// pieces straight from the bytes read; a batch that joins lines is redone the
+// careful way.
+void EmitBatch(std::string_view content, const std::vector<ProfileWrite>& writes, FileSink& out) {
+  BatchEditor editor(content, writes);
+  for (const ProfileWrite& w : writes) editor.Apply(w);
+  if (editor.Joins()) {
+    out.Append(ApplyProfileWrites(content, writes));
+  } else {
+    editor.Emit(out);
   }
+}
+
+bool AllSafe(const std::vector<ProfileWrite>& writes) { return std::all_of(writes.begin(), writes.end(), IsSafeWrite); }
+
+}  // namespace
+
+bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& writes) {
+  if (!AllSafe(writes)) return false;
   if (writes.empty()) return EditFileAtomically(path, [](std::optional<std::string_view>, FileSink&) { return false; });
   return EditFileAtomically(path, [&writes](std::optional<std::string_view> current, FileSink& out) {
-    const std::string_view content = current.value_or(std::string_view());
-    // Safe writes make one batch: the new file goes out in pieces, straight
-    // from the bytes read. A batch that joins lines is redone the careful way.
-    BatchEditor editor(content, writes);
-    for (const ProfileWrite& w : writes) editor.Apply(w);
-    if (editor.Joins()) {
-      out.Append(ApplyProfileWrites(content, writes));
-    } else {
-      editor.Emit(out);
-    }
+    EmitBatch(current.value_or(std::string_view()), writes, out);
     return true;
   });
+}
+
+bool EditProfile(std::string_view path, const ProfileWritesFor& writesFor) {
+  bool read = false;
+  bool unchanged = false;
+  const bool written = EditFileAtomically(path, [&](std::optional<std::string_view> current, FileSink& out) {
+    read = true;
+    if (!current) return false;  // gone since the caller looked: never created
+    const std::vector<ProfileWrite> writes = writesFor(*current);
+    unchanged = writes.empty();
+    if (unchanged || !AllSafe(writes)) return false;
+    EmitBatch(*current, writes, out);
+    return true;
+  });
+  if (written || unchanged) return true;
+  if (read) return false;
+  // Refused before the file was read (a read-only file, a lock that could not
+  // be had): it holds the result when it needs no write.
+  bool holds = false;
+  ReadWholeFileInto(path,
+                    [&](std::optional<std::string_view> content) { holds = content && writesFor(*content).empty(); });
+  return holds;
 }
 
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {

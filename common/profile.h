@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -83,6 +84,21 @@ bool WriteProfileString(std::string_view path, std::string_view section, std::st
 // Applies WRITES in order as one batch: one read, one atomic replacement. The
 // result is exactly that of the same single writes in order.
 bool WriteProfileBatch(std::string_view path, const std::vector<ProfileWrite>& writes);
+
+// The writes that a file of CONTENT (its bytes as stored) needs.
+using ProfileWritesFor = std::function<std::vector<ProfileWrite>(std::string_view content)>;
+
+// A batch whose writes depend on what the existing file at PATH holds, with
+// one read of the file: under the write lock, WRITES_FOR is given the file's
+// bytes and its writes are applied to them as WriteProfileBatch applies them,
+// in one atomic replacement. WRITES_FOR is called once, or not at all when
+// the file cannot be read; when the file is refused before it is read
+// (read-only, no write lock), it is read without the lock. When WRITES_FOR
+// returns no writes, the file is not replaced and keeps every byte, even one
+// that a write would refuse. A missing file is not created. Returns true when
+// the file holds the result (written, or nothing to write); otherwise false,
+// with the file exactly as it was.
+bool EditProfile(std::string_view path, const ProfileWritesFor& writesFor);
 
 // The in-memory part of a write, for a file's whole CONTENT (bytes as stored).
 // Returns the new content.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/files.h"
@@ -247,6 +249,90 @@ TEST(PayloadVariants, SaveFailuresAreReported) {
     }
     if (c.removeMain && c.removeIae) {
       EXPECT_TRUE(Files(sim).empty());
+    }
+  }
+}
+
+// A change made without the window reads the main file once for its load and
+// its save; it must give what opening the load manager, changing the loads and
+// pressing OK give: the same state, the same result and the same bytes in
+// every file.
+TEST(PayloadVariants, AChangeInOneReadEqualsOpeningChangingAndSaving) {
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<std::pair<std::string, std::string>> files;  // folder below Aircraft, content
+    bool mainReadOnly;
+    PayloadChange change;
+  };
+  const std::string full =
+      Cfg("empty_weight=94000\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First ; front\"\r\nstation_load.5=16369\r\n"
+          "station_load.2=7499\r\nstation_load.3=99999\r\n");
+  const Case cases[] = {
+      {"both files, loads changed",
+       kA320,
+       {{"Tessary Zel A320", full}, {"Tessary Zel A320IAE", Cfg("")}},
+       false,
+       [](PayloadState& s) {
+         s.businessPax = 3;
+         s.aftCargoPct = 40;
+       }},
+      {"nothing changed: no byte written",
+       kA320,
+       {{"Tessary Zel A320", full}, {"Tessary Zel A320IAE", full}},
+       false,
+       [](PayloadState&) {}},
+      {"stations missing, one given",
+       kA321,
+       {{"Tessary Zel A321", Cfg("empty_weight=1\r\n")}},
+       false,
+       [](PayloadState& s) { s.economyPax = 169; }},
+      {"only the IAE file", kA319, {{"Tessary Zel A319IAE", full}}, false, [](PayloadState& s) { s.economyPax = 7; }},
+      {"main file read-only",
+       kA320,
+       {{"Tessary Zel A320", full}, {"Tessary Zel A320IAE", full}},
+       true,
+       [](PayloadState& s) { s.forwardCargoPct = 10; }},
+      {"main file read-only, nothing changed", kA318, {{"Tessary Zel A318", full}}, true, [](PayloadState&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempSimFolder threeSteps, oneRead;
+    for (const TempSimFolder* sim : {&threeSteps, &oneRead}) {
+      for (const auto& [folder, content] : c.files) {
+        const fs::path file = sim->PutAircraftCfg(folder, content);
+        if (c.mainReadOnly && folder.find("IAE") == std::string::npos) TempSimFolder::MakeReadOnly(file);
+      }
+    }
+    PayloadState expected = Opened(threeSteps, c.type);
+    c.change(expected);
+    const PayloadSaveResult expectedResult = SaveAircraftPayload(expected, Variant(c.type));
+
+    PayloadState s;
+    SetUpAircraftFiles(s, Variant(c.type), oneRead.Root().string());
+    const PayloadSaveResult r = ChangeAircraftPayload(s, Variant(c.type), c.change);
+
+    EXPECT_EQ(
+        std::make_tuple(s.weightFactor, s.emptyWeightKg, s.businessPax, s.economyPax, s.forwardCargoPct, s.aftCargoPct),
+        std::make_tuple(expected.weightFactor, expected.emptyWeightKg, expected.businessPax, expected.economyPax,
+                        expected.forwardCargoPct, expected.aftCargoPct));
+    ASSERT_TRUE(s.stored && expected.stored);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ((*s.stored)[i].present, (*expected.stored)[i].present) << "station " << i;
+      EXPECT_EQ((*s.stored)[i].load, (*expected.stored)[i].load) << "station " << i;
+      EXPECT_EQ((*s.stored)[i].pounds, (*expected.stored)[i].pounds) << "station " << i;
+    }
+    auto relative = [](const std::vector<std::string>& paths, const TempSimFolder& sim) {
+      std::vector<std::string> out;
+      for (const std::string& p : paths) out.push_back(p.substr(sim.Root().string().size()));
+      return out;
+    };
+    EXPECT_EQ(relative(r.written, oneRead), relative(expectedResult.written, threeSteps));
+    EXPECT_EQ(relative(r.failed, oneRead), relative(expectedResult.failed, threeSteps));
+    EXPECT_EQ(r.zfwKg, expectedResult.zfwKg);
+    ASSERT_EQ(Files(oneRead), Files(threeSteps));
+    for (const std::string& file : Files(oneRead)) {
+      EXPECT_EQ(Slurp(oneRead.Root() / file), Slurp(threeSteps.Root() / file)) << file;
     }
   }
 }

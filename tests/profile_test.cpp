@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -257,6 +259,63 @@ TEST(ProfileWriteSafety, PermissionsOfTheOriginalAreKept) {
   ASSERT_TRUE(common::WriteProfileString(file, "A", "k", "2"));
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A write that depends on what the file holds reads the file once and hands
+// those bytes to the caller; the writes it asks for are applied as a batch,
+// and a file that needs none is left alone: not replaced, even when read-only.
+TEST(ProfileEdit, WritesChosenFromTheFileAsItIs) {
+  const std::string original = "[A]\r\nk=1\r\n[B]\r\nx=y\r\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file
+    bool readOnly;
+    std::vector<ProfileWrite> writes;  // what the caller asks for, given the file
+    bool result;
+    std::optional<std::string> after;
+    int reads;  // calls of the caller's function
+  };
+  const Case cases[] = {
+      {"writes applied as a batch",
+       original,
+       false,
+       {{"A", "k", "2"}, {"C", "n", "new"}},
+       true,
+       "[A]\r\nk=2\r\n[B]\r\nx=y\r\n\r\n[C]\r\nn=new\r\n",
+       1},
+      {"no writes: the file as it was", original, false, {}, true, original, 1},
+      {"read-only, no writes: holds the result", original, true, {}, true, original, 1},
+      {"read-only, writes: refused", original, true, {{"A", "k", "2"}}, false, original, 1},
+      {"a write that would add a line: refused", original, false, {{"A", "k", "2\r\n[Z]"}}, false, original, 1},
+      {"missing file: never created", std::nullopt, false, {{"A", "k", "2"}}, false, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir.File("edit.cfg");
+    struct stat first {};
+    if (c.before) {
+      WriteBytes(file, *c.before);
+      if (c.readOnly) fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      ASSERT_EQ(::stat(file.c_str(), &first), 0);
+    }
+    int reads = 0;
+    const bool result = common::EditProfile(file, [&](std::string_view content) {
+      ++reads;
+      EXPECT_EQ(content, c.before.value_or(""));
+      return c.writes;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(ReadBytes(file), c.after.value_or("<missing>"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), c.after ? 1 : 0)
+        << "no other file may be left behind";
+    struct stat now {};
+    if (c.after == c.before && c.before) {
+      ASSERT_EQ(::stat(file.c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, first.st_ino) << "a file left as it was is not replaced";
+    }
+  }
 }
 
 TEST(ProfileAircraftFile, StationWritesChangeOnlyTheirLines) {

@@ -110,9 +110,10 @@ void ClampPayload(PayloadState& state, const PayloadSpec& spec) {
   state.aftCargoPct = std::clamp(state.aftCargoPct, 0, 100);
 }
 
-void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec) {
-  // One read of the file for the five values.
-  const common::ProfileSnapshot file = common::ProfileSnapshot::Read(path, {kWeightSection});
+namespace {
+
+// LoadPayload from FILE, a snapshot of the weight section.
+void LoadPayloadFrom(PayloadState& state, const common::ProfileSnapshot& file, const PayloadSpec& spec) {
   const std::string emptyWeight = ReadStation(file, kEmptyWeightKey);
   const std::string business = ReadStation(file, kBusinessStationKey);
   const std::string economy = ReadStation(file, kEconomyStationKey);
@@ -140,6 +141,13 @@ void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& 
     const std::optional<int> pounds = common::ParseLeadingInt(*texts[i]);
     if (pounds && *pounds >= 0 && unlimited[i] == limited[i]) stored.pounds = pounds;
   }
+}
+
+}  // namespace
+
+void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec) {
+  // One read of the file for the five values.
+  LoadPayloadFrom(state, common::ProfileSnapshot::Read(path, {kWeightSection}), spec);
 }
 
 PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpec& spec) {
@@ -218,16 +226,19 @@ std::vector<common::ProfileWrite> StationWrites(const PayloadState& state, const
   return writes;
 }
 
-std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, const PayloadState& state,
-                                                    const PayloadSpec& spec) {
-  const common::ProfileSnapshot file{std::string(content)};
+namespace {
+
+// StationWritesInto for a file of CONTENT_SIZE bytes whose weight section FILE
+// holds.
+std::vector<common::ProfileWrite> StationWritesFrom(const common::ProfileSnapshot& file, std::size_t contentSize,
+                                                    const PayloadState& state, const PayloadSpec& spec) {
   const std::array<int, 4> pounds = PoundsInLoadOrder(state, spec);
   const std::array<int, 4> loads = LoadsOf(state);
   std::vector<common::ProfileWrite> writes;
   for (std::size_t i = 0; i < 4; ++i) {
     const StationFormat& f = kStationFormats[i];
     // The whole value, however long its comment.
-    const std::string held = file.GetString(kWeightSection, f.key, common::kUndefined, content.size() + 1);
+    const std::string held = file.GetString(kWeightSection, f.key, common::kUndefined, contentSize + 1);
     std::string_view tail = f.name;
     // Missing from the loaded file and still at the load that gave: nothing to
     // save, and whatever this file holds stays.
@@ -243,14 +254,34 @@ std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, co
   return writes;
 }
 
+}  // namespace
+
+std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, const PayloadState& state,
+                                                    const PayloadSpec& spec) {
+  return StationWritesFrom(common::ProfileSnapshot(content, {kWeightSection}), content.size(), state, spec);
+}
+
 bool SavePayload(const PayloadState& state, std::string_view path, const PayloadSpec& spec) {
   // Never create an aircraft.cfg: a file that has gone away is a failed save.
   if (!common::FileExists(path)) return false;
-  std::optional<std::string> content = common::ReadWholeFile(path);
-  if (!content) return false;
-  const std::vector<common::ProfileWrite> writes = StationWritesInto(*content, state, spec);
-  if (writes.empty()) return true;
-  return common::WriteProfileBatch(path, writes);
+  return common::EditProfile(path, [&](std::string_view content) { return StationWritesInto(content, state, spec); });
+}
+
+bool LoadChangeAndSavePayload(PayloadState& state, std::string_view path, const PayloadSpec& spec,
+                              const PayloadChange& change) {
+  bool loaded = false;
+  const auto loadChangeAndSave = [&](std::string_view content) {
+    // One look at the weight section for both the load and the save.
+    const common::ProfileSnapshot file(content, {kWeightSection});
+    LoadPayloadFrom(state, file, spec);
+    change(state);
+    loaded = true;
+    return StationWritesFrom(file, content.size(), state, spec);
+  };
+  // Never create an aircraft.cfg, as SavePayload.
+  const bool saved = common::FileExists(path) && common::EditProfile(path, loadChangeAndSave);
+  if (!loaded) loadChangeAndSave(std::string_view());  // a file that cannot be read: every key absent
+  return saved;
 }
 
 }  // namespace loadmanager

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,5 +155,17 @@ std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, co
 // the file as it was, when the write fails. The caller writes only to a file
 // that exists (FileExists) so that no aircraft.cfg is ever created.
 bool SavePayload(const PayloadState& state, std::string_view path, const PayloadSpec& spec);
+
+// A change that a caller makes to a loaded payload before it is saved.
+using PayloadChange = std::function<void(PayloadState&)>;
+
+// LoadPayload from the existing file at PATH, CHANGE, then SavePayload into
+// that file, with one read of it under its write lock (common::EditProfile):
+// the file's bytes are in memory once, and only its weight section is looked
+// up. Afterwards STATE holds the loaded and changed payload whatever the save
+// gave (a file that cannot be read loads as every key absent). Returns as
+// SavePayload does.
+bool LoadChangeAndSavePayload(PayloadState& state, std::string_view path, const PayloadSpec& spec,
+                              const PayloadChange& change);
 
 }  // namespace loadmanager

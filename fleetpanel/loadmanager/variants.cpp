@@ -48,20 +48,51 @@ void LoadAircraftPayload(PayloadState& state, const LoadManagerVariant& variant)
   LoadPayload(state, state.mainCfgPath, variant.spec);
 }
 
+namespace {
+
+// Saves into the file at PATH through SAVE when that file exists, and notes
+// in RESULT how it went (with the cause of the first failure); a missing file
+// is skipped.
+template <class Save>
+void SaveIfThere(PayloadSaveResult& result, const std::string& path, Save save) {
+  if (path.empty() || !common::FileExists(path)) return;
+  if (save(path)) {
+    result.written.push_back(path);
+    return;
+  }
+  if (result.failed.empty()) result.failureCause = common::LastWriteFailureCause();
+  result.failed.push_back(path);
+}
+
+}  // namespace
+
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant) {
   PayloadSaveResult result;
   result.zfwKg = ComputePayloadWeights(state, variant.spec).zfwKg;
-  auto saveInto = [&](const std::string& path) {
-    if (path.empty() || !common::FileExists(path)) return;
-    if (SavePayload(state, path, variant.spec)) {
-      result.written.push_back(path);
-      return;
-    }
-    if (result.failed.empty()) result.failureCause = common::LastWriteFailureCause();
-    result.failed.push_back(path);
-  };
-  saveInto(state.mainCfgPath);
-  if (HasIaeVariant(variant)) saveInto(state.iaeCfgPath);
+  const auto save = [&](const std::string& path) { return SavePayload(state, path, variant.spec); };
+  SaveIfThere(result, state.mainCfgPath, save);
+  if (HasIaeVariant(variant)) SaveIfThere(result, state.iaeCfgPath, save);
+  return result;
+}
+
+PayloadSaveResult ChangeAircraftPayload(PayloadState& state, const LoadManagerVariant& variant,
+                                        const PayloadChange& change) {
+  state.weightFactor = kKilogramDisplayFactor;
+  PayloadSaveResult result;
+  bool loaded = false;
+  SaveIfThere(result, state.mainCfgPath, [&](const std::string& path) {
+    loaded = true;
+    return LoadChangeAndSavePayload(state, path, variant.spec, change);
+  });
+  if (!loaded) {  // no main file: the payload of a file whose keys are all absent
+    LoadPayload(state, state.mainCfgPath, variant.spec);
+    change(state);
+  }
+  if (HasIaeVariant(variant)) {
+    SaveIfThere(result, state.iaeCfgPath,
+                [&](const std::string& path) { return SavePayload(state, path, variant.spec); });
+  }
+  result.zfwKg = ComputePayloadWeights(state, variant.spec).zfwKg;
   return result;
 }
 

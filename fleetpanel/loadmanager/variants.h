@@ -71,6 +71,13 @@ struct PayloadSaveResult {
 // the same state formed it (in the unit in force).
 PayloadSaveResult SaveAircraftPayload(const PayloadState& state, const LoadManagerVariant& variant);
 
+// LoadAircraftPayload, CHANGE, then SaveAircraftPayload, with one read of the
+// main file, which gives the payload and takes it in the same read-modify-write
+// (LoadChangeAndSavePayload): for a change made without the window, such as a
+// command's. STATE and the result are those of the three steps.
+PayloadSaveResult ChangeAircraftPayload(PayloadState& state, const LoadManagerVariant& variant,
+                                        const PayloadChange& change);
+
 // --- The maximum zero fuel weight ---------------------------------------------
 
 // The payload's zero fuel weight against the type's maximum zero fuel weight
