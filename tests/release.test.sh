@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release: tools/make-release.sh packs the programs of the Windows builds
 # into dist-style zips; each zip is unpacked and checked (its files, the
-# guide's pictures, CRLF text files) and every program in it must report the
-# build's version (version resources, fleetcli --version) under Wine.
+# guide's pictures, CRLF text files, the configurator within its size budget)
+# and every program in it must report the build's version (version resources,
+# fleetcli --version) under Wine.
 # Skipped (77) without both Windows builds or without Wine.
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
 
@@ -51,6 +52,9 @@ for arch in win64 win32; do
   machine=$(od -An -tx1 -j "$((0x$(od -An -tx1 -j60 -N4 "$dir/$name/fleetpanel.exe" | awk '{print $4$3$2$1}') + 4))" -N2 \
     "$dir/$name/fleetpanel.exe" | tr -d ' ')
   expect_eq "$arch: fleetpanel.exe is built for it" "$([ $arch = win64 ] && echo 6486 || echo 4c01)" "$machine"
+  # The configurator's size budget: its coming windows must fit in it too.
+  size=$(stat -c %s "$dir/$name/fleetpanel.exe")
+  expect_true "$arch: fleetpanel.exe ($size bytes) is within its budget of 1 MiB" test "$size" -le 1048576
   for exe in fleetpanel.exe gaugepatcher.exe fleetcli.exe; do
     expect_eq "$arch: $exe version resource" "$version.0"$'\t'"$version.0"$'\t'"$version.0" \
       "$(probe version "$(wine_path "$dir/$name/$exe")")"
