@@ -261,7 +261,7 @@ void AddCommon(CLI::App* cmd, PayloadOptions& o) {
   fleetcli::AddAircraftOption(cmd, o.aircraft, "A318, A319, A320, A321 or ACJ (any case)");
   cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)")->check(CLI::IsMember({"kg", "lb"}));
   cmd->add_flag("--json", o.json, "Print one JSON object (see below)");
-  cmd->footer(std::string(kJsonHelp) + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
+  cmd->footer(std::string(kJsonHelp) + "\n" + kExitCodes);
 }
 
 const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
@@ -282,6 +282,7 @@ const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
       "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
       "Without any load option the loaded payload is saved back unchanged.");
   AddCommon(set, *opts);
+  set->footer(std::string(kJsonHelp) + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
   set->add_option("--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)")
       ->type_name("INT");
   set->add_option("--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)")

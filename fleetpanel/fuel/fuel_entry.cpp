@@ -52,10 +52,17 @@ std::optional<Entry> FirstEntryOutOfRange(const FuelEntries& entries) {
 
 std::string RangeText(Entry entry, WeightUnit unit) {
   const EntryRule& rule = RuleOf(entry);
-  std::string text =
-      "a whole number from " + std::to_string(rule.mandatory ? 1 : 0) + " to " + std::to_string(rule.max);
+  // Appended piece by piece: " " + a string makes GCC 12 at -O3 warn of an
+  // overlapping copy that cannot happen (-Wrestrict).
+  std::string text = "a whole number from ";
+  text += std::to_string(rule.mandatory ? 1 : 0);
+  text += " to ";
+  text += std::to_string(rule.max);
   const std::string_view suffix = rule.weight ? (unit == WeightUnit::Pounds ? "lb" : "kg") : rule.unit;
-  if (!suffix.empty()) text += " " + std::string(suffix);
+  if (!suffix.empty()) {
+    text += ' ';
+    text += suffix;
+  }
   return text;
 }
 
