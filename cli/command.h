@@ -76,8 +76,15 @@ CLI::Option* AddAircraftOption(CLI::App* cmd, std::string& aircraft, const std::
 std::string NotInstalledLine(const std::string& mainCfgPath, const std::string& iaeCfgPath);
 
 // A whole number written as an optional sign and decimal digits only; nothing
-// for any other text or a number beyond the int range.
+// for any other text or a number beyond the int range. Leading zeros are
+// decimal ("010" is 10) and "-0" is 0; refused are "", blanks anywhere
+// (" 5", "5 "), base prefixes ("0x10"), exponents ("1e3"), fractions ("1.5")
+// and any digit other than ASCII 0 to 9. Every numeric option reads this way,
+// as kWholeNumberHelp tells the user.
 std::optional<int> ParseWholeNumber(std::string_view text);
+inline constexpr const char* kWholeNumberHelp =
+    "Numbers are whole and decimal: digits 0-9 with an optional sign (010 is ten); no blanks, 0x, exponent or\n"
+    "fraction.";
 
 // The per-user (VirtualStore) copies that Windows keeps of FILES: a "note:"
 // line each on standard output, naming both paths.

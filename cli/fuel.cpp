@@ -65,21 +65,22 @@ nlohmann::ordered_json ToJson(const fuel::FuelPlan& p) {
   return out;
 }
 
-void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in, float factor,
-               int taxiShown, int finalShown, const fuel::FuelPlan& p) {
+// ENTRIES as given, in the unit: the weights are shown as entered.
+void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in,
+               const fuel::FuelEntries& entries, float factor, const fuel::FuelPlan& p) {
   const std::string& unit = o.unit;
   std::ostringstream s;
-  s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index "
-    << in.costIndex << ", zero fuel weight " << o.zfw.value_or(0) << ' ' << unit << '\n';
+  s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index " << in.costIndex
+    << ", zero fuel weight " << entries.zeroFuelWeight << ' ' << unit << '\n';
   auto weight = [&](std::string_view label, int value, std::string_view note = {}) {
     s << "  " << std::left << std::setw(15) << label << std::right << std::setw(8) << value << ' ' << unit << note
       << '\n';
   };
-  weight("Taxi Fuel", taxiShown);
+  weight("Taxi Fuel", entries.taxiFuel);
   weight("Trip Fuel", fuel::KilogramsToDisplay(p.tripFuelKg, factor));
   weight("Route Reserve", fuel::KilogramsToDisplay(p.routeReserveKg, factor),
          " (" + std::to_string(in.routeReservePercent) + " %)");
-  weight("Final Fuel", finalShown);
+  weight("Final Fuel", entries.finalFuel);
   weight("FOB", fuel::KilogramsToDisplay(p.fuelOnBoardKg, factor));
   const std::string outer = p.hasOuterTanks ? fuel::FormatTankBox(p.outerTankKg, p.outerRatio, factor) : "---";
   const std::string inner = fuel::FormatTankBox(p.innerTankKg, p.innerRatio, factor);
@@ -104,9 +105,10 @@ void Run(const FuelOptions& o) {
   const float factor = fuel::UnitFactor(o.Unit());
 
   // Taxi and final fuel default to the planner's boxes as they read in the unit.
-  const fuel::FuelEntries entries = fleetcli::EntriesOf(o, 0);
+  const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, 0, kBadInput);
+  if (!entries) return;
   const std::optional<fuel::FuelPlanInput> in =
-      fleetcli::PlanInputOrFail(type->aircraftType, entries, factor, kBadInput);
+      fleetcli::PlanInputOrFail(type->aircraftType, *entries, factor, kBadInput);
   if (!in) return;
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
@@ -114,7 +116,7 @@ void Run(const FuelOptions& o) {
     std::cout << fleetcli::JsonText(ToJson(plan)) << '\n';
     if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
   } else {
-    PrintText(*type, o, *in, factor, entries.taxiFuel, entries.finalFuel, plan);
+    PrintText(*type, o, *in, *entries, factor, plan);
   }
   if (plan.exceedsCapacity) fleetcli::SetExitCode(kOverCapacity);
 }
@@ -124,9 +126,9 @@ void RegisterFuel(CLI::App& app) {
   auto* cmd = app.add_subcommand("fuel",
                                  "Plan the fuel of one trip as the fuel planner does: trip fuel, reserves, fuel on "
                                  "board and its distribution over the tanks");
-  cmd->footer(kFooter);
+  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter);
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
-  fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit (mandatory, > 0)");
+  fleetcli::AddFuelOptions(cmd, *o, " (mandatory)");
   cmd->add_flag("--json", o->json, "Print the plan as JSON, in kilograms");
   cmd->callback([o] { Run(*o); });
 }

@@ -1,52 +1,83 @@
 #include "cli/fuel_options.h"
 
-#include <limits>
+#include <string_view>
 
 namespace fleetcli {
 
-void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwHelp) {
-  cmd->add_option("--distance", o.distance, "Flying distance, NM (mandatory, > 0)");
-  cmd->add_option("--altitude", o.altitude, "Cruising altitude, ft (mandatory, > 0)");
-  cmd->add_option("--cost-index", o.costIndex, "Cost index (> 0)")->capture_default_str();
-  cmd->add_option("--zfw", o.zfw, zfwHelp);
-  // The planner's boxes take digits only: none of these is negative.
-  const CLI::Range notNegative(0, std::numeric_limits<int>::max());
-  cmd->add_option("--taxi", o.taxi, "Taxi fuel, in the unit [200 kg / 440 lb]")->check(notNegative);
-  cmd->add_option("--reserve", o.reserve, "Route reserve, per cent of the trip fuel")
-      ->check(notNegative)
-      ->capture_default_str();
-  cmd->add_option("--final", o.final, "Final reserve fuel, in the unit [1000 kg / 2204 lb]")->check(notNegative);
+namespace {
+
+// The option of each entry, in the order of fuel::kEntryRules; its help is
+// TEXT, then the range, then NOTE.
+struct EntryOption {
+  fuel::Entry entry;
+  const char* name;
+  const char* text;
+  std::string note;
+};
+
+std::array<EntryOption, std::size(fuel::kEntryRules)> EntryOptions(const std::string& zfwNote) {
+  using fuel::Entry;
+  const std::string costIndex = std::to_string(fuel::kDefaultCostIndex);
+  const std::string reserve = std::to_string(fuel::kDefaultRouteReservePercent);
+  const auto weights = [](int kilograms, int pounds) {
+    return " [" + std::to_string(kilograms) + " kg / " + std::to_string(pounds) + " lb]";
+  };
+  return {{
+      {Entry::Distance, "--distance", "Flying distance, NM", " (mandatory)"},
+      {Entry::CruiseAltitude, "--altitude", "Cruising altitude, ft", " (mandatory)"},
+      {Entry::CostIndex, "--cost-index", "Cost index", " [" + costIndex + "]"},
+      {Entry::ZeroFuelWeight, "--zfw", "Zero fuel weight, in the unit", zfwNote},
+      {Entry::TaxiFuel, "--taxi", "Taxi fuel, in the unit",
+       weights(fuel::DefaultTaxiFuel(fuel::WeightUnit::Kilograms), fuel::DefaultTaxiFuel(fuel::WeightUnit::Pounds))},
+      {Entry::RouteReserve, "--reserve", "Route reserve, per cent of the trip fuel", " [" + reserve + "]"},
+      {Entry::FinalFuel, "--final", "Final reserve fuel, in the unit",
+       weights(fuel::DefaultFinalFuel(fuel::WeightUnit::Kilograms), fuel::DefaultFinalFuel(fuel::WeightUnit::Pounds))},
+  }};
+}
+
+const char* OptionName(fuel::Entry entry) { return EntryOptions({})[static_cast<std::size_t>(entry)].name; }
+
+}  // namespace
+
+void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwNote) {
+  for (const EntryOption& option : EntryOptions(zfwNote)) {
+    const fuel::EntryRule& rule = fuel::RuleOf(option.entry);
+    const std::string range = std::to_string(rule.mandatory ? 1 : 0) + " to " + std::to_string(rule.max);
+    cmd->add_option(option.name, o.given[static_cast<std::size_t>(option.entry)],
+                    option.text + (": " + range) + option.note)
+        ->type_name("INT");
+  }
   cmd->add_option("--unit", o.unit, "Weight unit of entries and results")
       ->check(CLI::IsMember({"kg", "lb"}))
       ->capture_default_str();
 }
 
-fuel::FuelEntries EntriesOf(const FuelOptions& o, int defaultZfw) {
+std::optional<fuel::FuelEntries> EntriesOrFail(const FuelOptions& o, int defaultZfw, int badInput) {
   fuel::FuelEntries entries;
-  entries.distanceNm = o.distance;
-  entries.cruiseAltitudeFt = o.altitude;
-  entries.costIndex = o.costIndex;
-  entries.zeroFuelWeight = o.zfw ? *o.zfw : defaultZfw;
-  entries.taxiFuel = o.taxi ? *o.taxi : fuel::DefaultTaxiFuel(o.Unit());
-  entries.routeReservePercent = o.reserve;
-  entries.finalFuel = o.final ? *o.final : fuel::DefaultFinalFuel(o.Unit());
+  entries.costIndex = fuel::kDefaultCostIndex;
+  entries.zeroFuelWeight = defaultZfw;
+  entries.taxiFuel = fuel::DefaultTaxiFuel(o.Unit());
+  entries.routeReservePercent = fuel::kDefaultRouteReservePercent;
+  entries.finalFuel = fuel::DefaultFinalFuel(o.Unit());
+  for (const fuel::EntryRule& rule : fuel::kEntryRules) {
+    const std::optional<std::string>& text = o.given[static_cast<std::size_t>(rule.entry)];
+    if (!text) continue;
+    const std::optional<int> value = ParseWholeNumber(*text);
+    if (!value || !fuel::IsWithinRange(rule.entry, *value)) {
+      Fail(std::string(OptionName(rule.entry)) + ": \"" + *text + "\" is not " + fuel::RangeText(rule.entry, o.Unit()),
+           badInput);
+      return std::nullopt;
+    }
+    entries.*rule.field = *value;
+  }
+  if (!o.Given(fuel::Entry::ZeroFuelWeight) && !fuel::IsWithinRange(fuel::Entry::ZeroFuelWeight, defaultZfw)) {
+    Fail("the zero fuel weight of the saved payload, " + std::to_string(defaultZfw) + " " + o.unit + ", is not " +
+             fuel::RangeText(fuel::Entry::ZeroFuelWeight, o.Unit()) + ": give --zfw",
+         badInput);
+    return std::nullopt;
+  }
   return entries;
 }
-
-namespace {
-
-// The option that gives a mandatory entry.
-const char* MandatoryOption(fuel::MandatoryEntry entry) {
-  switch (entry) {
-    case fuel::MandatoryEntry::Distance: return "--distance";
-    case fuel::MandatoryEntry::CruiseAltitude: return "--altitude";
-    case fuel::MandatoryEntry::CostIndex: return "--cost-index";
-    case fuel::MandatoryEntry::ZeroFuelWeight: break;
-  }
-  return "--zfw";
-}
-
-}  // namespace
 
 std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel::FuelEntries& entries, float unitFactor,
                                                    int badInput) {
@@ -54,10 +85,10 @@ std::optional<fuel::FuelPlanInput> PlanInputOrFail(int aircraftType, const fuel:
   if (!in) {
     // The planner's message, and which options it is about.
     std::string missing;
-    for (const fuel::MandatoryEntry entry : fuel::MissingMandatoryEntries(entries, unitFactor)) {
+    for (const fuel::Entry entry : fuel::MissingMandatoryEntries(entries, unitFactor)) {
       missing += missing.empty() ? " Missing or not greater than 0: " : ", ";
-      missing += MandatoryOption(entry);
-      if (entry == fuel::MandatoryEntry::ZeroFuelWeight && entries.zeroFuelWeight > 0) missing += " (comes to 0 kg)";
+      missing += OptionName(entry);
+      if (entry == fuel::Entry::ZeroFuelWeight && entries.zeroFuelWeight > 0) missing += " (comes to 0 kg)";
     }
     Fail(std::string(fuel::kMandatoryFieldsMessage) + missing + ".", badInput);
     return std::nullopt;

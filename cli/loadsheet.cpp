@@ -117,12 +117,14 @@ void Run(const LoadsheetOptions& o) {
   const aircraft::LimitsInForce limits = aircraft::ReadLimits(*variant, files.ReadablePath());
 
   const float factor = fuel::UnitFactor(o.Unit());
-  const fuel::FuelEntries entries = fleetcli::EntriesOf(o, fuel::KilogramsToDisplay(payload.zeroFuelWeightKg, factor));
-  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(variant->aircraftType, entries, factor, kBadInput);
+  const std::optional<fuel::FuelEntries> entries =
+      fleetcli::EntriesOrFail(o, fuel::KilogramsToDisplay(payload.zeroFuelWeightKg, factor), kBadInput);
+  if (!entries) return;
+  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(variant->aircraftType, *entries, factor, kBadInput);
   if (!in) return;
   // Without --zfw the plan is made for the payload's own kilograms, as the
   // planner's box holds them after a payload is saved.
-  if (!o.zfw) in->zeroFuelWeightKg = payload.zeroFuelWeightKg;
+  if (!o.Given(fuel::Entry::ZeroFuelWeight)) in->zeroFuelWeightKg = payload.zeroFuelWeightKg;
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
   loadsheet::Document d;
@@ -153,10 +155,10 @@ void RegisterLoadsheet(CLI::App& app) {
   auto* cmd = app.add_subcommand("loadsheet",
                                  "The loadsheet of one flight: the payload saved in the aircraft.cfg, the fuel plan, "
                                  "and the zero fuel, take-off and landing weights against their limits");
-  cmd->footer(kFooter);
+  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter);
   fleetcli::AddRootOption(cmd, o->root);
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
-  fleetcli::AddFuelOptions(cmd, *o, "Zero fuel weight, in the unit [the saved payload's]");
+  fleetcli::AddFuelOptions(cmd, *o, " [the saved payload's]");
   cmd->add_flag("--json", o->json, "Print the loadsheet as JSON, in kilograms");
   cmd->callback([o] { Run(*o); });
 }

@@ -69,14 +69,12 @@ float UnitFactor(const std::string& unit) {
   return unit == "lb" ? loadmanager::kPoundDisplayFactor : loadmanager::kKilogramDisplayFactor;
 }
 
-// A whole number 0..MAX written only with decimal digits; anything else is
+// A whole number 0..MAX (read as ParseWholeNumber reads); anything else is
 // refused with a message naming the option.
 std::optional<int> LoadValueOrFail(const std::string& option, const std::string& text, int max,
                                    const std::string& what) {
-  bool digits = !text.empty() && text.size() <= 9;
-  for (char c : text) digits = digits && c >= '0' && c <= '9';
-  const int value = digits ? std::stoi(text) : -1;
-  if (!digits || value > max) {
+  const std::optional<int> value = fleetcli::ParseWholeNumber(text);
+  if (!value || *value < 0 || *value > max) {
     fleetcli::Fail(option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" +
                        what + ")",
                    kBadInput);
@@ -285,10 +283,13 @@ const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
       "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
       "Without any load option the loaded payload is saved back unchanged.");
   AddCommon(set, *opts);
-  set->add_option("--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)");
-  set->add_option("--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)");
-  set->add_option("--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100");
-  set->add_option("--aft-pct", opts->aftPct, "Aft hold load, percent 0..100");
+  set->footer(std::string(kJsonHelp) + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
+  set->add_option("--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)")
+      ->type_name("INT");
+  set->add_option("--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)")
+      ->type_name("INT");
+  set->add_option("--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100")->type_name("INT");
+  set->add_option("--aft-pct", opts->aftPct, "Aft hold load, percent 0..100")->type_name("INT");
   set->callback([opts] { Set(*opts); });
 }};
 

@@ -1,6 +1,10 @@
 // The fuel planner's entry rules: defaults per unit, the mandatory entries
-// checked after the conversion to kilograms, and the messages.
+// checked after the conversion to kilograms, the range of each entry, and the
+// messages.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 #include "fleetpanel/fuel/fuel_entry.h"
 
@@ -61,6 +65,63 @@ TEST(FuelEntry, TheDefaultsInPoundsComeBackAsTheKilogramsTheyStoodFor) {
   EXPECT_EQ(in->finalFuelKg, 999);
   EXPECT_EQ(kMandatoryFieldsMessage, "All the mandatory fields must be filled.");
   EXPECT_EQ(kCapacityMessage, "This aircraft can not take enough fuel for this trip !!");
+}
+
+TEST(FuelEntry, EachEntryTakesItsRangeAndNoMore) {
+  struct Case {
+    Entry entry;
+    int value;
+    bool within;
+    const char* why;
+  };
+  const Case cases[] = {
+      {Entry::Distance, 10800, true, "the largest distance: half the way round the Earth"},
+      {Entry::Distance, 10801, false, "one more"},
+      {Entry::Distance, 273463859, false, "20 NM of it overflowed the first weight estimate"},
+      {Entry::Distance, 0, true, "0 or less is missing, not out of range"},
+      {Entry::Distance, -5, true, "a mandatory entry below 0 is missing too"},
+      {Entry::CruiseAltitude, 45000, true, "the largest altitude"},
+      {Entry::CruiseAltitude, 45001, false, "one more"},
+      {Entry::CostIndex, 999, true, "the largest cost index"},
+      {Entry::CostIndex, 1000, false, "one more"},
+      {Entry::ZeroFuelWeight, 999999, true, "the largest weight"},
+      {Entry::ZeroFuelWeight, 1000000, false, "one more"},
+      {Entry::ZeroFuelWeight, 2147000000, false, "overflowed the take-off weight"},
+      {Entry::TaxiFuel, 0, true, "an empty box"},
+      {Entry::TaxiFuel, -1, false, "an optional entry is never negative"},
+      {Entry::TaxiFuel, 1000000, false, "above the weights' maximum"},
+      {Entry::RouteReserve, 100, true, "the trip fuel once more"},
+      {Entry::RouteReserve, 101, false, "one more"},
+      {Entry::RouteReserve, -5, false, "never negative"},
+      {Entry::FinalFuel, 999999, true, "the largest weight"},
+      {Entry::FinalFuel, std::numeric_limits<int>::max(), false, "the largest int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(IsWithinRange(c.entry, c.value), c.within);
+    // An entry out of its range makes no plan, whichever it is.
+    FuelEntries e{500, 35000, 50, 60000, 200, 5, 1000};
+    e.*RuleOf(c.entry).field = c.value;
+    EXPECT_EQ(FirstEntryOutOfRange(e), c.within ? std::nullopt : std::optional<Entry>(c.entry));
+    if (!c.within) {
+      EXPECT_FALSE(PlanInputFromEntries(kA320, e, UnitFactor(WeightUnit::Kilograms)).has_value());
+    }
+  }
+  // The first out of range in the order of the boxes.
+  EXPECT_EQ(FirstEntryOutOfRange({20000, 35000, 5000, 60000, 200, 5, 1000}), Entry::Distance);
+  EXPECT_EQ(FirstEntryOutOfRange({500, 35000, 5000, 60000, 200, 500, 1000}), Entry::CostIndex);
+}
+
+TEST(FuelEntry, TheRangeMessagesNameTheEntryItsRangeAndItsUnit) {
+  EXPECT_EQ(OutOfRangeMessage(Entry::Distance, WeightUnit::Kilograms),
+            "Please enter a whole number from 1 to 10800 NM for the flying distance.");
+  EXPECT_EQ(OutOfRangeMessage(Entry::CostIndex, WeightUnit::Pounds),
+            "Please enter a whole number from 1 to 999 for the cost index.");
+  // A weight's maximum is the same number in either unit.
+  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::Kilograms), "a whole number from 1 to 999999 kg");
+  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::Pounds), "a whole number from 1 to 999999 lb");
+  EXPECT_EQ(RangeText(Entry::TaxiFuel, WeightUnit::Pounds), "a whole number from 0 to 999999 lb");
+  EXPECT_EQ(RangeText(Entry::RouteReserve, WeightUnit::Kilograms), "a whole number from 0 to 100 %");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The fuel planner window on the headless dialog layer: its template, what it
-// shows at opening, "Validate" with its two messages, the unit switch, boxes
+// shows at opening, "Validate" with its messages, the unit switch, boxes
 // holding pasted text, and the flow from the main menu.
 #include <gtest/gtest.h>
 
@@ -524,22 +524,96 @@ TEST(FuelPlannerDialog, PastedNumbersAreReadByTheirLeadingDigitsAndHugeOnesDoNot
       .Inspect(Paste(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, " 60000 kg"))
       .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
       .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
-      // The largest entries: the plan saturates instead of overflowing.
-      .Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "2147483647")
+      // The largest int: a unit switch converts it to the end of the range,
+      // and "Validate" refuses it (the next test), so no plan overflows.
       .Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "2147483647")
-      .Type(fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "2147483647")
-      .Type(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "2147483647")
-      .Type(fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "2147483647")
-      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
-      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD), "2147483647"); })
       .Click(fuel::IDC_FUEL_PLANNER_IMPERIAL)
       .Inspect([](DialogView& v) {
         EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "2147483647");  // saturated, not wrapped
-        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD), "2147483647");
       })
       .Cancel();
   RunPlanner(kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+TEST(FuelPlannerDialog, AnEntryBeyondItsRangeIsRefusedInItsBoxWithItsRange) {
+  struct Case {
+    int box;
+    const char* text;
+    bool pounds;
+    const char* message;
+  };
+  const Case cases[] = {
+      {fuel::IDC_FUEL_PLANNER_DISTANCE, "273463859", false,
+       "Please enter a whole number from 1 to 10800 NM for the flying distance."},
+      {fuel::IDC_FUEL_PLANNER_ALTITUDE, "45001", false,
+       "Please enter a whole number from 1 to 45000 ft for the cruising altitude."},
+      {fuel::IDC_FUEL_PLANNER_COST_INDEX, "1000", false,
+       "Please enter a whole number from 1 to 999 for the cost index."},
+      {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "2147000000", false,
+       "Please enter a whole number from 1 to 999999 kg for the zero fuel weight."},
+      {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "1000000", true,
+       "Please enter a whole number from 1 to 999999 lb for the zero fuel weight."},
+      {fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "1000000", false,
+       "Please enter a whole number from 0 to 999999 kg for the taxi fuel."},
+      {fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "101", false,
+       "Please enter a whole number from 0 to 100 % for the route reserve."},
+      {fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "2147483647", true,
+       "Please enter a whole number from 0 to 999999 lb for the final fuel."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Session session;
+    Scene& s = session.When(kPlanner);
+    TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
+    if (c.pounds) s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL);
+    s.Inspect(Paste(c.box, c.text))
+        .Focus(fuel::IDC_FUEL_PLANNER_DISTANCE)
+        .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+        .Inspect([&c](DialogView& v) {
+          EXPECT_EQ(v.Focus(), c.box);       // the box to correct has the focus
+          EXPECT_EQ(v.Text(c.box), c.text);  // and keeps what was entered
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TRIP_FUEL), c.pounds ? "9115" : "4135");  // the earlier plan stays
+        })
+        .Cancel();
+    RunPlanner(kA320);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].text, c.message);
+    EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
+    EXPECT_EQ(session.MessageBoxes()[0].icon, ui::MessageIcon::Error);
+  }
+}
+
+TEST(FuelPlannerDialog, TheLargestEntriesGiveExactWeightsAboveTheirLimits) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "10800", "45000", "999999", "999")
+      .Type(fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "999999")
+      .Type(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "100")
+      .Type(fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "999999")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Inspect([](DialogView& v) {
+        const long long fob = std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD));
+        const long long trip = std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_TRIP_FUEL));
+        EXPECT_GT(trip, 0);
+        EXPECT_EQ(std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL)), 999999);
+        const long long takeOff = std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL));
+        EXPECT_EQ(takeOff, 999999 + fob - 999999);
+        EXPECT_EQ(std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL)), takeOff - trip);
+        EXPECT_EQ(std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN)),
+                  std::stoll(v.Text(fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX)) - takeOff);
+        for (int id : {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL,
+                       fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL}) {
+          EXPECT_EQ(v.Colors(id).back, ui::palette::kLightRed) << id;
+        }
+        EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT).rfind("Over MZFW by ", 0), 0u);
+      })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  ASSERT_EQ(session.MessageBoxes().size(), 1u);
+  EXPECT_EQ(session.MessageBoxes()[0].text, kCapacity);
 }
 
 // --- Unit switch ----------------------------------------------------------------

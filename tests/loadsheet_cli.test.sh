@@ -2,7 +2,7 @@
 # fleetcli loadsheet on the demo folder: the saved payload, the plan and the
 # weights against the limits as text and JSON, and the exit codes the help
 # promises (0 every limit holds, 3 not installed, 4 a limit exceeded, 5 the
-# tanks can not take the fuel). FLEETCLI is the program; FLEET_RUNNER, when
+# tanks can not take the fuel); hostile entries for it and "fleetcli fuel". FLEETCLI is the program; FLEET_RUNNER, when
 # set, is a command that runs it (e.g. wine for the Windows build).
 set -u
 
@@ -81,6 +81,85 @@ expect_rc 3
 loadsheet --aircraft A320 --altitude 35000
 expect_rc 2
 [[ -z $OUT ]] && ok || bad "output despite bad input"
+
+# Hostile entries for both commands. Each row: the command and its arguments
+# (as the shell would split them) | the exit code | a part of what it printed
+# (stderr for a refusal, which prints nothing on stdout). Numbers are decimal
+# only, and every entry is bounded so that no weight can overflow.
+FLIGHT="--aircraft A320 --altitude 35000"
+while IFS='|' read -r args rc part; do
+  eval "argv=($args)"
+  if [[ ${argv[0]} == fuel ]]; then
+    OUT=$("${RUNNER[@]}" "$FLEETCLI" "${argv[@]}" 2>"$work/err")
+    RC=$?
+    OUT=${OUT//$'\r'/}
+    ERR=$(tr -d '\r' <"$work/err")
+  else
+    loadsheet "${argv[@]:1}"
+  fi
+  if [[ $RC -ne $rc ]]; then
+    bad "exit $RC, expected $rc: $args"
+  elif [[ $rc -eq 2 && -n $OUT ]]; then
+    bad "printed a result despite bad input: $args"
+  elif [[ $OUT$ERR != *"$part"* ]]; then
+    bad "no \"$part\" for: $args"
+  else
+    ok
+  fi
+done <<ROWS
+fuel $FLIGHT --distance 273463859 --zfw 60000|2|--distance: "273463859" is not a whole number from 1 to 10800 NM
+fuel $FLIGHT --distance 500 --zfw 2147000000|2|--zfw: "2147000000" is not a whole number from 1 to 999999 kg
+fuel $FLIGHT --distance 0x10 --zfw 60000|2|--distance: "0x10" is not a whole number
+fuel $FLIGHT --distance 1e3 --zfw 60000|2|--distance: "1e3" is not a whole number
+fuel $FLIGHT --distance ' 5' --zfw 60000|2|--distance: " 5" is not a whole number
+fuel $FLIGHT --distance '5 ' --zfw 60000|2|--distance: "5 " is not a whole number
+fuel $FLIGHT --distance '' --zfw 60000|2|--distance: "" is not a whole number
+fuel $FLIGHT --distance ٣ --zfw 60000|2|is not a whole number from 1 to 10800 NM
+fuel $FLIGHT --distance 99999999999 --zfw 60000|2|--distance: "99999999999" is not a whole number
+fuel $FLIGHT --distance 10801 --zfw 60000|2|from 1 to 10800 NM
+fuel --aircraft A320 --distance 500 --altitude 45001 --zfw 60000|2|--altitude: "45001" is not a whole number from 1 to 45000 ft
+fuel $FLIGHT --distance 500 --zfw 60000 --cost-index 1000|2|--cost-index: "1000" is not a whole number from 1 to 999
+fuel $FLIGHT --distance 500 --zfw 60000 --cost-index 0x1|2|--cost-index: "0x1" is not a whole number
+fuel $FLIGHT --distance 500 --zfw 60000 --taxi -1|2|--taxi: "-1" is not a whole number from 0 to 999999 kg
+fuel $FLIGHT --distance 500 --zfw 60000 --reserve 101|2|--reserve: "101" is not a whole number from 0 to 100 %
+fuel $FLIGHT --distance 500 --zfw 60000 --final 1000000 --unit lb|2|--final: "1000000" is not a whole number from 0 to 999999 lb
+fuel $FLIGHT --distance -0 --zfw 60000|2|Missing or not greater than 0: --distance.
+fuel $FLIGHT --distance 010 --zfw 60000|0|A320: 10 NM at 35000 ft
+fuel $FLIGHT --distance +500 --zfw 060000|0|zero fuel weight 60000 kg
+loadsheet $FLIGHT --distance 273463859|2|--distance: "273463859" is not a whole number from 1 to 10800 NM
+loadsheet $FLIGHT --distance 500 --zfw 2147000000|2|--zfw: "2147000000" is not a whole number from 1 to 999999 kg
+loadsheet $FLIGHT --distance 0x10|2|--distance: "0x10" is not a whole number
+loadsheet $FLIGHT --distance 500 --cost-index 1e2|2|--cost-index: "1e2" is not a whole number
+loadsheet $FLIGHT --distance 010|0|FLIGHT  10 NM  FL350
+loadsheet --aircraft A320 --distance 10800 --altitude 45000 --cost-index 999 --zfw 999999 --taxi 999999 --reserve 100 --final 999999|4|MTOW EXCEEDED BY
+loadsheet --aircraft A320 --distance 10800 --altitude 45000 --cost-index 999 --zfw 999999 --taxi 999999 --reserve 100 --final 999999 --unit lb|4|MTOW EXCEEDED BY
+ROWS
+
+# The largest entries: exact and positive weights (take-off = zero fuel +
+# fuel on board - taxi; landing = take-off - trip), every limit exceeded.
+loadsheet --aircraft A320 --distance 10800 --altitude 45000 --cost-index 999 --zfw 999999 --taxi 999999 --reserve 100 \
+  --final 999999 --json
+expect_rc 4
+fob=$(sed -n 's/^ *"fuelOnBoardKg": \([0-9]*\),$/\1/p' <<<"$OUT")
+trip=$(sed -n 's/^ *"tripFuelKg": \([0-9]*\),$/\1/p' <<<"$OUT")
+if [[ -n $fob && -n $trip ]]; then ok; else bad "no fuel on board or trip fuel"; fi
+expect_json takeOffWeightKg "$((999999 + ${fob:-0} - 999999))"
+expect_json landingWeightKg "$((${fob:-0} - ${trip:-0}))"
+expect_json anyExceeded true
+
+# A saved payload whose zero fuel weight is beyond the range (a hand-edited
+# empty weight) is refused unless --zfw replaces it.
+cfg="$work/sim/Aircraft/Tessary Zel A320/Aircraft.cfg"
+cp "$cfg" "$work/a320.cfg"
+sed -i 's/^empty_weight = .*/empty_weight = 99999999.0/' "$cfg"
+loadsheet $FLIGHT --distance 500
+expect_rc 2
+if [[ $ERR == *"the zero fuel weight of the saved payload, "*" kg, is not a whole number from 1 to 999999 kg: give --zfw"* ]]
+then ok; else bad "no refusal of the saved payload's zero fuel weight"; fi
+loadsheet $FLIGHT --distance 500 --zfw 60000
+expect_rc 0
+expect_line "NOTE: THE LOAD ABOVE MAKES A ZERO FUEL WEIGHT OF 45373001;"
+cp "$work/a320.cfg" "$cfg"
 
 OUT=$("${RUNNER[@]}" "$FLEETCLI" loadsheet --help 2>&1)
 RC=0

@@ -3,10 +3,14 @@
 // test, the take-off limit read from an aircraft.cfg, and the loadsheet text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/fuel_entry.h"
+#include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_tables.h"
 #include "fleetpanel/fuel/loadsheet.h"
 #include "tests/test_support.h"
@@ -72,6 +76,58 @@ TEST(Loadsheet, WeightsAgainstTheLimitsWorkedOutByHand) {
     EXPECT_EQ(w.anyExceeded, c.zfwOver || c.towOver || c.lwOver);
     EXPECT_EQ(w.limiting, c.limiting);
     EXPECT_EQ(w.underloadKg, c.underload);
+  }
+}
+
+// The largest entries the planner takes, in either unit: every weight is the
+// exact sum, positive and far inside the int range, and each limit is found
+// exceeded. Beyond the ranges (a caller that skips them) a figure stops at the
+// end of the int range, and the verdicts still hold: a zero fuel weight of
+// 2147000000 kg once gave a negative take-off weight that "held".
+TEST(Loadsheet, TheLargestEntriesGiveExactWeightsAndTheRightVerdicts) {
+  const aircraft::LimitsInForce limits = Limits(73000, 93500, 77800);
+  for (const fuel::WeightUnit unit : {fuel::WeightUnit::Kilograms, fuel::WeightUnit::Pounds}) {
+    SCOPED_TRACE(unit == fuel::WeightUnit::Pounds ? "pounds" : "kilograms");
+    const fuel::FuelEntries largest{fuel::kMaxDistanceNm,  fuel::kMaxCruiseAltitudeFt, fuel::kMaxCostIndex,
+                                    fuel::kMaxWeightEntry, fuel::kMaxWeightEntry,      fuel::kMaxRouteReservePercent,
+                                    fuel::kMaxWeightEntry};
+    const auto in = fuel::PlanInputFromEntries(aircraft::kA321, largest, fuel::UnitFactor(unit));
+    ASSERT_TRUE(in.has_value());
+    const fuel::FuelPlan plan = fuel::PlanFuel(*in);
+    EXPECT_GT(plan.tripFuelKg, 0);
+    const std::int64_t fob = std::int64_t{plan.tripFuelKg} + plan.routeReserveKg + in->finalFuelKg + in->taxiFuelKg;
+    EXPECT_EQ(plan.fuelOnBoardKg, fob);
+
+    const loadsheet::Weights w =
+        loadsheet::ComputeWeights(in->zeroFuelWeightKg, loadsheet::FuelFiguresOf(plan, in->taxiFuelKg), limits);
+    const std::int64_t takeOff = in->zeroFuelWeightKg + fob - in->taxiFuelKg;
+    EXPECT_EQ(w.takeOffWeightKg, takeOff);
+    EXPECT_EQ(w.landingWeightKg, takeOff - plan.tripFuelKg);
+    for (const loadsheet::LimitCheck& c : w.checks) {
+      SCOPED_TRACE(std::string(loadsheet::ShortName(c.limit)));
+      EXPECT_GT(c.actualKg, 0);
+      EXPECT_LT(c.actualKg, 10'000'000);
+      EXPECT_EQ(c.marginKg, c.maxKg - c.actualKg);
+      EXPECT_TRUE(c.exceeded);
+    }
+    EXPECT_TRUE(w.anyExceeded);
+  }
+
+  // Beyond every range: the reported 2147000000 kg, whose fuel took the
+  // take-off weight 2025 kg past the int range, and the largest figures.
+  const loadsheet::Weights huge = loadsheet::ComputeWeights(2147000000, {485872, 200, 3000}, limits);
+  EXPECT_EQ(huge.takeOffWeightKg, std::numeric_limits<int>::max());
+  EXPECT_EQ(huge.landingWeightKg, 2147482672);
+  EXPECT_TRUE(huge.Check(Limit::TakeOffWeight).exceeded);
+  EXPECT_EQ(huge.Check(Limit::TakeOffWeight).marginKg, 93500 - 2147485672LL);
+  EXPECT_EQ(huge.limiting, Limit::LandingWeight);  // the lowest limit under the two heaviest weights
+  EXPECT_EQ(huge.underloadKg, 77800 - 2147482672LL);
+  const int most = std::numeric_limits<int>::max();
+  const loadsheet::Weights largest = loadsheet::ComputeWeights(most, {most, -most, 0}, Limits(-most, -most, -most));
+  for (const loadsheet::LimitCheck& c : largest.checks) {
+    EXPECT_EQ(c.actualKg, most);
+    EXPECT_EQ(c.marginKg, std::numeric_limits<int>::min());
+    EXPECT_TRUE(c.exceeded);
   }
 }
 

@@ -137,6 +137,7 @@ run_suite() {
     "--aircraft A320 --economy="
     "--aircraft A320 --forward-pct 101"
     "--aircraft A320 --aft-pct 1e2"
+    "--aircraft A320 --aft-pct 0x1"
     "--aircraft A320 --business 1 --unit stone"
     "--aircraft B737 --business 1"
     "--aircraft A321 --business 1"

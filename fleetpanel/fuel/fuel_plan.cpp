@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #if defined(__FAST_MATH__)
 #error "the fuel computation must not be compiled with fast-math"
@@ -16,12 +15,6 @@
 
 namespace fuel {
 namespace {
-
-int Saturate(std::int64_t value) {
-  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
 
 // Held in single precision.
 float Single(double value) { return static_cast<float>(value); }
@@ -95,11 +88,11 @@ int EvaluateTrip(int aircraftType, int distanceNm, int cruiseAltitudeFt, int cos
 }
 
 int ComputeTripFuel(const FuelPlanInput& input) {
-  const int firstWeight =
-      Saturate(static_cast<std::int64_t>(input.zeroFuelWeightKg) + 20 * static_cast<std::int64_t>(input.distanceNm));
+  const int firstWeight = common::SaturateToInt(static_cast<std::int64_t>(input.zeroFuelWeightKg) +
+                                                20 * static_cast<std::int64_t>(input.distanceNm));
   const int firstTrip = EvaluateTrip(input.aircraftType, input.distanceNm, input.cruiseAltitudeFt, input.costIndex,
                                      firstWeight);
-  const int secondWeight = Saturate(static_cast<std::int64_t>(input.zeroFuelWeightKg) + firstTrip);
+  const int secondWeight = common::SaturateToInt(static_cast<std::int64_t>(input.zeroFuelWeightKg) + firstTrip);
   return EvaluateTrip(input.aircraftType, input.distanceNm, input.cruiseAltitudeFt, input.costIndex, secondWeight);
 }
 
@@ -136,8 +129,8 @@ FuelPlan PlanFuel(const FuelPlanInput& input) {
   FuelPlan plan;
   plan.tripFuelKg = ComputeTripFuel(input);
   plan.routeReserveKg = RouteReserve(input.routeReservePercent, plan.tripFuelKg);
-  plan.fuelOnBoardKg = Saturate(static_cast<std::int64_t>(plan.tripFuelKg) + input.finalFuelKg +
-                                plan.routeReserveKg + input.taxiFuelKg);
+  plan.fuelOnBoardKg = common::SaturateToInt(static_cast<std::int64_t>(plan.tripFuelKg) + input.finalFuelKg +
+                                             plan.routeReserveKg + input.taxiFuelKg);
 
   static_cast<TankDistribution&>(plan) = DistributeFuel(input.aircraftType, plan.fuelOnBoardKg);
   return plan;

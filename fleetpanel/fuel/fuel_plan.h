@@ -8,8 +8,9 @@
 // in single precision; 1/300, 1.1, 1/60 and 0.01 are the single-precision
 // constants 0.0033333334, 1.1, 0.016666668 and 0.0099999998. Everything else
 // is double precision, multiplied in the order written. "trunc" truncates
-// toward zero; a value beyond the int range saturates at its end (only absurd
-// inputs get there), so no input is undefined.
+// toward zero; a value beyond the int range saturates at its end (entries
+// within the planner's ranges, fuel_entry.h, never get there), so no input is
+// undefined.
 #pragma once
 
 #include "fleetpanel/fuel/fuel_tables.h"

@@ -149,6 +149,9 @@ class FuelPlanner : public ui::CDialog {
   // The weights against the limits of the last plan, in the unit in force.
   void ShowLimits();
   void ShowWeight(int id, int kilograms);
+  WeightUnit Unit() const {
+    return m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? WeightUnit::Pounds : WeightUnit::Kilograms;
+  }
   // The number of box ID; nothing when its text reads as no number.
   std::optional<int> ReadBox(int id) const { return ReadBoxNumber(GetDlgItemText(id, kBoxCapacity)); }
 
@@ -230,29 +233,35 @@ bool FuelPlanner::OnInitDialog() {
 
 void FuelPlanner::OnValidate() {
   // Every box is read first; the first one that holds no number (pasted
-  // text) is refused and nothing is computed.
-  struct Entry {
+  // text) or a number out of its entry's range gets the focus and its
+  // message, and nothing is computed.
+  struct EntryBox {
+    Entry entry;
     int box;
-    int FuelEntries::*field;
   };
-  constexpr std::array<Entry, 7> kEntries{{
-      {IDC_FUEL_PLANNER_DISTANCE, &FuelEntries::distanceNm},
-      {IDC_FUEL_PLANNER_ALTITUDE, &FuelEntries::cruiseAltitudeFt},
-      {IDC_FUEL_PLANNER_COST_INDEX, &FuelEntries::costIndex},
-      {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, &FuelEntries::zeroFuelWeight},
-      {IDC_FUEL_PLANNER_TAXI_FUEL, &FuelEntries::taxiFuel},
-      {IDC_FUEL_PLANNER_ROUTE_RESERVE, &FuelEntries::routeReservePercent},
-      {IDC_FUEL_PLANNER_FINAL_FUEL, &FuelEntries::finalFuel},
+  constexpr std::array<EntryBox, std::size(kEntryRules)> kEntryBoxes{{
+      {Entry::Distance, IDC_FUEL_PLANNER_DISTANCE},
+      {Entry::CruiseAltitude, IDC_FUEL_PLANNER_ALTITUDE},
+      {Entry::CostIndex, IDC_FUEL_PLANNER_COST_INDEX},
+      {Entry::ZeroFuelWeight, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT},
+      {Entry::TaxiFuel, IDC_FUEL_PLANNER_TAXI_FUEL},
+      {Entry::RouteReserve, IDC_FUEL_PLANNER_ROUTE_RESERVE},
+      {Entry::FinalFuel, IDC_FUEL_PLANNER_FINAL_FUEL},
   }};
   FuelEntries entries;
-  for (const Entry& e : kEntries) {
+  for (const EntryBox& e : kEntryBoxes) {
     const std::optional<int> value = ReadBox(e.box);
     if (!value) {
       GotoDlgCtrl(e.box);
       MessageBox(kUnreadableNumberMessage, kFuelMessageCaption, ui::MessageIcon::Error);
       return;
     }
-    entries.*e.field = *value;
+    if (!IsWithinRange(e.entry, *value)) {
+      GotoDlgCtrl(e.box);
+      MessageBox(OutOfRangeMessage(e.entry, Unit()), kFuelMessageCaption, ui::MessageIcon::Error);
+      return;
+    }
+    entries.*RuleOf(e.entry).field = *value;
   }
 
   m_nDistance = entries.distanceNm;
@@ -299,7 +308,7 @@ void FuelPlanner::OnValidate() {
 }
 
 void FuelPlanner::ShowLimits() {
-  SetDlgItemText(IDC_FUEL_PLANNER_WEIGHTS_UNIT, m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? "lb" : "kg");
+  SetDlgItemText(IDC_FUEL_PLANNER_WEIGHTS_UNIT, Unit() == WeightUnit::Pounds ? "lb" : "kg");
   if (!loadsheet_) return;
   const loadsheet::Weights& w = loadsheet_->weights;
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) {

@@ -1,7 +1,9 @@
 #include "fleetpanel/fuel/loadsheet.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "fleetpanel/fuel/fuel_units.h"
 #include "fleetpanel/loadmanager/payload.h"
@@ -9,10 +11,6 @@
 namespace loadsheet {
 
 namespace {
-
-LimitCheck CheckOf(Limit limit, int actualKg, int maxKg) {
-  return {limit, actualKg, maxKg, maxKg - actualKg, actualKg > maxKg};
-}
 
 // One line of the text: LABEL left, then right-aligned columns.
 class Lines {
@@ -87,23 +85,32 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 Weights ComputeWeights(int zeroFuelWeightKg, const FuelFigures& fuel, const aircraft::LimitsInForce& limits) {
+  // Formed in 64 bits, and every verdict and the limiting limit are made
+  // before a figure is saturated into an int (which entries within their
+  // ranges never need).
+  const std::int64_t takeOffFuelKg = static_cast<std::int64_t>(fuel.fuelOnBoardKg) - fuel.taxiFuelKg;
+  const std::int64_t takeOffWeightKg = zeroFuelWeightKg + takeOffFuelKg;
+  const std::int64_t landingWeightKg = takeOffWeightKg - fuel.tripFuelKg;
+  const std::array<std::int64_t, 3> actualKg{zeroFuelWeightKg, takeOffWeightKg, landingWeightKg};
+  const std::array<int, 3> maxKg{limits.maxZeroFuelWeightKg, limits.maxTakeOffWeightKg, limits.maxLandingWeightKg};
+
   Weights w;
   w.zeroFuelWeightKg = zeroFuelWeightKg;
-  w.takeOffFuelKg = fuel.fuelOnBoardKg - fuel.taxiFuelKg;
-  w.takeOffWeightKg = zeroFuelWeightKg + w.takeOffFuelKg;
-  w.landingWeightKg = w.takeOffWeightKg - fuel.tripFuelKg;
-  w.checks = {CheckOf(Limit::ZeroFuelWeight, w.zeroFuelWeightKg, limits.maxZeroFuelWeightKg),
-              CheckOf(Limit::TakeOffWeight, w.takeOffWeightKg, limits.maxTakeOffWeightKg),
-              CheckOf(Limit::LandingWeight, w.landingWeightKg, limits.maxLandingWeightKg)};
-  w.limiting = Limit::ZeroFuelWeight;
-  w.underloadKg = w.checks[0].marginKg;
-  for (const LimitCheck& c : w.checks) {
-    if (c.marginKg < w.underloadKg) {
-      w.underloadKg = c.marginKg;
-      w.limiting = c.limit;
+  w.takeOffFuelKg = common::SaturateToInt(takeOffFuelKg);
+  w.takeOffWeightKg = common::SaturateToInt(takeOffWeightKg);
+  w.landingWeightKg = common::SaturateToInt(landingWeightKg);
+  std::int64_t underloadKg = 0;
+  for (std::size_t i = 0; i < w.checks.size(); ++i) {
+    const Limit limit = static_cast<Limit>(i);
+    const std::int64_t marginKg = maxKg[i] - actualKg[i];
+    w.checks[i] = {limit, common::SaturateToInt(actualKg[i]), maxKg[i], common::SaturateToInt(marginKg), marginKg < 0};
+    if (i == 0 || marginKg < underloadKg) {
+      underloadKg = marginKg;
+      w.limiting = limit;
     }
-    w.anyExceeded = w.anyExceeded || c.exceeded;
+    w.anyExceeded = w.anyExceeded || marginKg < 0;
   }
+  w.underloadKg = common::SaturateToInt(underloadKg);
   return w;
 }
 

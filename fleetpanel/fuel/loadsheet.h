@@ -56,6 +56,11 @@ struct Weights {
   const LimitCheck& Check(Limit limit) const { return checks[static_cast<std::size_t>(limit)]; }
 };
 
+// The weights of a flight against LIMITS. Every sum, margin and verdict is
+// formed in 64 bits, so no figure wraps: for entries within the fuel
+// planner's ranges (fuel_entry.h) each figure is exact; a figure beyond the
+// int range (only from a caller that skips those ranges) is shown at the
+// range's end, its verdict still right.
 Weights ComputeWeights(int zeroFuelWeightKg, const FuelFigures& fuel, const aircraft::LimitsInForce& limits);
 
 // The fuel figures of PLAN with the taxi fuel it was made with.
