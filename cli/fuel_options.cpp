@@ -42,7 +42,7 @@ const char* OptionName(fuel::Entry entry) { return EntryOptions({})[static_cast<
 void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwNote) {
   for (const EntryOption& option : EntryOptions(zfwNote)) {
     const fuel::EntryRule& rule = fuel::RuleOf(option.entry);
-    const std::string range = std::to_string(rule.mandatory ? 1 : 0) + " to " + std::to_string(rule.max);
+    const std::string range = std::to_string(rule.Min()) + " to " + std::to_string(rule.max);
     cmd->add_option(option.name, o.given[static_cast<std::size_t>(option.entry)],
                     option.text + (": " + range) + option.note)
         ->type_name("INT");

@@ -55,7 +55,7 @@ std::string RangeText(Entry entry, WeightUnit unit) {
   // Appended piece by piece: " " + a string makes GCC 12 at -O3 warn of an
   // overlapping copy that cannot happen (-Wrestrict).
   std::string text = "a whole number from ";
-  text += std::to_string(rule.mandatory ? 1 : 0);
+  text += std::to_string(rule.Min());
   text += " to ";
   text += std::to_string(rule.max);
   const std::string_view suffix = rule.weight ? (unit == WeightUnit::Pounds ? "lb" : "kg") : rule.unit;

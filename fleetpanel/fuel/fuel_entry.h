@@ -75,6 +75,8 @@ struct EntryRule {
   bool mandatory;
   bool weight;  // entered in the boxes' unit, kg or lb
   int max;
+
+  int Min() const { return mandatory ? 1 : 0; }
 };
 
 inline constexpr EntryRule kEntryRules[] = {
