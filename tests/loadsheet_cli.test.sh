@@ -123,6 +123,7 @@ fuel $FLIGHT --distance 500 --zfw 60000 --cost-index 0x1|2|--cost-index: "0x1" i
 fuel $FLIGHT --distance 500 --zfw 60000 --taxi -1|2|--taxi: "-1" is not a whole number from 0 to 999999 kg
 fuel $FLIGHT --distance 500 --zfw 60000 --reserve 101|2|--reserve: "101" is not a whole number from 0 to 100 %
 fuel $FLIGHT --distance 500 --zfw 60000 --final 1000000 --unit lb|2|--final: "1000000" is not a whole number from 0 to 999999 lb
+fuel $FLIGHT --distance 500 --zfw 60000 --taxi +-5|2|--taxi: "+-5" is not a whole number
 fuel $FLIGHT --distance -0 --zfw 60000|2|Missing or not greater than 0: --distance.
 fuel $FLIGHT --distance 010 --zfw 60000|0|A320: 10 NM at 35000 ft
 fuel $FLIGHT --distance +500 --zfw 060000|0|zero fuel weight 60000 kg
