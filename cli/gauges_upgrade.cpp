@@ -12,6 +12,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <winternl.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -45,6 +46,13 @@ bool OutputsShareOnePlace() {
   const DWORD type = GetFileType(out);
   if (type != GetFileType(err)) return false;
   if (type == FILE_TYPE_CHAR) return true;  // the console, or the terminal Wine was started from
+  if (type == FILE_TYPE_PIPE) {
+    // One pipe ("2>&1 |") has one index, where the system tells it (Wine does).
+    IO_STATUS_BLOCK status{};
+    LARGE_INTEGER a{}, b{};
+    return NtQueryInformationFile(out, &status, &a, sizeof a, FileInternalInformation) == 0 &&
+           NtQueryInformationFile(err, &status, &b, sizeof b, FileInternalInformation) == 0 && a.QuadPart == b.QuadPart;
+  }
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   return type == FILE_TYPE_DISK && GetFileInformationByHandle(out, &a) && GetFileInformationByHandle(err, &b) &&
          a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
