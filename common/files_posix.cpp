@@ -437,6 +437,12 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     const int error = errno;
     struct stat held {};
     const bool opened = fd >= 0;
+    if (opened && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 0) {
+      // Its holder removed it between our open and this look: a lock file of
+      // ours that has just been let go, not something foreign to replace.
+      ::close(fd);
+      continue;
+    }
     if (!opened || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
       if (opened) ::close(fd);
       fd = -1;
@@ -455,6 +461,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
             return {};
         }
       }
+      if (opened) continue;  // what we opened has left the name meanwhile
       why = (error == EISDIR ? "a folder stands at the lock file's name " : "cannot open the lock file ") + lockPath +
             ": " + std::strerror(error);
       return {};
