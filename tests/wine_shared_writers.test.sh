@@ -63,9 +63,15 @@ race() {
   }
   wine_writer() {
     local i
+    local err
     for i in $(seq 1 "$wine_rounds"); do
-      wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" >/dev/null 2>>"$race.err$1" ||
-        echo "wine writer $1: round $i failed" >>"$race.err$1"
+      # A Wine process that loses its connection to the Wine server on a busy
+      # machine ("wine client error") never reached our program's write: that
+      # round is run once more. Any other failure counts.
+      err=$(wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" 2>&1 >/dev/null) ||
+        { [[ $err == *"wine client error"* ]] &&
+          err=$(wine "$exe" ini set "$winfile" WEIGHT_AND_BALANCE "Wine$1.$i=$i" 2>&1 >/dev/null); } ||
+        { echo "$err" >>"$race.err$1"; echo "wine writer $1: round $i failed" >>"$race.err$1"; }
     done
   }
   # A reader meanwhile: every read must see the whole file (its first key and
