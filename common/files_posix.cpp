@@ -402,9 +402,9 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
   const NativeString canonical = LockPath(target);
   const NativeString staging = StagingPath(target);
   const std::string folder = FolderPart(canonical);
-  bool replaced = false;
-  for (int attempts = 0;; ++attempts) {
-    if (attempts == 1000) {
+  int replacements = 0;
+  for (;;) {
+    if (replacements == 1000) {
       why = "the lock file " + canonical + " is replaced again and again";
       return {};
     }
@@ -440,6 +440,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     if (!opened || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
       if (opened) ::close(fd);
       fd = -1;
+      if (opened && S_ISREG(held.st_mode) && held.st_nlink == 0) continue;  // removed meanwhile by its holder
       struct stat seen {};
       // A symbolic link, a FIFO, a hard link or a file we may not open at our
       // name is no lock of ours (but may become one): replaced, never followed.
@@ -449,12 +450,13 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
           case Replaced::Held:
             return {fd, true};
           case Replaced::Retry:
-            replaced = true;
+            ++replacements;
             continue;
           case Replaced::Refused:
             return {};
         }
       }
+      if (opened || error == ENOENT) continue;  // gone meanwhile
       why = (error == EISDIR ? "a folder stands at the lock file's name " : "cannot open the lock file ") + lockPath +
             ": " + std::strerror(error);
       return {};
@@ -466,7 +468,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     }
     struct stat named {};
     if (::lstat(lockPath.c_str(), &named) == 0 && SameFile(named, held)) {
-      return {fd, replaced || !fresh || otherNames};
+      return {fd, replacements > 0 || !fresh || otherNames};
     }
     ::close(fd);  // the holder we waited for has removed it: the lock is taken anew
   }
