@@ -432,8 +432,11 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = mayCreate ? ::open(lockPath.c_str(), flags | O_CREAT | O_EXCL, 0600) : -1;
     const bool fresh = fd >= 0;
-    if (!fresh && (errno == EEXIST || !mayCreate)) fd = ::open(lockPath.c_str(), flags);
-    if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile by its holder
+    // Only an existing name may vanish (removed meanwhile by its holder): a
+    // creation that finds no folder fails.
+    const bool existing = !fresh && (errno == EEXIST || !mayCreate);
+    if (existing) fd = ::open(lockPath.c_str(), flags);
+    if (fd < 0 && existing && errno == ENOENT) continue;
     const int error = errno;
     struct stat held {};
     const bool opened = fd >= 0;
@@ -456,7 +459,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
             return {};
         }
       }
-      if (opened || error == ENOENT) continue;  // gone meanwhile
+      if (opened) continue;  // gone meanwhile
       why = (error == EISDIR ? "a folder stands at the lock file's name " : "cannot open the lock file ") + lockPath +
             ": " + std::strerror(error);
       return {};
