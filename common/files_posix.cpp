@@ -402,9 +402,9 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
   const NativeString canonical = LockPath(target);
   const NativeString staging = StagingPath(target);
   const std::string folder = FolderPart(canonical);
-  bool replaced = false;
-  for (int attempts = 0;; ++attempts) {
-    if (attempts == 1000) {
+  int replacements = 0;
+  for (;;) {
+    if (replacements == 1000) {
       why = "the lock file " + canonical + " is replaced again and again";
       return {};
     }
@@ -432,20 +432,18 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = mayCreate ? ::open(lockPath.c_str(), flags | O_CREAT | O_EXCL, 0600) : -1;
     const bool fresh = fd >= 0;
-    if (!fresh && (errno == EEXIST || !mayCreate)) fd = ::open(lockPath.c_str(), flags);
-    if (fd < 0 && errno == ENOENT) continue;  // removed meanwhile by its holder
+    // Only an existing name may vanish (removed meanwhile by its holder): a
+    // creation that finds no folder fails.
+    const bool existing = !fresh && (errno == EEXIST || !mayCreate);
+    if (existing) fd = ::open(lockPath.c_str(), flags);
+    if (fd < 0 && existing && errno == ENOENT) continue;
     const int error = errno;
     struct stat held {};
     const bool opened = fd >= 0;
-    if (opened && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 0) {
-      // Its holder removed it between our open and this look: a lock file of
-      // ours that has just been let go, not something foreign to replace.
-      ::close(fd);
-      continue;
-    }
     if (!opened || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
       if (opened) ::close(fd);
       fd = -1;
+      if (opened && S_ISREG(held.st_mode) && held.st_nlink == 0) continue;  // removed meanwhile by its holder
       struct stat seen {};
       // A symbolic link, a FIFO, a hard link or a file we may not open at our
       // name is no lock of ours (but may become one): replaced, never followed.
@@ -455,7 +453,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
           case Replaced::Held:
             return {fd, true};
           case Replaced::Retry:
-            replaced = true;
+            ++replacements;
             continue;
           case Replaced::Refused:
             return {};
@@ -473,7 +471,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     }
     struct stat named {};
     if (::lstat(lockPath.c_str(), &named) == 0 && SameFile(named, held)) {
-      return {fd, replaced || !fresh || otherNames};
+      return {fd, replacements > 0 || !fresh || otherNames};
     }
     ::close(fd);  // the holder we waited for has removed it: the lock is taken anew
   }

@@ -440,7 +440,8 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
     const bool fresh = h != INVALID_HANDLE_VALUE;
     if (!fresh) {
       DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+      const bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+      if (exists) {
         h = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -461,7 +462,8 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
         // holder, or a symbolic link that leads nowhere.
         if (error == ERROR_FILE_NOT_FOUND && ++vanished < 3) continue;
         const bool mayOpen = error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION;
-        if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && mayOpen) {
+        // Nothing there and none may be made (a protected folder): said at once.
+        if (!exists || (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && mayOpen)) {
           why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
           return {};
         }
