@@ -28,10 +28,10 @@ std::array<EntryOption, std::size(fuel::kEntryRules)> EntryOptions(const std::st
       {Entry::CostIndex, "--cost-index", "Cost index", " [" + costIndex + "]"},
       {Entry::ZeroFuelWeight, "--zfw", "Zero fuel weight, in the unit", zfwNote},
       {Entry::TaxiFuel, "--taxi", "Taxi fuel, in the unit",
-       weights(fuel::DefaultTaxiFuel(fuel::WeightUnit::Kilograms), fuel::DefaultTaxiFuel(fuel::WeightUnit::Pounds))},
+       weights(fuel::DefaultTaxiFuel(fuel::WeightUnit::kKilograms), fuel::DefaultTaxiFuel(fuel::WeightUnit::kPounds))},
       {Entry::RouteReserve, "--reserve", "Route reserve, per cent of the trip fuel", " [" + reserve + "]"},
       {Entry::FinalFuel, "--final", "Final reserve fuel, in the unit",
-       weights(fuel::DefaultFinalFuel(fuel::WeightUnit::Kilograms), fuel::DefaultFinalFuel(fuel::WeightUnit::Pounds))},
+       weights(fuel::DefaultFinalFuel(fuel::WeightUnit::kKilograms), fuel::DefaultFinalFuel(fuel::WeightUnit::kPounds))},
   }};
 }
 

@@ -19,7 +19,8 @@ struct FuelOptions {
   bool json = false;
 
   bool Given(fuel::Entry entry) const { return given[static_cast<std::size_t>(entry)].has_value(); }
-  fuel::WeightUnit Unit() const { return unit == "lb" ? fuel::WeightUnit::Pounds : fuel::WeightUnit::Kilograms; }
+  // --unit takes only the suffixes of the two units.
+  fuel::WeightUnit Unit() const { return fuel::WeightUnit::FromSuffix(unit).value_or(fuel::WeightUnit::kKilograms); }
 };
 
 // Adds --distance, --altitude, --cost-index, --zfw (described by ZFW_HELP),

@@ -11,7 +11,7 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/payload/installed_aircraft.h"
 #include "fleetpanel/fuel/loadsheet.h"
 
 #include <nlohmann/json.hpp>
@@ -30,18 +30,28 @@ constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its l
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
 
 constexpr const char* kFooter =
-    "The payload is the one saved in the type's aircraft.cfg (main folder, as the load manager reads it);\n"
-    "its zero fuel weight is the plan's unless --zfw is given. The maximum take-off weight is the\n"
+    "The payload is the one saved in the type's aircraft.cfg (the main folder's file, else the IAE folder's:\n"
+    "the file a payload is saved to first). The dry operating weight is the empty weight plus the\n"
+    "aircraft.cfg's other stations (station_load.N the payload does not set, such as the pilots), as the\n"
+    "simulator carries them; the zero fuel weight is that plus the traffic load. The fuel plan is made for\n"
+    "the load's zero fuel weight unless --zfw is given; a --zfw that is not the load's is a warning, and\n"
+    "the weights stay the load's. Every line is converted to the unit once and the totals are their sums.\n"
+    "The maximum take-off weight is the\n"
     "aircraft.cfg's max_gross_weight (WEIGHT_AND_BALANCE, pounds) when it lies within the take-off\n"
     "weights of the type's weight variants, else the aircraft table's; the zero fuel and landing limits\n"
     "are the table's. Take-off weight = zero fuel weight + fuel on board - taxi fuel; landing weight =\n"
     "take-off weight - trip fuel.\n"
-    "--json prints kilograms whatever the unit: {aircraft, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg,\n"
+    "Header options (--flight, --date, --registration, --from, --to, --crew): up to 12 letters, digits,\n"
+    "blanks, '-', '/' or '.', printed at the top in capitals; nothing is printed for an option not given.\n"
+    "--json prints kilograms whatever the unit: {aircraft, header {flightNumber, date, registration, from,\n"
+    "to, crew}, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg,\n"
     "maxLandingWeightKg, variant, source, takeOffFromCfg, cfgMaxGrossWeightLb}, payload {firstZonePax,\n"
-    "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, emptyWeightKg, zeroFuelWeightKg},\n"
+    "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, trafficLoadKg, emptyWeightKg,\n"
+    "otherStations [{station, name, kg}], dryOperatingWeightKg, zeroFuelWeightKg,\n"
+    "loadManagerZeroFuelWeightKg}, planZeroFuelWeightKg,\n"
     "plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg, exceedsCapacity},\n"
     "weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks [{limit, actualKg,\n"
-    "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}}.\n"
+    "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}, warnings [text]}.\n"
     "Exit codes: 0 every limit holds; 2 bad input (nothing computed); 3 aircraft not installed;\n"
     "4 a weight is above its limit (loadsheet printed); 5 every limit holds, but the aircraft can not\n"
     "take enough fuel for this trip.";
@@ -49,11 +59,15 @@ constexpr const char* kFooter =
 struct LoadsheetOptions : fleetcli::FuelOptions {
   std::string root;
   std::string aircraft;
+  loadsheet::FlightHeader header;
 };
 
 nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan& plan, int finalFuelKg) {
   nlohmann::ordered_json out;
   out["aircraft"] = std::string(d.aircraft->name);
+  out["header"] = {{"flightNumber", d.header.flightNumber}, {"date", d.header.date},
+                   {"registration", d.header.registration}, {"from", d.header.from},
+                   {"to", d.header.to},                     {"crew", d.header.crew}};
   const aircraft::LimitsInForce& l = d.limits;
   out["limits"] = {
       {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
@@ -65,11 +79,23 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
       {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
   if (d.payload) {
     const loadsheet::Payload& p = *d.payload;
-    out["payload"] = {{"firstZonePax", p.firstZonePax},   {"secondZonePax", p.secondZonePax},
-                      {"firstZoneKg", p.firstZoneKg},     {"secondZoneKg", p.secondZoneKg},
-                      {"forwardHoldKg", p.forwardHoldKg}, {"aftHoldKg", p.aftHoldKg},
-                      {"emptyWeightKg", p.emptyWeightKg}, {"zeroFuelWeightKg", p.zeroFuelWeightKg}};
+    nlohmann::ordered_json stations = nlohmann::ordered_json::array();
+    for (const loadsheet::Payload::Station& station : p.otherStations)
+      stations.push_back({{"station", station.number}, {"name", station.name}, {"kg", station.kg}});
+    out["payload"] = {{"firstZonePax", p.firstZonePax},
+                      {"secondZonePax", p.secondZonePax},
+                      {"firstZoneKg", p.firstZoneKg},
+                      {"secondZoneKg", p.secondZoneKg},
+                      {"forwardHoldKg", p.forwardHoldKg},
+                      {"aftHoldKg", p.aftHoldKg},
+                      {"trafficLoadKg", p.TrafficLoadKg()},
+                      {"emptyWeightKg", p.emptyWeightKg},
+                      {"otherStations", stations},
+                      {"dryOperatingWeightKg", p.DryOperatingWeightKg()},
+                      {"zeroFuelWeightKg", p.ZeroFuelWeightKg()},
+                      {"loadManagerZeroFuelWeightKg", p.loadManagerZeroFuelWeightKg}};
   }
+  out["planZeroFuelWeightKg"] = d.planZeroFuelWeightKg;
   out["plan"] = {{"tripFuelKg", plan.tripFuelKg},       {"routeReserveKg", plan.routeReserveKg},
                  {"finalFuelKg", finalFuelKg},          {"taxiFuelKg", d.fuel.taxiFuelKg},
                  {"fuelOnBoardKg", plan.fuelOnBoardKg}, {"exceedsCapacity", plan.exceedsCapacity}};
@@ -90,60 +116,53 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
                     {"limiting", std::string(loadsheet::ShortName(w.limiting))},
                     {"underloadKg", w.underloadKg},
                     {"anyExceeded", w.anyExceeded}};
+  out["warnings"] = loadsheet::Warnings(d, fuel::WeightUnit::kKilograms);
   return out;
 }
 
 void Run(const LoadsheetOptions& o) {
-  const loadmanager::LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(o.aircraft);
-  if (variant == nullptr) {
-    fleetcli::Fail("no load manager for aircraft \"" + o.aircraft + "\"", kBadInput);
+  const aircraft::Aircraft* type = aircraft::FindAircraft(o.aircraft);
+  if (type == nullptr) {
+    fleetcli::Fail("no aircraft type \"" + o.aircraft + "\"", kBadInput);
     return;
   }
-  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*variant, o.root);
+  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*type, o.root);
   for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return;
   }
-  if (!files.IsInstalled()) {
+  // The installed aircraft, read once: its saved payload, the stations the
+  // payload does not set and the limits in force, from the file its values
+  // come from.
+  const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, o.root);
+  if (!installed.IsInstalled()) {
     fleetcli::Fail(fleetcli::NotInstalledLine(files.mainCfgPath, files.iaeCfgPath), kNotInstalled);
     return;
   }
+  const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).loadManagerZeroFuelWeightKg;
 
-  // The payload as the load manager opens it, and the limits of the file the
-  // type's values are read from.
-  loadmanager::PayloadState state;
-  loadmanager::SetUpAircraftFiles(state, *variant, o.root);
-  loadmanager::LoadAircraftPayload(state, *variant);
-  const loadsheet::Payload payload = loadsheet::PayloadOf(state, *variant);
-  const aircraft::LimitsInForce limits = aircraft::ReadLimits(*variant, files.ReadablePath());
-
-  const float factor = fuel::UnitFactor(o.Unit());
-  const std::optional<fuel::FuelEntries> entries =
-      fleetcli::EntriesOrFail(o, fuel::KilogramsToDisplay(payload.zeroFuelWeightKg, factor), kBadInput);
+  const fuel::WeightUnit unit = o.Unit();
+  const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, unit.Shown(loadZfwKg), kBadInput);
   if (!entries) return;
-  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(variant->aircraftType, *entries, factor, kBadInput);
+  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(type->aircraftType, *entries, unit.factor, kBadInput);
   if (!in) return;
   // Without --zfw the plan is made for the payload's own kilograms, as the
   // planner's box holds them after a payload is saved.
-  if (!o.Given(fuel::Entry::ZeroFuelWeight)) in->zeroFuelWeightKg = payload.zeroFuelWeightKg;
+  if (!o.Given(fuel::Entry::ZeroFuelWeight)) in->zeroFuelWeightKg = loadZfwKg;
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
-  loadsheet::Document d;
-  d.aircraft = variant;
-  d.limits = limits;
-  d.payload = payload;
-  d.distanceNm = in->distanceNm;
-  d.cruiseAltitudeFt = in->cruiseAltitudeFt;
-  d.costIndex = in->costIndex;
-  d.fuel = loadsheet::FuelFiguresOf(plan, in->taxiFuelKg);
-  d.weights = loadsheet::ComputeWeights(in->zeroFuelWeightKg, d.fuel, limits);
+  loadsheet::TypedEntries typed{unit, entries->zeroFuelWeight, entries->taxiFuel};
+  if (!o.Given(fuel::Entry::ZeroFuelWeight)) typed.zeroFuelWeight = unit.Shown(loadZfwKg);
+  const loadsheet::Document d = loadsheet::BuildLoadsheet(installed, *in, plan, typed, o.header);
+  const loadsheet::Shown shown = loadsheet::ShowIn(d, o.json ? fuel::WeightUnit::kKilograms : unit);
 
   if (o.json) {
     std::cout << fleetcli::JsonText(ToJson(d, plan, in->finalFuelKg)) << '\n';
   } else {
-    std::cout << loadsheet::LoadsheetText(d, factor);
+    std::cout << loadsheet::LoadsheetText(d, unit);
   }
   if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
-  if (d.weights.anyExceeded) {
+  // The verdict of the figures printed (JSON: kilograms).
+  if (shown.weights.anyExceeded) {
     fleetcli::SetExitCode(kLimitExceeded);
   } else if (plan.exceedsCapacity) {
     fleetcli::SetExitCode(kOverCapacity);
@@ -160,6 +179,16 @@ void RegisterLoadsheet(CLI::App& app) {
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
   fleetcli::AddFuelOptions(cmd, *o, " [the saved payload's]");
   cmd->add_flag("--json", o->json, "Print the loadsheet as JSON, in kilograms");
+  // The flight header: optional, each checked as the window checks its box.
+  const auto headerCheck = CLI::Validator(
+      [](const std::string& text) { return loadsheet::HeaderEntryError(text).value_or(std::string()); }, "TEXT");
+  loadsheet::FlightHeader& h = o->header;
+  cmd->add_option("--flight", h.flightNumber, "Flight number for the header, e.g. VZ123")->check(headerCheck);
+  cmd->add_option("--date", h.date, "Date for the header, e.g. 18DEC26")->check(headerCheck);
+  cmd->add_option("--registration", h.registration, "Registration for the header, e.g. D-AVZA")->check(headerCheck);
+  cmd->add_option("--from", h.from, "Departure for the header, e.g. EDDF")->check(headerCheck);
+  cmd->add_option("--to", h.to, "Destination for the header, e.g. LFPG")->check(headerCheck);
+  cmd->add_option("--crew", h.crew, "Crew for the header: cockpit/cabin, e.g. 2/4")->check(headerCheck);
   cmd->callback([o] { Run(*o); });
 }
 

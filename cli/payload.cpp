@@ -5,8 +5,8 @@
 #include "cli/json_text.h"
 #include "cli/special_file.h"
 #include "common/files.h"
-#include "fleetpanel/loadmanager/payload.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/payload/installed_aircraft.h"
+#include "fleetpanel/payload/payload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,9 @@
 
 namespace {
 
-using loadmanager::LoadManagerVariant;
-using loadmanager::PayloadState;
-using loadmanager::PayloadWeights;
+using LoadManagerVariant = aircraft::Aircraft;
+using payload::PayloadState;
+using payload::PayloadWeights;
 
 // Exit codes besides 0.
 using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
@@ -59,14 +59,14 @@ using common::DisplayPath;
 
 // The type of --aircraft, whose validator took only names of the table.
 const LoadManagerVariant* VariantOrFail(const std::string& name) {
-  const LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(name);
-  if (variant == nullptr) fleetcli::Fail("no load manager for aircraft \"" + name + "\"", kBadInput);
+  const LoadManagerVariant* variant = aircraft::FindAircraft(name);
+  if (variant == nullptr) fleetcli::Fail("no aircraft type \"" + name + "\"", kBadInput);
   return variant;
 }
 
 // --unit takes only "kg" and "lb".
 float UnitFactor(const std::string& unit) {
-  return unit == "lb" ? loadmanager::kPoundDisplayFactor : loadmanager::kKilogramDisplayFactor;
+  return common::WeightUnit::FromSuffix(unit).value_or(common::WeightUnit::kKilograms).factor;
 }
 
 // A whole number 0..MAX (read as ParseWholeNumber reads); anything else is
@@ -83,13 +83,15 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
   return value;
 }
 
-// Builds the state as a load manager does when it is constructed; fails when
-// the type is not installed.
+// The payload saved in the installed aircraft, as the load manager opens it
+// (from the main file, else the IAE file); fails when the type is not
+// installed. The files are looked at before anything is read.
 bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root) {
-  loadmanager::SetUpAircraftFiles(state, variant, root);
-  for (const std::string* path : {&state.mainCfgPath, &state.iaeCfgPath}) {
+  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, root);
+  for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
   }
+  state = payload::ReadInstalledAircraft(variant, root).saved;
   if (state.isInstalled) return true;
   fleetcli::Fail(fleetcli::NotInstalledLine(state.mainCfgPath, state.iaeCfgPath), kNotInstalled);
   return false;
@@ -101,13 +103,13 @@ nlohmann::ordered_json ToJson(const LoadManagerVariant& variant, const PayloadSt
   out["aircraft"] = std::string(variant.name);
   out["aircraftType"] = variant.aircraftType;
   out["caption"] = std::string(variant.caption);
-  out["firstZoneLabel"] = std::string(variant.firstZoneLabel);
-  out["secondZoneLabel"] = std::string(variant.secondZoneLabel);
-  out["spec"] = {{"maxBusinessPax", variant.spec.maxBusinessPax},
-                 {"maxEconomyPax", variant.spec.maxEconomyPax},
-                 {"defaultEmptyWeightLb", variant.spec.defaultEmptyWeightLb},
-                 {"forwardHoldKg", variant.spec.forwardHoldKg},
-                 {"aftHoldKg", variant.spec.aftHoldKg}};
+  out["firstZoneLabel"] = std::string(variant.payload.firstZoneLabel);
+  out["secondZoneLabel"] = std::string(variant.payload.secondZoneLabel);
+  out["spec"] = {{"maxBusinessPax", variant.payload.maxBusinessPax},
+                 {"maxEconomyPax", variant.payload.maxEconomyPax},
+                 {"defaultEmptyWeightLb", variant.payload.defaultEmptyWeightLb},
+                 {"forwardHoldKg", variant.payload.forwardHoldKg},
+                 {"aftHoldKg", variant.payload.aftHoldKg}};
   out["unit"] = unit;
   out["state"] = {{"weightFactor", static_cast<double>(state.weightFactor)},
                   {"emptyWeightKg", state.emptyWeightKg},
@@ -120,7 +122,7 @@ nlohmann::ordered_json ToJson(const LoadManagerVariant& variant, const PayloadSt
                   {"mainCfgPath", state.mainCfgPath},
                   {"iaeCfgPath", state.iaeCfgPath},
                   {"isInstalled", state.isInstalled}};
-  const bool hasIae = loadmanager::HasIaeVariant(variant);
+  const bool hasIae = payload::HasIaeFolder(variant);
   out["files"] = {{"mainCfgExists", common::FileExists(state.mainCfgPath)},
                   {"mainCfgFile", DisplayPath(state.mainCfgPath)},
                   {"iaeCfgExists", hasIae && common::FileExists(state.iaeCfgPath)},
@@ -141,15 +143,15 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
   std::ostringstream s;
   s << variant.caption << " (AircraftType " << variant.aircraftType << ")\n";
   s << "  main file: " << fileLine(state.mainCfgPath) << '\n';
-  s << "  IAE file:  " << (loadmanager::HasIaeVariant(variant) ? fileLine(state.iaeCfgPath) : "none for this type")
+  s << "  IAE file:  " << (payload::HasIaeFolder(variant) ? fileLine(state.iaeCfgPath) : "none for this type")
     << '\n';
   auto row = [&](std::string_view label, int value, const std::string& of, int weight) {
     s << "  " << std::left << std::setw(16) << label << std::right << std::setw(4) << value << ' ' << std::left
       << std::setw(8) << of << std::right << std::setw(8) << weight << ' ' << unit << '\n';
   };
-  row(variant.firstZoneLabel, state.businessPax, "of " + std::to_string(variant.spec.maxBusinessPax),
+  row(variant.payload.firstZoneLabel, state.businessPax, "of " + std::to_string(variant.payload.maxBusinessPax),
       w.businessWeight);
-  row(variant.secondZoneLabel, state.economyPax, "of " + std::to_string(variant.spec.maxEconomyPax),
+  row(variant.payload.secondZoneLabel, state.economyPax, "of " + std::to_string(variant.payload.maxEconomyPax),
       w.economyWeight);
   row("Forward Cargo", state.forwardCargoPct, "%", w.forwardCargoWeight);
   row("Aft Cargo", state.aftCargoPct, "%", w.aftCargoWeight);
@@ -170,10 +172,9 @@ void Show(const PayloadOptions& o) {
   const float factor = UnitFactor(o.unit);
   PayloadState state;
   if (!SetUpOrFail(state, *variant, o.root)) return;
-  loadmanager::LoadAircraftPayload(state, *variant);
   state.weightFactor = factor;
   int currentZfwKg = 0;
-  const PayloadWeights w = loadmanager::RecomputePayload(state, variant->spec, currentZfwKg);
+  const PayloadWeights w = payload::RecomputePayload(state, variant->payload, currentZfwKg);
   std::vector<std::string> files{state.mainCfgPath};
   if (!state.iaeCfgPath.empty()) files.push_back(state.iaeCfgPath);
   if (o.json) {
@@ -191,7 +192,7 @@ void Set(const PayloadOptions& o) {
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
   const float factor = UnitFactor(o.unit);
-  const auto& spec = variant->spec;
+  const auto& spec = variant->payload;
   const std::string type(variant->name);
   struct Given {
     const std::optional<std::string>& text;
@@ -201,9 +202,9 @@ void Set(const PayloadOptions& o) {
     int PayloadState::*field;
   };
   const Given given[] = {
-      {o.business, "--business", spec.maxBusinessPax, type + " " + std::string(variant->firstZoneLabel),
+      {o.business, "--business", spec.maxBusinessPax, type + " " + std::string(variant->payload.firstZoneLabel),
        &PayloadState::businessPax},
-      {o.economy, "--economy", spec.maxEconomyPax, type + " " + std::string(variant->secondZoneLabel),
+      {o.economy, "--economy", spec.maxEconomyPax, type + " " + std::string(variant->payload.secondZoneLabel),
        &PayloadState::economyPax},
       {o.forwardPct, "--forward-pct", 100, "percent of the forward hold", &PayloadState::forwardCargoPct},
       {o.aftPct, "--aft-pct", 100, "percent of the aft hold", &PayloadState::aftCargoPct},
@@ -222,9 +223,10 @@ void Set(const PayloadOptions& o) {
   const common::FileWriteLock mainLock(state.mainCfgPath);
   std::optional<common::FileWriteLock> iaeLock;
   if (!state.iaeCfgPath.empty()) iaeLock.emplace(state.iaeCfgPath);
-  // The main file is read once, for the load and the save together.
-  const loadmanager::PayloadSaveResult saved =
-      loadmanager::ChangeAircraftPayload(state, *variant, [&changes](PayloadState& loaded) {
+  // The file the payload comes from (the main file, else the IAE file) is
+  // read once, for the load and the save together.
+  const payload::PayloadSaveResult saved =
+      payload::ChangeAircraftPayload(state, *variant, [&changes](PayloadState& loaded) {
         for (const auto& [field, value] : changes) loaded.*field = value;
       });
   if (!saved.Ok()) {
@@ -243,7 +245,7 @@ void Set(const PayloadOptions& o) {
 
   state.weightFactor = factor;
   int currentZfwKg = 0;
-  const PayloadWeights w = loadmanager::RecomputePayload(state, spec, currentZfwKg);
+  const PayloadWeights w = payload::RecomputePayload(state, spec, currentZfwKg);
   if (o.json) {
     nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
     out["saved"] = true;
@@ -273,7 +275,7 @@ const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
   auto* show = payload->add_subcommand(
       "show",
       "Show what the load manager shows when it opens: the four loads read from the type's main\n"
-      "aircraft.cfg, every weight in the chosen unit, the ZFW and CurrentZfwKg, and which files exist.");
+      "aircraft.cfg (else the IAE one), every weight in the chosen unit, the ZFW and CurrentZfwKg, and which files exist.");
   AddCommon(show, *opts);
   show->callback([opts] { Show(*opts); });
 

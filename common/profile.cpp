@@ -463,6 +463,15 @@ std::string ProfileSnapshot::GetString(std::string_view section, std::string_vie
   return result;
 }
 
+std::vector<std::string> ProfileSnapshot::KeysOf(std::string_view section) const {
+  std::vector<std::string> keys;
+  const auto s = index_.find(Folded(Trim(section)));
+  if (s == index_.end()) return keys;
+  keys.reserve(s->second.size());
+  for (const auto& entry : s->second) keys.push_back(entry.first);
+  return keys;
+}
+
 int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
   const std::optional<std::string_view> found = Find(section, key);
   if (!found || found->empty()) return defaultValue;

@@ -54,6 +54,9 @@ class ProfileSnapshot {
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t size) const;
   int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+  // The names of SECTION's keys, folded to lower case as lookups fold them, in
+  // no particular order; empty for a section that is absent or not indexed.
+  std::vector<std::string> KeysOf(std::string_view section) const;
 
  private:
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;

@@ -12,7 +12,7 @@
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/shell/app.h"
 #include "gaugepatcher/installer_dialog.h"
@@ -27,7 +27,7 @@ std::vector<const ui::DialogTemplate*> EveryTemplate() {
       &keys::KeyAssignerTemplate(),     &gaugepatcher::InstallerTemplate(),
   };
   for (const aircraft::Aircraft& a : aircraft::kAircraft)
-    all.push_back(&loadmanager::LoadManagerTemplate(*loadmanager::FindLoadManagerVariant(a.aircraftType)));
+    all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
   return all;
 }
 

@@ -13,15 +13,15 @@ namespace {
 using namespace fuel;
 
 TEST(FuelEntry, DefaultsAsTheBoxesReadInEachUnit) {
-  EXPECT_EQ(DefaultTaxiFuel(WeightUnit::Kilograms), 200);
-  EXPECT_EQ(DefaultFinalFuel(WeightUnit::Kilograms), 1000);
+  EXPECT_EQ(DefaultTaxiFuel(WeightUnit::kKilograms), 200);
+  EXPECT_EQ(DefaultFinalFuel(WeightUnit::kKilograms), 1000);
   // Converted in place by the switch to pounds, truncated.
-  EXPECT_EQ(DefaultTaxiFuel(WeightUnit::Pounds), 440);
-  EXPECT_EQ(DefaultFinalFuel(WeightUnit::Pounds), 2204);
+  EXPECT_EQ(DefaultTaxiFuel(WeightUnit::kPounds), 440);
+  EXPECT_EQ(DefaultFinalFuel(WeightUnit::kPounds), 2204);
   EXPECT_EQ(kDefaultCostIndex, 50);
   EXPECT_EQ(kDefaultRouteReservePercent, 5);
-  EXPECT_EQ(UnitFactor(WeightUnit::Kilograms), kKilogramDisplayFactor);
-  EXPECT_EQ(UnitFactor(WeightUnit::Pounds), kPoundDisplayFactor);
+  EXPECT_EQ(UnitFactor(WeightUnit::kKilograms), kKilogramDisplayFactor);
+  EXPECT_EQ(UnitFactor(WeightUnit::kPounds), kPoundDisplayFactor);
 }
 
 TEST(FuelEntry, MandatoryEntriesAreCheckedAfterTheConversion) {
@@ -33,15 +33,15 @@ TEST(FuelEntry, MandatoryEntriesAreCheckedAfterTheConversion) {
     int zeroFuelWeightKg;  // when accepted
   };
   const Case cases[] = {
-      {"all given", {500, 35000, 50, 60000, 200, 5, 1000}, WeightUnit::Kilograms, true, 60000},
-      {"pounds convert, truncated", {500, 35000, 50, 132275, 440, 5, 2204}, WeightUnit::Pounds, true, 59999},
-      {"2 lb come to 0 kg", {500, 35000, 50, 2, 0, 0, 0}, WeightUnit::Pounds, false, 0},
-      {"3 lb come to 1 kg", {500, 35000, 50, 3, 0, 0, 0}, WeightUnit::Pounds, true, 1},
-      {"no distance", {0, 35000, 50, 60000, 200, 5, 1000}, WeightUnit::Kilograms, false, 0},
-      {"no altitude", {500, 0, 50, 60000, 200, 5, 1000}, WeightUnit::Kilograms, false, 0},
-      {"cost index 0", {500, 35000, 0, 60000, 200, 5, 1000}, WeightUnit::Kilograms, false, 0},
-      {"negative zero fuel weight", {500, 35000, 50, -1, 200, 5, 1000}, WeightUnit::Kilograms, false, 0},
-      {"empty taxi, reserve and final are accepted", {500, 35000, 50, 60000, 0, 0, 0}, WeightUnit::Kilograms, true,
+      {"all given", {500, 35000, 50, 60000, 200, 5, 1000}, WeightUnit::kKilograms, true, 60000},
+      {"pounds convert, truncated", {500, 35000, 50, 132275, 440, 5, 2204}, WeightUnit::kPounds, true, 59999},
+      {"2 lb come to 0 kg", {500, 35000, 50, 2, 0, 0, 0}, WeightUnit::kPounds, false, 0},
+      {"3 lb come to 1 kg", {500, 35000, 50, 3, 0, 0, 0}, WeightUnit::kPounds, true, 1},
+      {"no distance", {0, 35000, 50, 60000, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
+      {"no altitude", {500, 0, 50, 60000, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
+      {"cost index 0", {500, 35000, 0, 60000, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
+      {"negative zero fuel weight", {500, 35000, 50, -1, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
+      {"empty taxi, reserve and final are accepted", {500, 35000, 50, 60000, 0, 0, 0}, WeightUnit::kKilograms, true,
        60000},
   };
   for (const Case& c : cases) {
@@ -58,8 +58,8 @@ TEST(FuelEntry, MandatoryEntriesAreCheckedAfterTheConversion) {
 }
 
 TEST(FuelEntry, TheDefaultsInPoundsComeBackAsTheKilogramsTheyStoodFor) {
-  FuelEntries e{500, 35000, 50, 60000, DefaultTaxiFuel(WeightUnit::Pounds), 5, DefaultFinalFuel(WeightUnit::Pounds)};
-  const auto in = PlanInputFromEntries(kA320, e, UnitFactor(WeightUnit::Pounds));
+  FuelEntries e{500, 35000, 50, 60000, DefaultTaxiFuel(WeightUnit::kPounds), 5, DefaultFinalFuel(WeightUnit::kPounds)};
+  const auto in = PlanInputFromEntries(kA320, e, UnitFactor(WeightUnit::kPounds));
   ASSERT_TRUE(in.has_value());
   EXPECT_EQ(in->taxiFuelKg, 199);  // 440 / 2.2045855, truncated
   EXPECT_EQ(in->finalFuelKg, 999);
@@ -104,7 +104,7 @@ TEST(FuelEntry, EachEntryTakesItsRangeAndNoMore) {
     e.*RuleOf(c.entry).field = c.value;
     EXPECT_EQ(FirstEntryOutOfRange(e), c.within ? std::nullopt : std::optional<Entry>(c.entry));
     if (!c.within) {
-      EXPECT_FALSE(PlanInputFromEntries(kA320, e, UnitFactor(WeightUnit::Kilograms)).has_value());
+      EXPECT_FALSE(PlanInputFromEntries(kA320, e, UnitFactor(WeightUnit::kKilograms)).has_value());
     }
   }
   // The first out of range in the order of the boxes.
@@ -113,15 +113,15 @@ TEST(FuelEntry, EachEntryTakesItsRangeAndNoMore) {
 }
 
 TEST(FuelEntry, TheRangeMessagesNameTheEntryItsRangeAndItsUnit) {
-  EXPECT_EQ(OutOfRangeMessage(Entry::Distance, WeightUnit::Kilograms),
+  EXPECT_EQ(OutOfRangeMessage(Entry::Distance, WeightUnit::kKilograms),
             "Please enter a whole number from 1 to 10800 NM for the flying distance.");
-  EXPECT_EQ(OutOfRangeMessage(Entry::CostIndex, WeightUnit::Pounds),
+  EXPECT_EQ(OutOfRangeMessage(Entry::CostIndex, WeightUnit::kPounds),
             "Please enter a whole number from 1 to 999 for the cost index.");
   // A weight's maximum is the same number in either unit.
-  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::Kilograms), "a whole number from 1 to 999999 kg");
-  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::Pounds), "a whole number from 1 to 999999 lb");
-  EXPECT_EQ(RangeText(Entry::TaxiFuel, WeightUnit::Pounds), "a whole number from 0 to 999999 lb");
-  EXPECT_EQ(RangeText(Entry::RouteReserve, WeightUnit::Kilograms), "a whole number from 0 to 100 %");
+  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::kKilograms), "a whole number from 1 to 999999 kg");
+  EXPECT_EQ(RangeText(Entry::ZeroFuelWeight, WeightUnit::kPounds), "a whole number from 1 to 999999 lb");
+  EXPECT_EQ(RangeText(Entry::TaxiFuel, WeightUnit::kPounds), "a whole number from 0 to 999999 lb");
+  EXPECT_EQ(RangeText(Entry::RouteReserve, WeightUnit::kKilograms), "a whole number from 0 to 100 %");
 }
 
 }  // namespace

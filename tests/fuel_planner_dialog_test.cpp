@@ -191,7 +191,7 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
                               fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
                               fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
                               fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
-                              fuel::IDC_FUEL_PLANNER_LOADSHEET}));
+                              fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT, fuel::IDC_FUEL_PLANNER_LOADSHEET}));
   EXPECT_EQ(LabelsOf(InGroup(t, "Weights and Limits")),
             (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW"}));
   // Validate and Close stand outside every group.
@@ -473,13 +473,13 @@ TEST(FuelPlannerBoxText, ReadsDigitsAndRefusesWhatIsNoNumber) {
 }
 
 TEST(FuelPlannerBoxText, AUnitSwitchConvertsNumbersAndLeavesTheRestAlone) {
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("60000", fuel::WeightUnit::Pounds), "132275");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("132275", fuel::WeightUnit::Kilograms), "59999");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("", fuel::WeightUnit::Pounds), "");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("abc", fuel::WeightUnit::Pounds), "abc");
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2147483648", fuel::WeightUnit::Pounds), "2147483648");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("60000", fuel::WeightUnit::kPounds), "132275");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("132275", fuel::WeightUnit::kKilograms), "59999");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("", fuel::WeightUnit::kPounds), "");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("abc", fuel::WeightUnit::kPounds), "abc");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2147483648", fuel::WeightUnit::kPounds), "2147483648");
   // Beyond the int range after conversion: saturates rather than wraps.
-  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2000000000", fuel::WeightUnit::Pounds), "2147483647");
+  EXPECT_EQ(fuel::ConvertBoxOnUnitSwitch("2000000000", fuel::WeightUnit::kPounds), "2147483647");
 }
 
 TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
@@ -873,9 +873,10 @@ namespace fs = std::filesystem;
 // max_gross_weight of 169756 lb (77001 kg, taken as the take-off limit).
 class PlannerSim {
  public:
-  PlannerSim() {
+  explicit PlannerSim(const std::string& emptyWeight = "93100.0") {
     sim_.PutAircraftCfg("Tessary Zel A320",
-                        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = 93100.0\r\n"
+                        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = " + emptyWeight +
+                        "\r\n"
                         "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
                         "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
                         "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
@@ -918,30 +919,50 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
     EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
     EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
-  // The worked example: fuel on board 5541, taxi 200, trip 4135; take-off
-  // weight 60000 + 5341 = 65341, landing weight 65341 - 4135 = 61206.
+  // The worked example: a plan made for 60000 kg (fuel on board 5541, taxi
+  // 200, trip 4135) while the saved load makes 55231 kg. The weights are the
+  // load's: take-off weight 55231 + 5341 = 60572, landing weight 60572 - 4135
+  // = 56437; the window says the plan was made for another weight.
   TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([](DialogView& v) {
-    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77001", "11660", "61206",
-                                                       "64500", "3294"}));
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 1000 kg\nlimited by MZFW");
+    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"55231", "61000", "5769", "60572", "77001", "16429", "56437",
+                                                       "64500", "8063"}));
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 5769 kg\nlimited by MZFW");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT),
+              "Planned for ZFW 60000 kg, but the saved load makes 55231 kg: the weights above are the load's.");
     EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kWhite);
     EXPECT_TRUE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
-  // Pounds: every weight rewritten from the kept kilograms.
+  // Pounds: each figure from outside converted once, the rest formed from
+  // them, so the rows add up in pounds too.
   s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL).Inspect([](DialogView& v) {
     EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT), "lb");
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL), "132275");
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN), "2204");
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 2204 lb\nlimited by MZFW");
+    const std::vector<std::string> rows = WeightRows(v);
+    std::vector<long> n;
+    for (const std::string& r : rows) n.push_back(std::stol(r));
+    EXPECT_EQ(n[1], 134479);  // trunc(61000 * 2.2045855)
+    for (std::size_t i = 0; i < 9; i += 3) EXPECT_EQ(n[i + 2], n[i + 1] - n[i]) << "margin of row " << i / 3;
+    // Take-off fuel 11775 lb (fuel on board 12215 - taxi 440 as the box holds it after the switch).
+    EXPECT_EQ(n[3] - n[0], 12215 - 440);
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload " + rows[2] + " lb\nlimited by MZFW");
   });
-  // Above the maximum zero fuel weight (62000 kg), and the landing weight with it.
-  s.Click(fuel::IDC_FUEL_PLANNER_METRIC).Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "64000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
-  s.Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN), "-3000");
+  s.Cancel();
+  EXPECT_EQ(RunPlannerIn(sim, 0), ui::kIdCancel);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+// A load above the maximum zero fuel weight: its row is marked, whatever
+// zero fuel weight the plan was made for.
+TEST(FuelPlannerLimits, ALoadAboveTheMaximumZeroFuelWeightIsMarked) {
+  PlannerSim sim("107000");  // 48535 kg empty + 13001 kg traffic load = 61536 kg
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "61536").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL), "61536");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN), "-536");
     EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kLightRed);
     EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL).back, ui::palette::kWhite);
-    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL).back, ui::palette::kLightRed);
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT).rfind("Over MZFW by 3000 kg, MLW by ", 0), 0u) << v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT);
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Over MZFW by 536 kg");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT), "");
   });
   s.Cancel();
   EXPECT_EQ(RunPlannerIn(sim, 0), ui::kIdCancel);

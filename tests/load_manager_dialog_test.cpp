@@ -283,7 +283,7 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
   using testsupport::LabelsOf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    const ui::DialogTemplate& t = LoadManagerTemplate(*FindLoadManagerVariant(c.type));
+    const ui::DialogTemplate& t = LoadManagerTemplate(aircraft::AircraftOf(c.type));
     EXPECT_EQ(t.id, c.id);
     EXPECT_EQ(t.caption, c.caption);
     // Each label in its group: the four rows of trackbars with their boxes,
@@ -390,12 +390,15 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
        {}, "", ui::MessageIcon::None, {}, false},
       {"not installed: the error box and no window", aircraft::kA321, {kA320}, {}, nullptr, {}, "ERROR",
        ui::MessageIcon::Exclamation, {"Sorry, this aircraft is not installed on your system"}, false},
-      {"A319 only in its IAE folder: defaults shown, only the IAE file written", aircraft::kA319, {kA319Iae}, {},
+      {"A319 only in its IAE folder: the IAE file's payload shown, only the IAE file written", aircraft::kA319,
+       {kA319Iae}, {},
        [toTheTop](Scene& s) {
+         // The payload comes from the file it is saved to (93100 lb empty,
+         // the economy station at the A319's 116 seats, 63 % aft hold).
          s.Inspect([](DialogView& v) {
-           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT), "40597");
-           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "0");
-           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AFT_PERCENT), "0");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT), "42230");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "116");
+           EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_AFT_PERCENT), "63");
          });
          toTheTop(s);
        },

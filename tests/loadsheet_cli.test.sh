@@ -30,38 +30,105 @@ expect_line() {
   if sed -e 's/  */ /g' <<<"$OUT" | grep -qxF -- "$1"; then ok; else bad "no line \"$1\""; fi
 }
 
-# The demo A320: 12 + 116 passengers, holds 1496 + 1905 kg, empty 42230 kg:
-# zero fuel weight 55231 kg; its max_gross_weight of 169756 lb is 77001 kg.
-# 500 NM at 35000 ft: fuel on board 5320, trip 3924.
+# expect_text TEXT: OUT, its lines joined and runs of blanks squeezed, holds
+# TEXT (a warning wrapped over several lines).
+expect_text() {
+  if tr '\n' ' ' <<<"$OUT" | sed -e 's/  */ /g' | grep -qF -- "$1"; then ok; else bad "no \"$1\""; fi
+}
+
+# adds_up: every total of OUT's loadsheet is the sum of the lines printed
+# above it: traffic load, dry operating weight, zero fuel, take-off fuel,
+# take-off and landing weights, and each margin.
+adds_up() {
+  local sums
+  sums=$(sed -e 's/  */ /g' <<<"$OUT" | awk '
+    function last(s,  n, f) { n = split(s, f, " "); return f[n] + 0 }
+    /^ (BUSINESS|ECONOMY|CREW|GUESTS|FORWARD HOLD|AFT HOLD) / { load += last($0) }
+    /^TOTAL TRAFFIC LOAD / { traffic = last($0); if (traffic != load) print "traffic " traffic " != " load }
+    /^ (EMPTY WEIGHT|STATION [0-9]+)/ { dow += last($0); listed = 1 }
+    /^DRY OPERATING WEIGHT / { d = last($0); if (listed && d != dow) print "DOW " d " != " dow; if (!listed) dow = d }
+    /^FUEL ON BOARD / { fob = last($0) } /^TAXI FUEL / { taxi = last($0) } /^TRIP FUEL / { trip = last($0) }
+    /^TAKE OFF FUEL / { tof = last($0); if (tof != fob - taxi) print "TOF " tof " != " fob - taxi }
+    /^(ZERO FUEL|TAKE OFF|LANDING) WEIGHT [-0-9]/ {
+      sub(/ OVER/, ""); sub(/ L$/, ""); n = split($0, f, " "); a = f[n-2]; m = f[n-1]; g = f[n]
+      if (g != m - a) print $0 ": margin " g " != " m - a
+      if ($1 == "ZERO") { z = a; if (a != dow + traffic) print "ZFW " a " != " dow + traffic }
+      if ($1 == "TAKE") { t = a; if (a != z + tof) print "TOW " a " != " z + tof }
+      if ($1 == "LANDING" && a != t - trip) print "LW " a " != " t - trip
+    }')
+  if [[ -z $sums ]]; then ok; else bad "does not add up ($*): $sums"; fi
+}
+
+# The demo A320: 12 + 116 passengers, holds 1496 + 1905 kg, empty 42230 kg,
+# the two pilots' stations 77 + 77 kg: dry operating weight 42384 kg, zero
+# fuel weight 55385 kg (the load manager's 55231 kg + the pilots); its
+# max_gross_weight of 169756 lb is 77001 kg. 500 NM at 35000 ft, planned for
+# the load manager's 55231 kg: fuel on board 5320, trip 3924.
 loadsheet --aircraft A320 --distance 500 --altitude 35000
 expect_rc 0
 expect_line "TOTAL TRAFFIC LOAD 128 13001"
-expect_line "ZERO FUEL WEIGHT 55231 61000 5769 L"
-expect_line "TAKE OFF WEIGHT 60351 77001 16650"
-expect_line "LANDING WEIGHT 56427 64500 8073"
-expect_line "UNDERLOAD BEFORE LMC 5769"
+expect_line " STATION 0 PILOT 77"
+expect_line "DRY OPERATING WEIGHT 42384"
+expect_line "ZERO FUEL WEIGHT 55385 61000 5615 L"
+expect_line "TAKE OFF WEIGHT 60505 77001 16496"
+expect_line "LANDING WEIGHT 56581 64500 7919"
+expect_line "UNDERLOAD BEFORE LMC 5615"
 expect_line "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"
+expect_text "NOTE: THE DRY OPERATING WEIGHT HOLDS 2 STATIONS OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (154 KG), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS 154 KG ABOVE THE LOAD MANAGER'S."
+adds_up kg
 
 loadsheet --aircraft a320 --distance 500 --altitude 35000 --json
 expect_rc 0
-expect_json zeroFuelWeightKg 55231
-expect_json takeOffWeightKg 60351
-expect_json landingWeightKg 56427
+expect_json dryOperatingWeightKg 42384
+expect_json loadManagerZeroFuelWeightKg 55231
+expect_json zeroFuelWeightKg 55385
+expect_json takeOffWeightKg 60505
+expect_json landingWeightKg 56581
 expect_json takeOffFromCfg true
 expect_json limiting '"MZFW"'
 expect_json anyExceeded false
 
-# In pounds: each kilogram figure times the pound display factor.
-loadsheet --aircraft A320 --distance 500 --altitude 35000 --unit lb
-expect_rc 0
+# In pounds every line that comes from outside is converted once and the
+# totals are their sums; a taxi fuel typed in pounds prints as typed. Several
+# flights and both header forms.
+for flight in "--distance 500 --altitude 35000" "--distance 1234 --altitude 37000 --taxi 441 --zfw 121761" \
+  "--distance 77 --altitude 9000 --taxi 440 --final 2205 --flight VZ12 --crew 2/4"; do
+  for unit in kg lb; do
+    read -r -a args <<<"$flight"
+    loadsheet --aircraft A320 "${args[@]}" --unit $unit
+    adds_up "$unit $flight"
+  done
+done
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --unit lb --taxi 440
 expect_line "ALL WEIGHTS IN POUNDS"
-expect_line "ZERO FUEL WEIGHT 121761 134479 12718 L"
+expect_line "TAXI FUEL 440"
+expect_line "ZERO FUEL WEIGHT 122097 134479 12382 L"
 
-# A zero fuel weight above the limit: the loadsheet is printed, exit 4.
+# A typed zero fuel weight that is not the load's: the weights stay the
+# load's, and a warning says so (text and JSON); every limit holds.
 loadsheet --aircraft A320 --distance 500 --altitude 35000 --zfw 62000
-expect_rc 4
-expect_line "ZERO FUEL WEIGHT 62000 61000 -1000 OVER L"
-expect_line "MZFW EXCEEDED BY 1000 KG"
+expect_rc 0
+expect_line "ZERO FUEL WEIGHT 55385 61000 5615 L"
+expect_text "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF 62000 KG; THE SAVED LOAD MAKES 55231 KG (6769 KG MORE PLANNED)"
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --zfw 62000 --json
+expect_json planZeroFuelWeightKg 62000
+if grep -qF '"WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF 62000 KG' <<<"$OUT"; then ok; else bad "no JSON warning"; fi
+# The load's own figure, typed in either unit, is no warning.
+for zfw in "--zfw 55231" "--zfw 121761 --unit lb" "--zfw 121760 --unit lb"; do
+  read -r -a args <<<"$zfw"
+  loadsheet --aircraft A320 --distance 500 --altitude 35000 "${args[@]}"
+  if grep -qF "WARNING" <<<"$OUT"; then bad "a warning for $zfw"; else ok; fi
+done
+
+# The flight header: given entries only, in capitals; refused entries.
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --flight vz123 --date 18DEC26 --registration D-AVZA \
+  --from eddf --to LFPG --crew 2/4
+expect_rc 0
+expect_line "FLT VZ123 DATE 18DEC26 REG D-AVZA"
+expect_line "FROM EDDF TO LFPG CREW 2/4"
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --to LFPG
+expect_line "TO LFPG"
+if grep -q "^FLT" <<<"$OUT"; then bad "a flight line nobody asked for"; else ok; fi
 
 # The A318 has no sensible max_gross_weight in the demo (77001 kg is above
 # its heaviest variant): the table's 59000 kg; 2500 NM exceed it.
@@ -132,6 +199,8 @@ loadsheet $FLIGHT --distance 500 --zfw 2147000000|2|--zfw: "2147000000" is not a
 loadsheet $FLIGHT --distance 0x10|2|--distance: "0x10" is not a whole number
 loadsheet $FLIGHT --distance 500 --cost-index 1e2|2|--cost-index: "1e2" is not a whole number
 loadsheet $FLIGHT --distance 010|0|FLIGHT  10 NM  FL350
+loadsheet $FLIGHT --distance 500 --flight 'VZ1;rm'|2|--flight: only letters, digits, blanks and - / . are allowed
+loadsheet $FLIGHT --distance 500 --date 2026-12-18-MONDAY|2|--date: at most 12 characters
 loadsheet --aircraft A320 --distance 10800 --altitude 45000 --cost-index 999 --zfw 999999 --taxi 999999 --reserve 100 --final 999999|4|MTOW EXCEEDED BY
 loadsheet --aircraft A320 --distance 10800 --altitude 45000 --cost-index 999 --zfw 999999 --taxi 999999 --reserve 100 --final 999999 --unit lb|4|MTOW EXCEEDED BY
 ROWS
@@ -144,8 +213,9 @@ expect_rc 4
 fob=$(sed -n 's/^ *"fuelOnBoardKg": \([0-9]*\),$/\1/p' <<<"$OUT")
 trip=$(sed -n 's/^ *"tripFuelKg": \([0-9]*\),$/\1/p' <<<"$OUT")
 if [[ -n $fob && -n $trip ]]; then ok; else bad "no fuel on board or trip fuel"; fi
-expect_json takeOffWeightKg "$((999999 + ${fob:-0} - 999999))"
-expect_json landingWeightKg "$((${fob:-0} - ${trip:-0}))"
+# The weights are the load's (55385 kg), whatever zero fuel weight was typed.
+expect_json takeOffWeightKg "$((55385 + ${fob:-0} - 999999))"
+expect_json landingWeightKg "$((55385 + ${fob:-0} - 999999 - ${trip:-0}))"
 expect_json anyExceeded true
 
 # A saved payload whose zero fuel weight is beyond the range (a hand-edited
@@ -157,9 +227,11 @@ loadsheet $FLIGHT --distance 500
 expect_rc 2
 if [[ $ERR == *"the zero fuel weight of the saved payload, "*" kg, is not a whole number from 1 to 999999 kg: give --zfw"* ]]
 then ok; else bad "no refusal of the saved payload's zero fuel weight"; fi
+# With --zfw the plan is made, but the weights stay the load's: far above
+# every limit, and the warning names both figures.
 loadsheet $FLIGHT --distance 500 --zfw 60000
-expect_rc 0
-expect_line "NOTE: THE LOAD ABOVE MAKES A ZERO FUEL WEIGHT OF 45373001;"
+expect_rc 4
+expect_text "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF 60000 KG; THE SAVED LOAD MAKES 45373001 KG"
 cp "$work/a320.cfg" "$cfg"
 
 OUT=$("${RUNNER[@]}" "$FLEETCLI" loadsheet --help 2>&1)

@@ -86,8 +86,8 @@ TEST(Loadsheet, WeightsAgainstTheLimitsWorkedOutByHand) {
 // 2147000000 kg once gave a negative take-off weight that "held".
 TEST(Loadsheet, TheLargestEntriesGiveExactWeightsAndTheRightVerdicts) {
   const aircraft::LimitsInForce limits = Limits(73000, 93500, 77800);
-  for (const fuel::WeightUnit unit : {fuel::WeightUnit::Kilograms, fuel::WeightUnit::Pounds}) {
-    SCOPED_TRACE(unit == fuel::WeightUnit::Pounds ? "pounds" : "kilograms");
+  for (const fuel::WeightUnit unit : {fuel::WeightUnit::kKilograms, fuel::WeightUnit::kPounds}) {
+    SCOPED_TRACE(unit == fuel::WeightUnit::kPounds ? "pounds" : "kilograms");
     const fuel::FuelEntries largest{fuel::kMaxDistanceNm,  fuel::kMaxCruiseAltitudeFt, fuel::kMaxCostIndex,
                                     fuel::kMaxWeightEntry, fuel::kMaxWeightEntry,      fuel::kMaxRouteReservePercent,
                                     fuel::kMaxWeightEntry};
@@ -131,25 +131,29 @@ TEST(Loadsheet, TheLargestEntriesGiveExactWeightsAndTheRightVerdicts) {
   }
 }
 
-// Pounds are each kilogram figure times the pound display factor, truncated
-// toward zero (a negative margin too), as the planner shows its boxes.
-TEST(Loadsheet, PoundsAreTheKilogramsTimesTheDisplayFactor) {
-  const loadsheet::Weights w = loadsheet::ComputeWeights(61500, {3200, 200, 2000}, Limits(61000, 73500, 64500));
+// In pounds each weight from outside is the kilograms times the pound
+// display factor, truncated as the planner shows its boxes, and every margin
+// is formed from the figures shown: the maximum shown minus the actual shown.
+TEST(Loadsheet, PoundMarginsAreFormedFromThePoundsShown) {
   loadsheet::Document d;
   d.aircraft = &aircraft::AircraftOf(aircraft::kA320);
   d.limits = Limits(61000, 73500, 64500);
   d.fuel = {3200, 200, 2000};
-  d.weights = w;
-  const std::string kg = loadsheet::LoadsheetText(d, 1.0f);
-  const std::string lb = loadsheet::LoadsheetText(d, 2.2045855f);
-  // 61500 kg = 135582.0 lb, 61000 kg = 134479.7 lb, -500 kg = -1102.3 lb.
+  d.planZeroFuelWeightKg = 61500;
+  d.weights = loadsheet::ComputeWeights(61500, d.fuel, d.limits);
+  const std::string kg = loadsheet::LoadsheetText(d, common::WeightUnit::kKilograms);
+  const std::string lb = loadsheet::LoadsheetText(d, common::WeightUnit::kPounds);
+  // 61500 kg = 135582.0 lb, 61000 kg = 134479.7 lb: the margin shown is
+  // 134479 - 135582 = -1103, not the -1102.3 of -500 kg.
   EXPECT_NE(kg.find("ZERO FUEL WEIGHT        61500    61000     -500  OVER L\n"), std::string::npos) << kg;
-  EXPECT_NE(lb.find("ZERO FUEL WEIGHT       135582   134479    -1102  OVER L\n"), std::string::npos) << lb;
+  EXPECT_NE(lb.find("ZERO FUEL WEIGHT       135582   134479    -1103  OVER L\n"), std::string::npos) << lb;
   EXPECT_NE(lb.find("ALL WEIGHTS IN POUNDS"), std::string::npos);
-  EXPECT_NE(lb.find("MZFW EXCEEDED BY 1102 LB"), std::string::npos) << lb;
-  EXPECT_EQ(loadsheet::LimitingSummary(w, 2.2045855f), "Over MZFW by 1102 lb");
+  EXPECT_NE(lb.find("MZFW EXCEEDED BY 1103 LB"), std::string::npos) << lb;
+  EXPECT_EQ(loadsheet::LimitingSummary(loadsheet::ShowIn(d, common::WeightUnit::kPounds).weights,
+                                       common::WeightUnit::kPounds),
+            "Over MZFW by 1103 lb");
   EXPECT_EQ(loadsheet::LimitingSummary(loadsheet::ComputeWeights(57000, {9200, 200, 4000}, Limits(61000, 73500, 64500)),
-                                       1.0f),
+                                       common::WeightUnit::kKilograms),
             "Underload 2500 kg\nlimited by MLW");
 }
 
@@ -164,7 +168,7 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
   p.forwardHoldKg = 1700;
   p.aftHoldKg = 2268;
   p.emptyWeightKg = 42411;
-  p.zeroFuelWeightKg = 57629;
+  p.loadManagerZeroFuelWeightKg = 57629;
   loadsheet::Document d;
   d.aircraft = &aircraft::AircraftOf(aircraft::kA320);
   d.limits = aircraft::LimitsFor(*d.aircraft, std::string_view("169756 // (pounds)"));
@@ -173,18 +177,20 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
   d.cruiseAltitudeFt = 35000;
   d.costIndex = 50;
   d.fuel = {5541, 200, 4135};
-  d.weights = loadsheet::ComputeWeights(60000, d.fuel, d.limits);
-  const std::string text = loadsheet::LoadsheetText(d, 1.0f);
+  d.planZeroFuelWeightKg = 60000;
+  d.weights = loadsheet::ComputeWeights(57629, d.fuel, d.limits);
+  const std::string text = loadsheet::LoadsheetText(d, common::WeightUnit::kKilograms);
   for (const std::string& line : testsupport::Lines(text)) {
     EXPECT_LE(line.size(), static_cast<std::size_t>(loadsheet::kTextColumns)) << line;
   }
   for (const char* part :
        {"LOADSHEET", "FLIGHT  500 NM  FL350  COST INDEX 50", "  ECONOMY CLASS              138     10350",
         "TOTAL TRAFFIC LOAD           150     15218", "DRY OPERATING WEIGHT                 42411",
-        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         65341    77001    11660",
-        "UNDERLOAD BEFORE LMC                  1000", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
-        // The plan's zero fuel weight is not the payload's: the loadsheet says so.
-        "MAKES A ZERO FUEL WEIGHT OF 57629", "LIMITS  A320-200 WV000",
+        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         62970    77001    14031",
+        "UNDERLOAD BEFORE LMC                  3371", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
+        // The plan's zero fuel weight is not the payload's: the weights stay
+        // the load's, and the loadsheet says so.
+        "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF", "LIMITS  A320-200 WV000",
         "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
@@ -252,8 +258,7 @@ class AircraftFiles : public ::testing::Test {
 
 TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
   auto put = [&](const std::string& folder) { Put(folder, "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 130072\r\n"); };
-  EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kA320, Root()));
-  EXPECT_FALSE(aircraft::IsAircraftInstalled(aircraft::kNoAircraft, Root()));
+  EXPECT_FALSE(aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA320), Root()).IsInstalled());
   put("Tessary Zel A320IAE");
   aircraft::InstalledFiles files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA320), Root());
   EXPECT_TRUE(files.IsInstalled());

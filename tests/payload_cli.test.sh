@@ -100,7 +100,8 @@ run_suite() {
 
   where="$cli set A319 (IAE only)"
   out=$($cli payload set --root "$root" --aircraft A319 --economy 116 --json) || fail "exit $?"
-  json_is "$out" '.state.emptyWeightKg' 40597
+  # The payload comes from the file it is saved to: the IAE file's 1 lb.
+  json_is "$out" '.state.emptyWeightKg' 0
   json_is "$out" '.written | length' 1
   [ ! -e "$sim/Aircraft/Tessary Zel A319" ] || fail "the main folder was created"
   grep -q '^station_load.5="19179,  0.0, 0.0, 0.0, Coach"' "$sim/Aircraft/Tessary Zel A319IAE/Aircraft.cfg" || fail "IAE file not written"

@@ -10,15 +10,20 @@
 
 #include "common/files.h"
 #include "common/profile.h"
-#include "fleetpanel/loadmanager/payload.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/payload/payload.h"
+#include "fleetpanel/payload/installed_aircraft.h"
 
 namespace fs = std::filesystem;
-using namespace loadmanager;
+using namespace payload;
+using aircraft::kA318;
+using aircraft::kA319;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
 
 namespace {
 
-const PayloadSpec& SpecOf(int aircraftType) { return FindLoadManagerVariant(aircraftType)->spec; }
+const PayloadSpec& SpecOf(int aircraftType) { return aircraft::AircraftOf(aircraftType).payload; }
 
 PayloadState Loads(int business, int economy, int forwardPct, int aftPct, int emptyWeightKg,
                    float factor = kKilogramDisplayFactor) {
@@ -281,8 +286,8 @@ TEST(PayloadModel, LoadPayloadFromFiles) {
 // and a load from it.
 TEST(PayloadModel, EveryLoadSurvivesSaveThenLoad) {
   TempDir dir;
-  for (const LoadManagerVariant& v : LoadManagerVariants()) {
-    const PayloadSpec& spec = v.spec;
+  for (const aircraft::Aircraft& v : aircraft::kAircraft) {
+    const PayloadSpec& spec = v.payload;
     const std::string path = dir.File(std::string(v.name) + ".cfg", "[WEIGHT_AND_BALANCE]\nempty_weight=80000\n");
     const int steps = std::max(spec.maxEconomyPax, 100) + 1;
     for (int k = 0; k < steps; ++k) {

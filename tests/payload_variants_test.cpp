@@ -12,16 +12,23 @@
 #include <vector>
 
 #include "common/files.h"
-#include "fleetpanel/loadmanager/payload.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/payload/installed_aircraft.h"
+#include "fleetpanel/payload/payload.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
-using namespace loadmanager;
+using namespace payload;
+using LoadManagerVariant = aircraft::Aircraft;
 
 namespace {
 
-const LoadManagerVariant& Variant(int type) { return *FindLoadManagerVariant(type); }
+const LoadManagerVariant& Variant(int type) { return aircraft::AircraftOf(type); }
+
+// The files of TYPE below ROOT and the payload saved there, as a load
+// manager's construction reads them.
+void SetUpAircraftFiles(PayloadState& s, const LoadManagerVariant& type, const std::string& root) {
+  s = ReadInstalledAircraft(type, root).saved;
+}
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -60,10 +67,7 @@ std::vector<std::string> StationLines(const std::string& text) {
 }
 
 PayloadState Opened(const TempSimFolder& sim, int type) {
-  PayloadState s;
-  SetUpAircraftFiles(s, Variant(type), sim.Root().string());
-  LoadAircraftPayload(s, Variant(type));
-  return s;
+  return ReadInstalledAircraft(Variant(type), sim.Root().string()).saved;
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ TEST(PayloadVariants, TypesAndTheirFiles) {
       {kACJ, "acj", "C:\\FS9\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", ""},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(FindLoadManagerVariant(c.name), FindLoadManagerVariant(c.type)) << c.name;
+    ASSERT_EQ(aircraft::FindAircraft(c.name), aircraft::FindAircraft(c.type)) << c.name;
     PayloadState s;
     s.iaeCfgPath = "left over";
     SetUpAircraftFiles(s, Variant(c.type), "C:\\FS9");
@@ -94,9 +98,9 @@ TEST(PayloadVariants, TypesAndTheirFiles) {
     EXPECT_EQ(s.iaeCfgPath, c.iae);
     EXPECT_FALSE(s.isInstalled);
   }
-  EXPECT_EQ(FindLoadManagerVariant(kNoAircraft), nullptr);
-  EXPECT_EQ(FindLoadManagerVariant(6), nullptr);
-  EXPECT_EQ(FindLoadManagerVariant("A319CJ"), nullptr);
+  EXPECT_EQ(aircraft::FindAircraft(kNoAircraft), nullptr);
+  EXPECT_EQ(aircraft::FindAircraft(6), nullptr);
+  EXPECT_EQ(aircraft::FindAircraft("A319CJ"), nullptr);
 }
 
 // The ACJ counts crew and guests at 75 kg each, within its own limits, and
@@ -104,8 +108,8 @@ TEST(PayloadVariants, TypesAndTheirFiles) {
 TEST(PayloadVariants, AcjLabelsAndLimits) {
   const LoadManagerVariant& acj = Variant(kACJ);
   EXPECT_EQ(acj.caption, "ACJ Load Manager");
-  EXPECT_EQ(acj.firstZoneLabel, "Crew");
-  EXPECT_EQ(acj.secondZoneLabel, "Guests");
+  EXPECT_EQ(acj.payload.firstZoneLabel, "Crew");
+  EXPECT_EQ(acj.payload.secondZoneLabel, "Guests");
   EXPECT_EQ(acj.dialogTemplate, 143);
   TempSimFolder sim;
   sim.PutAircraftCfg("Tessary Zel A319CJ",
@@ -117,7 +121,7 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(s.forwardCargoPct, 100);  // 120 %
   EXPECT_EQ(s.emptyWeightKg, 40597);  // the A319's default, truncated
   int currentZfwKg = 0;
-  const PayloadWeights w = RecomputePayload(s, acj.spec, currentZfwKg);
+  const PayloadWeights w = RecomputePayload(s, acj.payload, currentZfwKg);
   EXPECT_EQ(w.businessWeight, 6 * 75);
   EXPECT_EQ(w.economyWeight, 36 * 75);
   EXPECT_EQ(w.forwardCargoWeight, 2260);
@@ -159,23 +163,24 @@ TEST(PayloadVariants, A320WithBothFolders) {
                 "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r\n"));
 }
 
-// An A319 with only the IAE folder: installed, opened with the defaults, and
-// only the IAE file is written.
+// An A319 with only the IAE folder: installed, opened with the IAE file's
+// own payload (the file it is saved to), and only the IAE file is written.
 TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   TempSimFolder sim;
   const fs::path iae = sim.PutAircraftCfg("Tessary Zel A319IAE",
                                Cfg("empty_weight=95000\r\nstation_load.4=1322\r\n"));
   PayloadState s = Opened(sim, kA319);
   ASSERT_TRUE(s.isInstalled);
-  EXPECT_EQ(s.emptyWeightKg, 40597);
-  EXPECT_EQ(s.businessPax + s.economyPax + s.forwardCargoPct + s.aftCargoPct, 0);
+  EXPECT_EQ(s.emptyWeightKg, 43092);  // 95000 lb
+  EXPECT_EQ(s.businessPax, 8);        // 1322 lb = 8 people
+  EXPECT_EQ(s.economyPax + s.forwardCargoPct + s.aftCargoPct, 0);
   s.businessPax = 3;
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
   EXPECT_EQ(Files(sim), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
   PayloadState reread;
-  LoadPayload(reread, s.iaeCfgPath, Variant(kA319).spec);
+  LoadPayload(reread, s.iaeCfgPath, Variant(kA319).payload);
   EXPECT_EQ(reread.businessPax, 3);
 }
 
@@ -410,7 +415,7 @@ TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
 TEST(PayloadVariants, EachTypeIsItsRowOfTheAircraftTable) {
   for (const aircraft::Aircraft& row : aircraft::kAircraft) {
     SCOPED_TRACE(std::string(row.name));
-    const LoadManagerVariant* v = FindLoadManagerVariant(row.aircraftType);
+    const LoadManagerVariant* v = aircraft::FindAircraft(row.aircraftType);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->name, row.name);
     EXPECT_EQ(v->caption, row.caption);

@@ -38,16 +38,8 @@ InstalledFiles FindInstalledFiles(const Aircraft& aircraft, std::string_view sim
   return files;
 }
 
-bool IsAircraftInstalled(int aircraftType, std::string_view simRoot) {
-  const Aircraft* a = FindAircraft(aircraftType);
-  return a && FindInstalledFiles(*a, simRoot).IsInstalled();
-}
-
-std::string NotInstalledMessage(int aircraftType, std::string_view simRoot) {
+std::string NotInstalledMessage(const InstalledFiles& files) {
   std::string text(kNotInstalledMessage);
-  const Aircraft* a = FindAircraft(aircraftType);
-  if (a == nullptr) return text;
-  const InstalledFiles files = FindInstalledFiles(*a, simRoot);
   // The folder of each file, as it is shown on this system.
   auto folder = [](const std::string& path) {
     return common::DisplayNativePath(common::FolderOf(common::NativePath(path)));

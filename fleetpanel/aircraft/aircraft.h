@@ -1,8 +1,8 @@
 // The five aircraft types of the configurator, in one table: the value of
 // AircraftType that names each, its name, its load manager's caption and
 // template, its pictures, where its aircraft.cfg files lie below the
-// simulator folder, whether it has outer wing tanks, and its structural weight
-// limits. The load manager, the fuel planner and fleetcli read this table;
+// simulator folder, whether it has outer wing tanks, its structural weight
+// limits and its payload facts (cabin zones, seats, holds). The load manager, the fuel planner and fleetcli read this table;
 // nothing here needs a window. Below the table: whether a type is installed
 // (asked once, here, for every flow) and the take-off weight limit of the
 // installed aircraft.
@@ -49,6 +49,19 @@ struct WeightLimits {
   int heaviestTakeOffWeightKg;  // highest maximum take-off weight of the type's variants
 };
 
+// The payload facts of one type: the seats of its two cabin zones and their
+// names, the capacities of its two holds, and the empty weight used when its
+// aircraft.cfg gives none.
+struct PayloadSpec {
+  int maxBusinessPax;        // seats of the first cabin zone
+  int maxEconomyPax;         // seats of the second cabin zone
+  int defaultEmptyWeightLb;  // empty weight when the file gives none
+  int forwardHoldKg;         // forward hold capacity at 100 %
+  int aftHoldKg;             // aft hold capacity at 100 %
+  std::string_view firstZoneLabel = "Business Class";  // ACJ: "Crew"
+  std::string_view secondZoneLabel = "Economy Class";  // ACJ: "Guests"
+};
+
 struct Aircraft {
   int aircraftType;              // kA318 .. kACJ
   std::string_view name;         // "A318", "A319", "A320", "A321", "ACJ"
@@ -61,6 +74,7 @@ struct Aircraft {
   std::string_view iaeCfgPath;   // below SimRoot: the IAE-engined folder's file; empty when it has none
   bool hasOuterTanks;            // an outer tank in each wing (every type but the A321)
   WeightLimits limits;
+  PayloadSpec payload;
 };
 
 inline constexpr std::string_view kPublishedFigures =
@@ -69,19 +83,24 @@ inline constexpr std::string_view kPublishedFigures =
 inline constexpr std::array<Aircraft, 5> kAircraft{{
     {kA318, "A318", "A318 Load Manager", IDD_A318_LOAD_MANAGER, IDB_AIRCRAFT_A318, IDB_A318_TOP_VIEW,
      IDB_A318_SIDE_VIEW, "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg", "", true,
-     {53000, 59000, 56000, "A318-100 WV000", kPublishedFigures, 59000, 68000}},
+     {53000, 59000, 56000, "A318-100 WV000", kPublishedFigures, 59000, 68000},
+     {8, 99, 86650, 1614, 2131}},
     {kA319, "A319", "A319 Load Manager", IDD_A319_LOAD_MANAGER, IDB_AIRCRAFT_A319, IDB_A319_TOP_VIEW,
      IDB_A319_SIDE_VIEW, "\\Aircraft\\Tessary Zel A319\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg", true,
-     {57000, 64000, 61000, "A319-100 WV000", kPublishedFigures, 64000, 75500}},
+     {57000, 64000, 61000, "A319-100 WV000", kPublishedFigures, 64000, 75500},
+     {8, 116, 89500, 2260, 3020}},
     {kA320, "A320", "A320 Load Manager", IDD_A320_LOAD_MANAGER, IDB_AIRCRAFT_A320, IDB_A320_TOP_VIEW,
      IDB_A320_SIDE_VIEW, "\\Aircraft\\Tessary Zel A320\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg", true,
-     {61000, 73500, 64500, "A320-200 WV000", kPublishedFigures, 68000, 78000}},
+     {61000, 73500, 64500, "A320-200 WV000", kPublishedFigures, 68000, 78000},
+     {12, 138, 93500, 3402, 4536}},
     {kA321, "A321", "A321 Load Manager", IDD_A321_LOAD_MANAGER, IDB_AIRCRAFT_A321, IDB_A321_TOP_VIEW,
      IDB_A321_SIDE_VIEW, "\\Aircraft\\Tessary Zel A321\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg", false,
-     {71500, 89000, 75500, "A321-200 WV000", kPublishedFigures, 83000, 93500}},
+     {71500, 89000, 75500, "A321-200 WV000", kPublishedFigures, 83000, 93500},
+     {16, 169, 106300, 5670, 5670}},
     {kACJ, "ACJ", "ACJ Load Manager", IDD_ACJ_LOAD_MANAGER, IDB_AIRCRAFT_ACJ, IDB_ACJ_TOP_VIEW, IDB_ACJ_SIDE_VIEW,
      "\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", "", true,
-     {58500, 75500, 62500, "A319CJ (A319-100, 75.5 t variant)", kPublishedFigures, 75500, 76500}},
+     {58500, 75500, 62500, "A319CJ (A319-100, 75.5 t variant)", kPublishedFigures, 75500, 76500},
+     {6, 36, 89500, 2260, 3020, "Crew", "Guests"}},
 }};
 
 // True for kA318 .. kACJ.
@@ -117,18 +136,15 @@ struct InstalledFiles {
 // reading and closed again; nothing is read).
 InstalledFiles FindInstalledFiles(const Aircraft& aircraft, std::string_view simRoot);
 
-// The installation test of the load manager and fuel planner flows: false for
-// no type, or when neither file of the type can be read.
-bool IsAircraftInstalled(int aircraftType, std::string_view simRoot);
 
 // What the flows show when the chosen type is not installed (caption "ERROR",
 // exclamation icon).
 inline constexpr std::string_view kNotInstalledCaption = "ERROR";
 inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
 // The not-installed message with the folders that were searched for the
-// type's aircraft.cfg below SIM_ROOT (the IAE folder too, for types with one),
-// as the user's system names them.
-std::string NotInstalledMessage(int aircraftType, std::string_view simRoot);
+// type's aircraft.cfg (the IAE folder too, for types with one), as the user's
+// system names them.
+std::string NotInstalledMessage(const InstalledFiles& files);
 
 // --- The limits in force ---------------------------------------------------------
 

@@ -26,14 +26,13 @@ static_assert(RulesInEntryOrder(), "RuleOf finds a rule by its entry's place in 
 
 }  // namespace
 
-float UnitFactor(WeightUnit unit) { return unit == WeightUnit::Pounds ? kPoundDisplayFactor : kKilogramDisplayFactor; }
 
 int DefaultTaxiFuel(WeightUnit unit) {
-  return unit == WeightUnit::Pounds ? ConvertOnUnitSwitch(kDefaultTaxiFuelKg, true) : kDefaultTaxiFuelKg;
+  return unit == WeightUnit::kPounds ? ConvertOnUnitSwitch(kDefaultTaxiFuelKg, true) : kDefaultTaxiFuelKg;
 }
 
 int DefaultFinalFuel(WeightUnit unit) {
-  return unit == WeightUnit::Pounds ? ConvertOnUnitSwitch(kDefaultFinalFuelKg, true) : kDefaultFinalFuelKg;
+  return unit == WeightUnit::kPounds ? ConvertOnUnitSwitch(kDefaultFinalFuelKg, true) : kDefaultFinalFuelKg;
 }
 
 const EntryRule& RuleOf(Entry entry) { return kEntryRules[static_cast<std::size_t>(entry)]; }
@@ -58,7 +57,7 @@ std::string RangeText(Entry entry, WeightUnit unit) {
   text += std::to_string(rule.Min());
   text += " to ";
   text += std::to_string(rule.max);
-  const std::string_view suffix = rule.weight ? (unit == WeightUnit::Pounds ? "lb" : "kg") : rule.unit;
+  const std::string_view suffix = rule.weight ? unit.suffix : rule.unit;
   if (!suffix.empty()) {
     text += ' ';
     text += suffix;
@@ -108,7 +107,7 @@ std::string ConvertBoxOnUnitSwitch(std::string_view text, WeightUnit unit) {
   if (SkipBlanks(text).empty()) return std::string(text);
   const std::optional<int> value = ReadBoxNumber(text);
   if (!value) return std::string(text);
-  return std::to_string(ConvertOnUnitSwitch(*value, unit == WeightUnit::Pounds));
+  return std::to_string(ConvertOnUnitSwitch(*value, unit == WeightUnit::kPounds));
 }
 
 }  // namespace fuel

@@ -14,11 +14,12 @@
 
 namespace fuel {
 
-// The unit of the planner's weight boxes.
-enum class WeightUnit { Kilograms, Pounds };
+// The unit of the planner's weight boxes: WeightUnit::kKilograms or
+// WeightUnit::kPounds.
+using common::WeightUnit;
 
 // 1.0 for kilograms, kPoundDisplayFactor for pounds.
-float UnitFactor(WeightUnit unit);
+inline float UnitFactor(WeightUnit unit) { return unit.factor; }
 
 // What the boxes hold at opening (kilograms).
 inline constexpr int kDefaultCostIndex = 50;

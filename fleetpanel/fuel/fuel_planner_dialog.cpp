@@ -10,7 +10,6 @@
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
-#include "fleetpanel/loadmanager/variants.h"
 #include "fleetpanel/fuel/loadsheet.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/state/run_state.h"
@@ -104,6 +103,7 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Edit(IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN, 454, 122, 34, 14, kTank),
               Text(IDC_FUEL_PLANNER_LIMITING_TEXT, "", 346, 144, 142, 18),
               Text(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, "", 346, 168, 142, 18),
+              Text(IDC_FUEL_PLANNER_WARNINGS_TEXT, "", 346, 190, 142, 84),
               PushButton(IDC_FUEL_PLANNER_LOADSHEET, "Loadsheet...", 380, 280, 73, 14, kDisabled),
           },
   };
@@ -118,9 +118,9 @@ constexpr std::size_t kBoxCapacity = 100;
 // What the planner takes from the run and the installed aircraft.
 struct FuelPlannerInputs {
   const aircraft::Aircraft* aircraft = nullptr;
-  int savedZfwKg = 0;                     // 0: none saved in this run
-  aircraft::LimitsInForce limits;
-  std::optional<loadsheet::Payload> payload;  // the payload saved in the type's aircraft.cfg
+  int savedZfwKg = 0;  // 0: none saved in this run
+  // The type's files, limits in force and saved payload, read once.
+  payload::InstalledAircraft installed;
 };
 
 class FuelPlanner : public ui::CDialog {
@@ -139,8 +139,8 @@ class FuelPlanner : public ui::CDialog {
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnValidate();
-  void OnMetric() { SwitchUnit(WeightUnit::Kilograms); }
-  void OnImperial() { SwitchUnit(WeightUnit::Pounds); }
+  void OnMetric() { SwitchUnit(WeightUnit::kKilograms); }
+  void OnImperial() { SwitchUnit(WeightUnit::kPounds); }
   void OnLoadsheet();
 
  private:
@@ -149,9 +149,7 @@ class FuelPlanner : public ui::CDialog {
   // The weights against the limits of the last plan, in the unit in force.
   void ShowLimits();
   void ShowWeight(int id, int kilograms);
-  WeightUnit Unit() const {
-    return m_fUnitFactor == UnitFactor(WeightUnit::Pounds) ? WeightUnit::Pounds : WeightUnit::Kilograms;
-  }
+  WeightUnit Unit() const { return WeightUnit::FromFactor(m_fUnitFactor); }
   // The number of box ID; nothing when its text reads as no number.
   std::optional<int> ReadBox(int id) const { return ReadBoxNumber(GetDlgItemText(id, kBoxCapacity)); }
 
@@ -160,7 +158,7 @@ class FuelPlanner : public ui::CDialog {
   // The loadsheet of the last plan; nothing before the first one.
   std::optional<loadsheet::Document> loadsheet_;
 
-  float m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
+  float m_fUnitFactor = UnitFactor(WeightUnit::kKilograms);
   int m_nDistance = -1;
   int m_nAltitude = -1;
   int m_nCostIndex = kDefaultCostIndex;
@@ -217,17 +215,17 @@ bool FuelPlanner::OnInitDialog() {
 
   SetDlgItemInt(IDC_FUEL_PLANNER_COST_INDEX, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
-  SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.limits));
+  SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.installed.limits));
 
   m_nZeroFuelWeight = inputs_.savedZfwKg;
   if (m_nZeroFuelWeight > 0) SetDlgItemText(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, std::to_string(m_nZeroFuelWeight));
   CheckRadioButton(IDC_FUEL_PLANNER_METRIC, IDC_FUEL_PLANNER_IMPERIAL, IDC_FUEL_PLANNER_METRIC);
-  SetDlgItemText(IDC_FUEL_PLANNER_TAXI_FUEL, std::to_string(DefaultTaxiFuel(WeightUnit::Kilograms)));
+  SetDlgItemText(IDC_FUEL_PLANNER_TAXI_FUEL, std::to_string(DefaultTaxiFuel(WeightUnit::kKilograms)));
   SetDlgItemText(IDC_FUEL_PLANNER_ROUTE_RESERVE, std::to_string(kDefaultRouteReservePercent));
-  SetDlgItemText(IDC_FUEL_PLANNER_FINAL_FUEL, std::to_string(DefaultFinalFuel(WeightUnit::Kilograms)));
+  SetDlgItemText(IDC_FUEL_PLANNER_FINAL_FUEL, std::to_string(DefaultFinalFuel(WeightUnit::kKilograms)));
 
   m_nInnerTank = m_nOuterTank = m_nCenterTank = 0;
-  m_fUnitFactor = UnitFactor(WeightUnit::Kilograms);
+  m_fUnitFactor = UnitFactor(WeightUnit::kKilograms);
   return true;  // the distance box, the first tab stop, takes the focus
 }
 
@@ -291,15 +289,8 @@ void FuelPlanner::OnValidate() {
     SetDlgItemText(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, "---");
   }
 
-  loadsheet::Document sheet;
-  sheet.aircraft = inputs_.aircraft;
-  sheet.limits = inputs_.limits;
-  sheet.payload = inputs_.payload;
-  sheet.distanceNm = input->distanceNm;
-  sheet.cruiseAltitudeFt = input->cruiseAltitudeFt;
-  sheet.costIndex = input->costIndex;
-  sheet.fuel = loadsheet::FuelFiguresOf(plan, input->taxiFuelKg);
-  sheet.weights = loadsheet::ComputeWeights(input->zeroFuelWeightKg, sheet.fuel, inputs_.limits);
+  const loadsheet::TypedEntries typed{Unit(), entries.zeroFuelWeight, entries.taxiFuel};
+  const loadsheet::Document sheet = loadsheet::BuildLoadsheet(inputs_.installed, *input, plan, typed);
   loadsheet_ = sheet;
   ShowLimits();
   EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, true);
@@ -308,23 +299,26 @@ void FuelPlanner::OnValidate() {
 }
 
 void FuelPlanner::ShowLimits() {
-  SetDlgItemText(IDC_FUEL_PLANNER_WEIGHTS_UNIT, Unit() == WeightUnit::Pounds ? "lb" : "kg");
+  SetDlgItemText(IDC_FUEL_PLANNER_WEIGHTS_UNIT, Unit().suffix);
   if (!loadsheet_) return;
-  const loadsheet::Weights& w = loadsheet_->weights;
+  // The loadsheet's figures in the unit in force, as its text shows them.
+  const loadsheet::Shown shown = loadsheet::ShowIn(*loadsheet_, Unit());
+  const loadsheet::Weights& w = shown.weights;
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
     const loadsheet::LimitCheck& c = w.checks[i];
-    ShowWeight(kLimitRows[i].actual, c.actualKg);
-    ShowWeight(kLimitRows[i].max, c.maxKg);
-    ShowWeight(kLimitRows[i].margin, c.marginKg);
+    SetDlgItemText(kLimitRows[i].actual, std::to_string(c.actualKg));
+    SetDlgItemText(kLimitRows[i].max, std::to_string(c.maxKg));
+    SetDlgItemText(kLimitRows[i].margin, std::to_string(c.marginKg));
     const ui::Color back = c.exceeded ? kLightRed : kWhite;
     if (actualBoxes_[i].GetBackgroundColor() != back) actualBoxes_[i].SetBackgroundColor(back);
   }
-  SetDlgItemText(IDC_FUEL_PLANNER_LIMITING_TEXT, loadsheet::LimitingSummary(w, m_fUnitFactor));
+  SetDlgItemText(IDC_FUEL_PLANNER_LIMITING_TEXT, loadsheet::LimitingSummary(w, Unit()));
+  SetDlgItemText(IDC_FUEL_PLANNER_WARNINGS_TEXT, loadsheet::WindowNotes(*loadsheet_, Unit()));
 }
 
 void FuelPlanner::OnLoadsheet() {
   if (!loadsheet_) return;
-  RunLoadsheet(this, loadsheet::LoadsheetText(*loadsheet_, m_fUnitFactor),
+  RunLoadsheet(this, loadsheet::LoadsheetText(*loadsheet_, Unit()),
                loadsheet::LoadsheetFileName(*loadsheet_));
 }
 
@@ -332,9 +326,9 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
   const float factor = UnitFactor(unit);
   if (factor == m_fUnitFactor) return;  // the unit in force
   m_fUnitFactor = factor;
-  const bool pounds = unit == WeightUnit::Pounds;
+  const bool pounds = unit == WeightUnit::kPounds;
 
-  const char* weightUnit = pounds ? "lb" : "kg";
+  const std::string weightUnit(unit.suffix);
   for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT, IDC_FUEL_PLANNER_TAXI_FUEL_UNIT, IDC_FUEL_PLANNER_TRIP_FUEL_UNIT, IDC_FUEL_PLANNER_FINAL_FUEL_UNIT, IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT}) {
     SetDlgItemText(id, weightUnit);
   }
@@ -371,21 +365,16 @@ void FuelPlanner::ShowWeight(int id, int kilograms) {
 int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state) {
   const aircraft::Aircraft* type = aircraft::FindAircraft(state.AircraftType);
   if (type == nullptr) return ui::kNoWindow;
+  return RunFuelPlanner(owner, state, payload::ReadInstalledAircraft(*type, state.SimRoot));
+}
+
+int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state, const payload::InstalledAircraft& installed) {
+  const aircraft::Aircraft* type = aircraft::FindAircraft(state.AircraftType);
+  if (type == nullptr) return ui::kNoWindow;
   FuelPlannerInputs inputs;
   inputs.aircraft = type;
   inputs.savedZfwKg = state.SavedZfwKg[static_cast<std::size_t>(state.AircraftType)];
-  // The payload the load manager would open with, and the take-off limit of
-  // the file the type's values are read from.
-  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(*type, state.SimRoot);
-  inputs.limits = aircraft::ReadLimits(*type, files.ReadablePath());
-  if (const loadmanager::LoadManagerVariant* variant = loadmanager::FindLoadManagerVariant(state.AircraftType)) {
-    loadmanager::PayloadState payload;
-    loadmanager::SetUpAircraftFiles(payload, *variant, state.SimRoot);
-    if (payload.isInstalled) {
-      loadmanager::LoadAircraftPayload(payload, *variant);
-      inputs.payload = loadsheet::PayloadOf(payload, *variant);
-    }
-  }
+  inputs.installed = installed;
   FuelPlanner dialog(owner, std::move(inputs));
   return static_cast<int>(dialog.DoModal());
 }

@@ -4,6 +4,7 @@
 // numbers come from the fuel model; the window reads and writes no file.
 #pragma once
 
+#include "fleetpanel/payload/installed_aircraft.h"
 #include "ui/dialog.h"
 #include "ui/palette.h"
 #include "ui/template.h"
@@ -61,6 +62,10 @@ inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN = 1047;
 inline constexpr int IDC_FUEL_PLANNER_LIMITING_TEXT = 1048;
 inline constexpr int IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT = 1049;
 inline constexpr int IDC_FUEL_PLANNER_LOADSHEET = 1050;  // enabled after the first plan
+// Below the limits' source: what the loadsheet warns of (a plan made for
+// another zero fuel weight than the saved load's, stations the load manager
+// does not count); empty when nothing.
+inline constexpr int IDC_FUEL_PLANNER_WARNINGS_TEXT = 1051;
 
 // The weight boxes: white, or marked light red when above their limits
 // (ui/palette.h).
@@ -77,5 +82,9 @@ const ui::DialogTemplate& FuelPlannerTemplate();
 // user closes it), or ui::kNoWindow without opening when no aircraft type is
 // chosen.
 int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state);
+
+// The same with the installed aircraft of state.AircraftType already read
+// (the menu's flow reads it once, for its installation test and the window).
+int RunFuelPlanner(ui::CDialog* owner, const fleetpanel::RunState& state, const payload::InstalledAircraft& installed);
 
 }  // namespace fuel

@@ -6,7 +6,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "fleetpanel/fuel/fuel_units.h"
-#include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/payload/payload.h"
 
 namespace loadsheet {
 
@@ -15,7 +15,7 @@ namespace {
 // One line of the text: LABEL left, then right-aligned columns.
 class Lines {
  public:
-  explicit Lines(float unitFactor) : factor_(unitFactor) {}
+  Lines() = default;
 
   void Rule() { text_ += std::string(kTextColumns, '-') + "\n"; }
   void Plain(std::string_view line) { text_ += std::string(line) + "\n"; }
@@ -37,17 +37,16 @@ class Lines {
     }
     if (!line.empty()) Plain(line);
   }
-  // LABEL, a count (or blank) and a weight in the display unit.
-  void Weight(std::string_view label, int kilograms, std::string_view count = {}) {
-    text_ += Pad(label, 26) + Right(count, 6) + Right(Shown(kilograms), 10) + "\n";
+  // LABEL, a count (or blank) and a weight as shown.
+  void Weight(std::string_view label, int shown, std::string_view count = {}) {
+    text_ += Pad(label, 26) + Right(count, 6) + Right(common::FormatInt(shown), 10) + "\n";
   }
   void Check(const LimitCheck& c, bool limiting) {
     std::string mark = c.exceeded ? "  OVER" : "";
     if (limiting) mark += c.exceeded ? " L" : "  L";
-    text_ += Pad(LongLabel(c.limit), 20) + Right(Shown(c.actualKg), 9) + Right(Shown(c.maxKg), 9) +
-             Right(Shown(c.marginKg), 9) + mark + "\n";
+    text_ += Pad(LongLabel(c.limit), 20) + Right(common::FormatInt(c.actualKg), 9) +
+             Right(common::FormatInt(c.maxKg), 9) + Right(common::FormatInt(c.marginKg), 9) + mark + "\n";
   }
-  std::string Shown(int kilograms) const { return common::FormatInt(fuel::KilogramsToDisplay(kilograms, factor_)); }
   const std::string& Text() const { return text_; }
 
   static std::string Pad(std::string_view text, std::size_t width) {
@@ -71,7 +70,6 @@ class Lines {
     return "";
   }
 
-  float factor_;
   std::string text_;
 };
 
@@ -136,9 +134,8 @@ std::string_view LongName(Limit limit) {
   return "";
 }
 
-std::string LimitingSummary(const Weights& w, float unitFactor) {
-  const std::string unit = unitFactor != loadmanager::kKilogramDisplayFactor ? " lb" : " kg";
-  auto shown = [&](int kg) { return common::FormatInt(fuel::KilogramsToDisplay(kg, unitFactor)) + unit; };
+std::string LimitingSummary(const Weights& w, common::WeightUnit unit) {
+  auto shown = [&](int weight) { return common::FormatInt(weight) + " " + std::string(unit.suffix); };
   if (!w.anyExceeded) {
     return "Underload " + shown(w.underloadKg) + "\nlimited by " + std::string(ShortName(w.limiting));
   }
@@ -152,13 +149,14 @@ std::string LimitingSummary(const Weights& w, float unitFactor) {
   return text;
 }
 
-Payload PayloadOf(const loadmanager::PayloadState& state, const loadmanager::LoadManagerVariant& variant) {
-  loadmanager::PayloadState inKilograms = state;
-  inKilograms.weightFactor = loadmanager::kKilogramDisplayFactor;
-  const loadmanager::PayloadWeights w = loadmanager::ComputePayloadWeights(inKilograms, variant.spec);
+Payload PayloadOf(const payload::PayloadState& state, const aircraft::Aircraft& type,
+                  const std::vector<payload::OtherStation>& otherStations) {
+  payload::PayloadState inKilograms = state;
+  inKilograms.weightFactor = payload::kKilogramDisplayFactor;
+  const payload::PayloadWeights w = payload::ComputePayloadWeights(inKilograms, type.payload);
   Payload p;
-  p.firstZoneLabel = variant.firstZoneLabel;
-  p.secondZoneLabel = variant.secondZoneLabel;
+  p.firstZoneLabel = type.payload.firstZoneLabel;
+  p.secondZoneLabel = type.payload.secondZoneLabel;
   p.firstZonePax = state.businessPax;
   p.secondZonePax = state.economyPax;
   p.firstZoneKg = w.businessWeight;
@@ -166,50 +164,220 @@ Payload PayloadOf(const loadmanager::PayloadState& state, const loadmanager::Loa
   p.forwardHoldKg = w.forwardCargoWeight;
   p.aftHoldKg = w.aftCargoWeight;
   p.emptyWeightKg = state.emptyWeightKg;
-  p.zeroFuelWeightKg = w.zfwKg;
+  p.loadManagerZeroFuelWeightKg = w.zfwKg;
+  std::int64_t sumKg = 0;
+  for (const payload::OtherStation& station : otherStations) {
+    const int kg = common::TruncateToInt(station.pounds * payload::kKgPerLb + 0.5);
+    p.otherStations.push_back({station.number, station.name, kg});
+    sumKg += kg;
+  }
+  p.otherStationsKg = common::SaturateToInt(sumKg);
   return p;
 }
 
-std::string LoadsheetText(const Document& d, float unitFactor) {
-  Lines out(unitFactor);
-  const bool pounds = unitFactor != loadmanager::kKilogramDisplayFactor;
+std::optional<std::string> HeaderEntryError(std::string_view text) {
+  if (text.size() > kHeaderEntryMaxLength) {
+    return "at most " + std::to_string(kHeaderEntryMaxLength) + " characters";
+  }
+  for (const char c : text) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                         c == '-' || c == '/' || c == '.';
+    if (!allowed) return "only letters, digits, blanks and - / . are allowed";
+  }
+  return std::nullopt;
+}
+
+Document BuildLoadsheet(const payload::InstalledAircraft& aircraft, const fuel::FuelPlanInput& input,
+                        const fuel::FuelPlan& plan, const TypedEntries& typed, const FlightHeader& header) {
+  Document d;
+  d.aircraft = aircraft.row;
+  d.limits = aircraft.limits;
+  if (aircraft.IsInstalled()) d.payload = PayloadOf(aircraft.saved, *aircraft.row, aircraft.otherStations);
+  d.header = header;
+  d.distanceNm = input.distanceNm;
+  d.cruiseAltitudeFt = input.cruiseAltitudeFt;
+  d.costIndex = input.costIndex;
+  d.fuel = FuelFiguresOf(plan, input.taxiFuelKg);
+  d.typed = typed;
+  d.planZeroFuelWeightKg = input.zeroFuelWeightKg;
+  // The load's figures when a load is known: a typed zero fuel weight that
+  // is not the load's becomes a warning, never the weight checked.
+  const int zeroFuelWeightKg = d.payload ? d.payload->ZeroFuelWeightKg() : input.zeroFuelWeightKg;
+  d.weights = ComputeWeights(zeroFuelWeightKg, d.fuel, d.limits);
+  return d;
+}
+
+bool PlanZeroFuelWeightDiffers(const Document& d) {
+  if (!d.payload) return false;
+  const std::int64_t difference =
+      static_cast<std::int64_t>(d.planZeroFuelWeightKg) - d.payload->loadManagerZeroFuelWeightKg;
+  const std::int64_t tolerance = d.typed && d.typed->unit.IsPounds() ? 1 : 0;
+  return difference > tolerance || difference < -tolerance;
+}
+
+Shown ShowIn(const Document& d, common::WeightUnit unit) {
+  Shown s;
+  s.unit = unit;
+  // Entries typed in this unit show as typed; every other figure is
+  // converted once, and the totals are formed from the figures shown.
+  const bool typedHere = d.typed && d.typed->unit == unit;
+  std::int64_t zeroFuelWeight = 0;
+  if (d.payload) {
+    const Payload& p = *d.payload;
+    s.firstZone = unit.Shown(p.firstZoneKg);
+    s.secondZone = unit.Shown(p.secondZoneKg);
+    s.forwardHold = unit.Shown(p.forwardHoldKg);
+    s.aftHold = unit.Shown(p.aftHoldKg);
+    s.trafficLoad = s.firstZone + s.secondZone + s.forwardHold + s.aftHold;
+    s.emptyWeight = unit.Shown(p.emptyWeightKg);
+    std::int64_t others = 0;
+    for (const Payload::Station& station : p.otherStations) others += unit.Shown(station.kg);
+    s.otherStations = common::SaturateToInt(others);
+    s.dryOperatingWeight = common::SaturateToInt(static_cast<std::int64_t>(s.emptyWeight) + s.otherStations);
+    zeroFuelWeight = static_cast<std::int64_t>(s.dryOperatingWeight) + s.trafficLoad;
+  } else {
+    zeroFuelWeight = typedHere ? d.typed->zeroFuelWeight : unit.Shown(d.planZeroFuelWeightKg);
+  }
+  s.fuelOnBoard = unit.Shown(d.fuel.fuelOnBoardKg);
+  s.taxiFuel = typedHere ? d.typed->taxiFuel : unit.Shown(d.fuel.taxiFuelKg);
+  s.tripFuel = unit.Shown(d.fuel.tripFuelKg);
+  aircraft::LimitsInForce limits = d.limits;
+  limits.maxZeroFuelWeightKg = unit.Shown(d.limits.maxZeroFuelWeightKg);
+  limits.maxTakeOffWeightKg = unit.Shown(d.limits.maxTakeOffWeightKg);
+  limits.maxLandingWeightKg = unit.Shown(d.limits.maxLandingWeightKg);
+  s.weights = ComputeWeights(common::SaturateToInt(zeroFuelWeight), {s.fuelOnBoard, s.taxiFuel, s.tripFuel}, limits);
+  return s;
+}
+
+namespace {
+
+// The upper-case letters of UNIT's suffix: "KG", "LB".
+std::string UnitWord(common::WeightUnit unit) { return Upper(unit.suffix); }
+
+// TEXT with every character outside printable ASCII left out, at most
+// MAX_LENGTH long: a name read from aircraft.cfg as the text may print it.
+std::string Printable(std::string_view text, std::size_t maxLength) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= ' ' && c <= '~') out += c;
+    if (out.size() == maxLength) break;
+  }
+  return out;
+}
+
+std::string StationLabel(const Payload::Station& station) {
+  const std::string name = Printable(station.name, 16);
+  return "STATION " + std::to_string(station.number) + (name.empty() ? "" : " " + Upper(name));
+}
+
+}  // namespace
+
+std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
+  std::vector<std::string> warnings;
+  if (!d.payload) return warnings;
+  const Payload& p = *d.payload;
+  const std::string word = " " + UnitWord(unit);
+  auto shown = [&](std::int64_t weight) { return common::FormatInt(common::SaturateToInt(weight)) + word; };
+  if (PlanZeroFuelWeightDiffers(d)) {
+    const bool typedHere = d.typed && d.typed->unit == unit;
+    const std::int64_t planned = typedHere ? d.typed->zeroFuelWeight : unit.Shown(d.planZeroFuelWeightKg);
+    const std::int64_t load = unit.Shown(p.loadManagerZeroFuelWeightKg);
+    const std::int64_t difference = planned - load;
+    warnings.push_back("WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF " + shown(planned) +
+                       "; THE SAVED LOAD MAKES " + shown(load) + " (" + shown(difference < 0 ? -difference : difference) +
+                       (difference < 0 ? " LESS" : " MORE") +
+                       " PLANNED). THE WEIGHTS ABOVE ARE THE LOAD'S: PLAN AGAIN FOR IT.");
+  }
+  if (p.otherStationsKg != 0) {
+    const Shown s = ShowIn(d, unit);
+    const std::size_t n = p.otherStations.size();
+    warnings.push_back("NOTE: THE DRY OPERATING WEIGHT HOLDS " + std::to_string(n) +
+                       (n == 1 ? " STATION" : " STATIONS") + " OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (" +
+                       shown(s.otherStations) + "), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS " +
+                       shown(s.otherStations) + " ABOVE THE LOAD MANAGER'S.");
+  }
+  return warnings;
+}
+
+std::string WindowNotes(const Document& d, common::WeightUnit unit) {
+  if (!d.payload) return {};
+  std::string text;
+  const std::string suffix = " " + std::string(unit.suffix);
+  if (PlanZeroFuelWeightDiffers(d)) {
+    const bool typedHere = d.typed && d.typed->unit == unit;
+    const int planned = typedHere ? d.typed->zeroFuelWeight : unit.Shown(d.planZeroFuelWeightKg);
+    text += "Planned for ZFW " + common::FormatInt(planned) + suffix + ", but the saved load makes " +
+            common::FormatInt(unit.Shown(d.payload->loadManagerZeroFuelWeightKg)) + suffix +
+            ": the weights above are the load's.";
+  }
+  if (d.payload->otherStationsKg != 0) {
+    const Shown s = ShowIn(d, unit);
+    if (!text.empty()) text += "\n";
+    text += "ZFW includes " + common::FormatInt(s.otherStations) + suffix +
+            " of stations the load manager does not set (pilots).";
+  }
+  return text;
+}
+
+std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
+  Lines out;
+  const Shown s = ShowIn(d, unit);
   const std::string name = d.aircraft ? std::string(d.aircraft->name) : std::string();
   const std::string variant = d.aircraft ? std::string(d.aircraft->limits.variant) : std::string();
   out.Plain(Lines::Pad("LOADSHEET", 20) + Lines::Pad(name, 8) + Upper(variant));
+  if (!d.header.Empty()) {
+    const FlightHeader& h = d.header;
+    auto join = [](std::initializer_list<std::pair<std::string_view, const std::string*>> fields) {
+      std::string line;
+      for (const auto& [label, value] : fields) {
+        if (value->empty()) continue;
+        if (!line.empty()) line += "  ";
+        line += std::string(label) + " " + Upper(Printable(*value, kHeaderEntryMaxLength));
+      }
+      return line;
+    };
+    if (const std::string line = join({{"FLT", &h.flightNumber}, {"DATE", &h.date}, {"REG", &h.registration}});
+        !line.empty())
+      out.Plain(line);
+    if (const std::string line = join({{"FROM", &h.from}, {"TO", &h.to}, {"CREW", &h.crew}}); !line.empty())
+      out.Plain(line);
+  }
   out.Plain("FLIGHT  " + common::FormatInt(d.distanceNm) + " NM  FL" + common::FormatInt(d.cruiseAltitudeFt / 100) +
             "  COST INDEX " + common::FormatInt(d.costIndex));
-  out.Plain(pounds ? "ALL WEIGHTS IN POUNDS" : "ALL WEIGHTS IN KILOGRAMS");
+  out.Plain(unit.IsPounds() ? "ALL WEIGHTS IN POUNDS" : "ALL WEIGHTS IN KILOGRAMS");
   out.Rule();
   if (d.payload) {
     const Payload& p = *d.payload;
     out.Plain("PASSENGERS AND LOAD");
-    out.Weight("  " + Upper(p.firstZoneLabel), p.firstZoneKg, common::FormatInt(p.firstZonePax));
-    out.Weight("  " + Upper(p.secondZoneLabel), p.secondZoneKg, common::FormatInt(p.secondZonePax));
-    out.Weight("  FORWARD HOLD", p.forwardHoldKg);
-    out.Weight("  AFT HOLD", p.aftHoldKg);
-    out.Weight("TOTAL TRAFFIC LOAD", p.TrafficLoadKg(), common::FormatInt(p.firstZonePax + p.secondZonePax));
-    out.Weight("DRY OPERATING WEIGHT", p.emptyWeightKg);
+    out.Weight("  " + Upper(p.firstZoneLabel), s.firstZone, common::FormatInt(p.firstZonePax));
+    out.Weight("  " + Upper(p.secondZoneLabel), s.secondZone, common::FormatInt(p.secondZonePax));
+    out.Weight("  FORWARD HOLD", s.forwardHold);
+    out.Weight("  AFT HOLD", s.aftHold);
+    out.Weight("TOTAL TRAFFIC LOAD", s.trafficLoad, common::FormatInt(p.firstZonePax + p.secondZonePax));
+    if (!p.otherStations.empty()) {
+      out.Weight("  EMPTY WEIGHT", s.emptyWeight);
+      for (const Payload::Station& station : p.otherStations) out.Weight("  " + StationLabel(station), unit.Shown(station.kg));
+    }
+    out.Weight("DRY OPERATING WEIGHT", s.dryOperatingWeight);
     out.Rule();
   }
-  out.Weight("FUEL ON BOARD", d.fuel.fuelOnBoardKg);
-  out.Weight("TAXI FUEL", d.fuel.taxiFuelKg);
-  out.Weight("TAKE OFF FUEL", d.weights.takeOffFuelKg);
-  out.Weight("TRIP FUEL", d.fuel.tripFuelKg);
+  out.Weight("FUEL ON BOARD", s.fuelOnBoard);
+  out.Weight("TAXI FUEL", s.taxiFuel);
+  out.Weight("TAKE OFF FUEL", s.weights.takeOffFuelKg);
+  out.Weight("TRIP FUEL", s.tripFuel);
   out.Rule();
   out.Plain(Lines::Pad("", 20) + Lines::Right("ACTUAL", 9) + Lines::Right("MAX", 9) + Lines::Right("MARGIN", 9));
-  for (const LimitCheck& c : d.weights.checks) out.Check(c, c.limit == d.weights.limiting);
+  for (const LimitCheck& c : s.weights.checks) out.Check(c, c.limit == s.weights.limiting);
   out.Rule();
-  out.Weight("UNDERLOAD BEFORE LMC", d.weights.underloadKg);
-  out.Plain("LIMITED BY " + std::string(LongName(d.weights.limiting)) + " (L)");
-  for (const LimitCheck& c : d.weights.checks) {
+  out.Weight("UNDERLOAD BEFORE LMC", s.weights.underloadKg);
+  out.Plain("LIMITED BY " + std::string(LongName(s.weights.limiting)) + " (L)");
+  for (const LimitCheck& c : s.weights.checks) {
     if (c.exceeded) {
-      out.Plain(std::string(ShortName(c.limit)) + " EXCEEDED BY " + out.Shown(-c.marginKg) + (pounds ? " LB" : " KG"));
+      out.Plain(std::string(ShortName(c.limit)) + " EXCEEDED BY " + common::FormatInt(-c.marginKg) + " " +
+                UnitWord(unit));
     }
   }
-  if (d.payload && d.payload->zeroFuelWeightKg != d.weights.zeroFuelWeightKg) {
-    out.Plain("NOTE: THE LOAD ABOVE MAKES A ZERO FUEL WEIGHT OF " + out.Shown(d.payload->zeroFuelWeightKg) + ";");
-    out.Plain("      THE FUEL PLAN WAS MADE FOR " + out.Shown(d.weights.zeroFuelWeightKg) + ".");
-  }
+  for (const std::string& warning : Warnings(d, unit)) out.Wrapped(warning, 6);
   out.Rule();
   if (d.aircraft) {
     out.Plain("LIMITS  " + std::string(d.aircraft->limits.variant));
@@ -218,7 +386,6 @@ std::string LoadsheetText(const Document& d, float unitFactor) {
   }
   return out.Text();
 }
-
 std::string LoadsheetFileName(const Document& d) {
   return "Loadsheet " + (d.aircraft ? std::string(d.aircraft->name) : std::string()) + ".txt";
 }

@@ -33,17 +33,20 @@ std::size_t IndexOf(const std::array<int, N>& ids, int id) {
   return 0;
 }
 
-const LoadManagerVariant& VariantOf(int aircraftType) { return *FindLoadManagerVariant(aircraftType); }
+const aircraft::Aircraft& VariantOf(int aircraftType) { return aircraft::AircraftOf(aircraftType); }
 
 unsigned Shown(int value) { return static_cast<unsigned>(value); }
 
 }  // namespace
 
-CLoadManager::CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state)
-    : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
-  SetUpAircraftFiles(m_payload, variant, state.SimRoot);
+CLoadManager::CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, fleetpanel::RunState& state)
+    : ui::CDialog(LoadManagerTemplate(type), owner),
+      m_variant(type),
+      m_state(state),
+      installed_(payload::ReadInstalledAircraft(type, state.SimRoot)) {
+  m_payload = installed_.saved;
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
-    MapCustomDraw(id, [this] { SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg); });
+    MapCustomDraw(id, [this] { SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg); });
   }
   MapClicked(IDC_LOAD_MANAGER_METRIC, [this] { OnMetric(); });
   MapClicked(IDC_LOAD_MANAGER_IMPERIAL, [this] { OnImperial(); });
@@ -57,14 +60,15 @@ void CLoadManager::DoDataExchange() {
 
 bool CLoadManager::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  InitLoadManagerControls(m_variant.spec.maxBusinessPax, m_variant.spec.maxEconomyPax);
-  LoadAircraftPayload(m_payload, m_variant);
+  InitLoadManagerControls(m_variant.payload.maxBusinessPax, m_variant.payload.maxEconomyPax);
+  // The payload read with the installed aircraft, in kilograms.
+  m_payload = installed_.saved;
   // Each load becomes its trackbar's position, which limits it to the range.
   TrackbarSetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, m_payload.businessPax, true);
   TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, m_payload.economyPax, true);
   TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, m_payload.forwardCargoPct, true);
   TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, m_payload.aftCargoPct, true);
-  SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+  SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
   return true;
 }
 
@@ -85,7 +89,7 @@ void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax
 
   // A load manager always opens in kilograms.
   CheckRadioButton(IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL, IDC_LOAD_MANAGER_METRIC);
-  m_payload.weightFactor = kKilogramDisplayFactor;
+  m_payload.weightFactor = payload::kKilogramDisplayFactor;
 
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
@@ -114,10 +118,10 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
   m_payload.economyPax = TrackbarGetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR);
   m_payload.forwardCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR);
   m_payload.aftCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR);
-  PayloadSpec spec = m_variant.spec;
+  payload::PayloadSpec spec = m_variant.payload;
   spec.forwardHoldKg = forwardHoldKg;
   spec.aftHoldKg = aftHoldKg;
-  const PayloadWeights w = RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
+  const payload::PayloadWeights w = payload::RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
   SetDlgItemInt(IDC_LOAD_MANAGER_BUSINESS_WEIGHT, Shown(w.businessWeight));
   SetDlgItemInt(IDC_LOAD_MANAGER_ECONOMY_WEIGHT, Shown(w.economyWeight));
   SetDlgItemInt(IDC_LOAD_MANAGER_PAX_WEIGHT, Shown(w.paxWeight));
@@ -130,9 +134,9 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
 }
 
 void CLoadManager::ShowRoom() {
-  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
-  SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
-  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(ShownWeight(room.roomKg, m_payload.weightFactor)), true);
+  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, m_state.CurrentZfwKg);
+  SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(payload::ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
+  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(payload::ShownWeight(room.roomKg, m_payload.weightFactor)), true);
   ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
   const ui::Color zfwBack = room.exceeded ? kOverLimitRed : kDarkBlue;
   if (zfw.GetBackgroundColor() != zfwBack) zfw.SetBackgroundColor(zfwBack);
@@ -141,9 +145,9 @@ void CLoadManager::ShowRoom() {
 }
 
 void CLoadManager::OnOK() {
-  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
+  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, m_state.CurrentZfwKg);
   if (room.exceeded &&
-      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, m_state.CurrentZfwKg, m_payload.weightFactor),
+      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, installed_.limits, m_state.CurrentZfwKg, m_payload.weightFactor),
                  kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) != ui::kIdYes) {
     return;
   }
@@ -151,16 +155,16 @@ void CLoadManager::OnOK() {
 }
 
 void CLoadManager::OnMetric() {
-  m_payload.weightFactor = kKilogramDisplayFactor;
-  RecomputeAndShow(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+  m_payload.weightFactor = payload::kKilogramDisplayFactor;
+  RecomputeAndShow(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
 }
 
 void CLoadManager::OnImperial() {
-  m_payload.weightFactor = kPoundDisplayFactor;
-  RecomputeAndShow(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg);
+  m_payload.weightFactor = payload::kPoundDisplayFactor;
+  RecomputeAndShow(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
 }
 
-PayloadSaveResult CLoadManager::SavePayload() const { return SaveAircraftPayload(m_payload, m_variant); }
+PayloadSaveResult CLoadManager::SavePayload() const { return payload::SaveAircraftPayload(m_payload, m_variant); }
 
 CA318LoadManager::CA318LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
     : CLoadManager(owner, VariantOf(kA318), state) {}
@@ -187,7 +191,12 @@ std::unique_ptr<CLoadManager> MakeLoadManager(ui::CDialog* owner, fleetpanel::Ru
 LoadManagerResult RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state) {
   LoadManagerResult result;
   std::unique_ptr<CLoadManager> dialog = MakeLoadManager(owner, state);
-  if (!dialog || !dialog->IsInstalled()) return result;
+  if (!dialog) return result;
+  if (!dialog->IsInstalled()) {
+    result.notInstalled = true;
+    result.notInstalledMessage = aircraft::NotInstalledMessage(dialog->Installed().files);
+    return result;
+  }
   result.endCode = static_cast<int>(dialog->DoModal());
   // Saved while the window's object still holds the payload.
   if (result.endCode == ui::kIdOk) result.saved = dialog->SavePayload();

@@ -9,14 +9,24 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/loadmanager/load_manager_messages.h"
+#include "fleetpanel/payload/installed_aircraft.h"
 #include "fleetpanel/state/run_state.h"
 #include "ui/dialog.h"
 #include "ui/palette.h"
 
 namespace loadmanager {
+
+using aircraft::kA318;
+using aircraft::kA319;
+using aircraft::kA320;
+using aircraft::kA321;
+using aircraft::kACJ;
+using payload::PayloadSaveResult;
+using payload::PayloadState;
 
 // Dialog templates, one per type (the same controls, each with its own size
 // and gauge places); the aircraft table names them.
@@ -79,23 +89,26 @@ struct LoadManagerLayout {
   DluRect aftHoldGauge;       // 1034
 };
 
-// The layout of VARIANT's template.
-const LoadManagerLayout& LayoutFor(const LoadManagerVariant& variant);
+// The layout of TYPE's template.
+const LoadManagerLayout& LayoutFor(const aircraft::Aircraft& type);
 
-// The template of VARIANT (131, 132, 133, 134 or 143), built once from the
+// The template of TYPE (131, 132, 133, 134 or 143), built once from the
 // shared control set and its layout record.
-const ui::DialogTemplate& LoadManagerTemplate(const LoadManagerVariant& variant);
+const ui::DialogTemplate& LoadManagerTemplate(const aircraft::Aircraft& type);
 
 // The load manager dialog shared by the five types: the payload of one
 // aircraft, its controls, and the refresh after every trackbar movement and
 // unit click.
 class CLoadManager : public ui::CDialog {
  public:
-  // Builds the aircraft.cfg paths below state.SimRoot and the installation
-  // test; reads nothing else. Each recomputation sets state.CurrentZfwKg.
-  CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state);
+  // Reads the installed aircraft of TYPE below state.SimRoot once: its files
+  // (the installation test), the limits in force and the payload saved in
+  // the file its values come from (the main file, else the IAE file). Each
+  // recomputation sets state.CurrentZfwKg.
+  CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, fleetpanel::RunState& state);
 
   bool IsInstalled() const { return m_payload.isInstalled; }
+  const payload::InstalledAircraft& Installed() const { return installed_; }
 
   // The save step after OK: the payload into each of the type's files that
   // exists.
@@ -103,8 +116,8 @@ class CLoadManager : public ui::CDialog {
 
  protected:
   void DoDataExchange() override;
-  // Opening: the shared set-up, the loads of the main aircraft.cfg as the
-  // trackbars' positions, and the first refresh.
+  // Opening: the shared set-up, the saved payload's loads as the trackbars'
+  // positions, and the first refresh.
   bool OnInitDialog() override;
   // The shared control set-up: ranges, the kilogram unit, colours and font.
   void InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax);
@@ -122,8 +135,9 @@ class CLoadManager : public ui::CDialog {
   // The maximum zero fuel weight, the room below it and the marks.
   void ShowRoom();
 
-  const LoadManagerVariant& m_variant;
+  const aircraft::Aircraft& m_variant;
   fleetpanel::RunState& m_state;
+  const payload::InstalledAircraft installed_;
   // Bound in this order: the eleven coloured boxes, then the four gauges.
   std::array<ui::CColorEdit, 11> m_boxes;
   std::array<ui::CProgressCtrl, 4> m_gauges;
@@ -159,17 +173,20 @@ class CACJLoadManager : public CLoadManager {
 std::unique_ptr<CLoadManager> MakeLoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 
 // How a load manager ended: its end code (1 OK, 2 Cancel; ui::kNoWindow when
-// no window opened: no type chosen, or not installed, which the menu's flow
-// tests first with aircraft::IsAircraftInstalled) and, after OK, the save
+// no window opened: no type chosen, or not installed) and, after OK, the save
 // step's result: which files were written, which failed and the zero-fuel
-// weight saved.
+// weight saved. A type that is not installed says so, with the message the
+// menu shows (the folders searched).
 struct LoadManagerResult {
   int endCode = ui::kNoWindow;
   std::optional<PayloadSaveResult> saved;
+  bool notInstalled = false;
+  std::string notInstalledMessage;
 };
 
-// The load manager of state.AircraftType, run modally and owned by OWNER;
-// after OK, the payload goes into each of the type's files that exists.
+// The load manager of state.AircraftType, run modally and owned by OWNER
+// when the type is installed; after OK, the payload goes into each of the
+// type's files that exists.
 LoadManagerResult RunLoadManager(ui::CDialog* owner, fleetpanel::RunState& state);
 
 }  // namespace loadmanager

@@ -42,7 +42,7 @@ constexpr std::uint32_t kTotalText = kCentre | kBorder;
 
 ControlTemplate Gauge(int id, const DluRect& r) { return Progress(id, r.x, r.y, r.cx, r.cy, kSmooth); }
 
-DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& variant) {
+DialogTemplate Build(const LoadManagerLayout& layout, const aircraft::Aircraft& variant) {
   DialogTemplate t{
       .id = layout.templateId,
       .caption = std::string(variant.caption),
@@ -66,8 +66,8 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
     int trackbar, count, weight;
   };
   const Row rows[4] = {
-      {std::string(variant.firstZoneLabel), IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT},
-      {std::string(variant.secondZoneLabel), IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT},
+      {std::string(variant.payload.firstZoneLabel), IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT},
+      {std::string(variant.payload.secondZoneLabel), IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT},
       {"Forward Cargo", IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT},
       {"Aft Cargo", IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT},
   };
@@ -132,13 +132,13 @@ DialogTemplate Build(const LoadManagerLayout& layout, const LoadManagerVariant& 
 
 }  // namespace
 
-const LoadManagerLayout& LayoutFor(const LoadManagerVariant& variant) {
+const LoadManagerLayout& LayoutFor(const aircraft::Aircraft& variant) {
   for (const LoadManagerLayout& l : kLayouts)
     if (l.templateId == variant.dialogTemplate) return l;
   return kLayouts[0];
 }
 
-const ui::DialogTemplate& LoadManagerTemplate(const LoadManagerVariant& variant) {
+const ui::DialogTemplate& LoadManagerTemplate(const aircraft::Aircraft& variant) {
   // Built on first use and kept: a dialog refers to its template while it runs.
   static std::map<int, DialogTemplate> built;
   auto it = built.find(variant.dialogTemplate);

@@ -125,13 +125,14 @@ void CMainMenuDlg::OnAircraftConfiguration() {
 
 void CMainMenuDlg::OnLoadManager() {
   ChooseAircraft(this, state_);
-  if (!aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
-    MessageBox(aircraft::NotInstalledMessage(state_.AircraftType, state_.SimRoot), aircraft::kNotInstalledCaption,
-               ui::MessageIcon::Exclamation);
+  // The load manager reads the installed aircraft once and says when it is
+  // not installed, before any window opens.
+  const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
+  if (ended.notInstalled) {
+    MessageBox(ended.notInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
   } else {
-    const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
     if (ended.endCode == ui::kIdOk && ended.saved) {
-      const loadmanager::PayloadSaveResult& saved = *ended.saved;
+      const payload::PayloadSaveResult& saved = *ended.saved;
       if (saved.Ok()) {
         state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
         MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
@@ -151,13 +152,16 @@ void CMainMenuDlg::OnLoadManager() {
 
 void CMainMenuDlg::OnFuelPlanner() {
   ChooseAircraft(this, state_);
-  // The installation test, without a window: the type's files are opened
-  // for reading only.
-  if (aircraft::IsAircraftInstalled(state_.AircraftType, state_.SimRoot)) {
-    fuel::RunFuelPlanner(/*owner=*/nullptr, state_);
-  } else {
-    MessageBox(aircraft::NotInstalledMessage(state_.AircraftType, state_.SimRoot), aircraft::kNotInstalledCaption,
-               ui::MessageIcon::Exclamation);
+  // The installed aircraft, read once: the installation test, then the
+  // window with its payload and limits.
+  if (const aircraft::Aircraft* type = aircraft::FindAircraft(state_.AircraftType)) {
+    const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, state_.SimRoot);
+    if (installed.IsInstalled()) {
+      fuel::RunFuelPlanner(/*owner=*/nullptr, state_, installed);
+    } else {
+      MessageBox(aircraft::NotInstalledMessage(installed.files), aircraft::kNotInstalledCaption,
+                 ui::MessageIcon::Exclamation);
+    }
   }
   state_.AircraftType = aircraft::kNoAircraft;
 }

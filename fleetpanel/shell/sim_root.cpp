@@ -1,7 +1,7 @@
 #include "fleetpanel/shell/shell.h"
 
 #include "common/files.h"
-#include "fleetpanel/loadmanager/variants.h"
+#include "fleetpanel/aircraft/aircraft.h"
 #include "fleet_version.h"
 
 namespace shell {
@@ -22,11 +22,9 @@ std::string AboutText(std::string_view simRoot) {
 
 std::vector<std::string> WrittenFiles(const fleetpanel::RunState& state) {
   std::vector<std::string> files{state.PrefsPath};
-  for (const loadmanager::LoadManagerVariant& variant : loadmanager::LoadManagerVariants()) {
-    loadmanager::PayloadState payload;
-    loadmanager::SetUpAircraftFiles(payload, variant, state.SimRoot);
-    files.push_back(payload.mainCfgPath);
-    if (!payload.iaeCfgPath.empty()) files.push_back(payload.iaeCfgPath);
+  for (const aircraft::Aircraft& type : aircraft::kAircraft) {
+    files.push_back(state.SimRoot + std::string(type.mainCfgPath));
+    if (!type.iaeCfgPath.empty()) files.push_back(state.SimRoot + std::string(type.iaeCfgPath));
   }
   return files;
 }

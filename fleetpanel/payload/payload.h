@@ -18,8 +18,9 @@
 
 #include "common/profile.h"
 #include "common/weights.h"
+#include "fleetpanel/aircraft/aircraft.h"
 
-namespace loadmanager {
+namespace payload {
 
 // Mass of one person in either cabin zone (crew included), kg.
 inline constexpr int kPersonKg = 75;
@@ -44,14 +45,9 @@ inline constexpr std::string_view kAftHoldStationKey = "station_load.3";
 // Capacity of the read buffer, terminator included.
 inline constexpr std::size_t kStationReadSize = 99;
 
-// Constants of one aircraft type.
-struct PayloadSpec {
-  int maxBusinessPax;        // seats of the first cabin zone
-  int maxEconomyPax;         // seats of the second cabin zone
-  int defaultEmptyWeightLb;  // empty weight when the file gives none
-  int forwardHoldKg;         // forward hold capacity at 100 %
-  int aftHoldKg;             // aft hold capacity at 100 %
-};
+// The payload facts of one type (seats, holds, default empty weight): its row
+// of the aircraft table carries them.
+using aircraft::PayloadSpec;
 
 // What one station of the loaded file held: whether it was there, the load it
 // read as (limited to its range) and, when the stored weight lies within the
@@ -69,7 +65,7 @@ struct StoredStation {
 // economy (.5), forward hold (.2), aft hold (.3).
 using StoredStations = std::array<StoredStation, 4>;
 
-// The payload of one open load manager.
+// The payload of one aircraft as the load manager holds it.
 struct PayloadState {
   float weightFactor = kKilogramDisplayFactor;  // 1.0 for kg, kPoundDisplayFactor for lb
   int emptyWeightKg = 0;
@@ -115,6 +111,23 @@ void ClampPayload(PayloadState& state, const PayloadSpec& spec);
 // limited to its range, and records what each station held (stored). A missing
 // or unreadable file counts as every key absent.
 void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec);
+
+// LoadPayload from FILE, a snapshot that indexes the weight section.
+void LoadPayloadFrom(PayloadState& state, const common::ProfileSnapshot& file, const PayloadSpec& spec);
+
+// A station of aircraft.cfg that the payload does not set (the pilots' seats,
+// an observer): the simulator carries its weight all the same, so it belongs
+// to the dry operating weight.
+struct OtherStation {
+  int number = 0;       // N of "station_load.N"
+  double pounds = 0.0;  // its weight as the file states it
+  std::string name;     // what follows its four numbers, without separators or comment marks ("Pilot"); may be empty
+};
+
+// Every station_load.N of FILE's weight section other than the four payload
+// stations, by N, with a weight above 0 (a station that holds nothing, or no
+// number, weighs nothing).
+std::vector<OtherStation> OtherStationsOf(const common::ProfileSnapshot& file);
 
 // The values shown for STATE, without side effects.
 PayloadWeights ComputePayloadWeights(const PayloadState& state, const PayloadSpec& spec);
@@ -168,4 +181,4 @@ using PayloadChange = std::function<void(PayloadState&)>;
 bool LoadChangeAndSavePayload(PayloadState& state, std::string_view path, const PayloadSpec& spec,
                               const PayloadChange& change);
 
-}  // namespace loadmanager
+}  // namespace payload

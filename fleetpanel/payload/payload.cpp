@@ -1,14 +1,16 @@
-#include "fleetpanel/loadmanager/payload.h"
+#include "fleetpanel/payload/payload.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/text.h"
 
-namespace loadmanager {
+namespace payload {
 
 namespace {
 
@@ -110,9 +112,6 @@ void ClampPayload(PayloadState& state, const PayloadSpec& spec) {
   state.aftCargoPct = std::clamp(state.aftCargoPct, 0, 100);
 }
 
-namespace {
-
-// LoadPayload from FILE, a snapshot of the weight section.
 void LoadPayloadFrom(PayloadState& state, const common::ProfileSnapshot& file, const PayloadSpec& spec) {
   const std::string emptyWeight = ReadStation(file, kEmptyWeightKey);
   const std::string business = ReadStation(file, kBusinessStationKey);
@@ -143,7 +142,36 @@ void LoadPayloadFrom(PayloadState& state, const common::ProfileSnapshot& file, c
   }
 }
 
-}  // namespace
+std::vector<OtherStation> OtherStationsOf(const common::ProfileSnapshot& file) {
+  constexpr std::string_view kPrefix = "station_load.";
+  std::vector<OtherStation> stations;
+  for (const std::string& key : file.KeysOf(kWeightSection)) {
+    if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    const std::string_view digits = std::string_view(key).substr(kPrefix.size());
+    if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const int number = std::stoi(std::string(digits));
+    if (number >= 2 && number <= 5) continue;  // the payload stations
+    const std::string value = file.GetString(kWeightSection, key, common::kUndefined, kStationReadSize);
+    OtherStation station;
+    station.number = number;
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    station.pounds = std::strtod(begin, &end);
+    if (end == begin || !(station.pounds > 0.0) || !std::isfinite(station.pounds)) continue;
+    if (const std::optional<std::size_t> four = EndOfFourNumbers(value)) {
+      std::string_view name = std::string_view(value).substr(*four);
+      // What follows the numbers: ", Pilot" or a comment, "// Pilot".
+      while (!name.empty() && std::string_view(", \t/;").find(name.front()) != std::string_view::npos)
+        name.remove_prefix(1);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+      station.name = std::string(name);
+    }
+    stations.push_back(std::move(station));
+  }
+  std::sort(stations.begin(), stations.end(),
+            [](const OtherStation& a, const OtherStation& b) { return a.number < b.number; });
+  return stations;
+}
 
 void LoadPayload(PayloadState& state, std::string_view path, const PayloadSpec& spec) {
   // One read of the file for the five values.
@@ -284,4 +312,4 @@ bool LoadChangeAndSavePayload(PayloadState& state, std::string_view path, const 
   return saved;
 }
 
-}  // namespace loadmanager
+}  // namespace payload
