@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_tables.h"
 #include "fleetpanel/fuel/loadsheet.h"
+#include "fleetpanel/payload/installed_aircraft.h"
 #include "tests/test_support.h"
 
 using loadsheet::Limit;
@@ -276,4 +279,186 @@ TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
   EXPECT_TRUE(a318.takeOffFromCfg);
   EXPECT_EQ(a318.maxTakeOffWeightKg, 59000);
   EXPECT_EQ(aircraft::kNotInstalledMessage, "Sorry, this aircraft is not installed on your system");
+}
+
+// --- The loadsheet built from the installed aircraft ------------------------------
+
+namespace {
+
+// The fuel plan of an A320 flight of DISTANCE_NM at FL350 made for ZFW_KG.
+struct Plan {
+  fuel::FuelPlanInput input;
+  fuel::FuelPlan plan;
+};
+Plan PlanFor(int distanceNm, int zfwKg, int taxiKg = 200) {
+  Plan p;
+  p.input.aircraftType = aircraft::kA320;
+  p.input.distanceNm = distanceNm;
+  p.input.cruiseAltitudeFt = 35000;
+  p.input.costIndex = 50;
+  p.input.zeroFuelWeightKg = zfwKg;
+  p.input.taxiFuelKg = taxiKg;
+  p.input.routeReservePercent = 5;
+  p.input.finalFuelKg = 1000;
+  p.plan = fuel::PlanFuel(p.input);
+  return p;
+}
+
+// An A320 file: 93100 lb empty (42230 kg), 12 + 116 people, holds 3298 lb
+// (44 %) and 4199 lb (42 %): the load manager's zero fuel weight 55231 kg.
+// PILOTS: the stations the payload does not set.
+std::string A320Cfg(const std::string& pilots) {
+  return "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756\r\nempty_weight = 93100.0\r\n" + pilots +
+         "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\nstation_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
+         "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\nstation_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n";
+}
+
+}  // namespace
+
+// The dry operating weight is the empty weight and every station the payload
+// does not set, as the simulator carries them; the load is read from the file
+// it is saved to (the IAE file when the main one is missing); the loadsheet
+// says how far its zero fuel weight lies above the load manager's.
+TEST(LoadsheetModel, DryOperatingWeightHoldsTheOtherStationsOfTheFileTheLoadComesFrom) {
+  struct Case {
+    const char* why;
+    const char* folder;
+    std::string pilots;
+    int otherKg;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"no other station", "Tessary Zel A320", "", 0, {}},
+      {"two pilots, commented, in the IAE folder only", "Tessary Zel A320IAE",
+       "station_load.0 = 170, 40.0, -1.5, 0.0     // Pilot\r\nstation_load.1 = 170, 40.0,  1.5, 0.0 // Co-Pilot\r\n", 154,
+       {"STATION 0 PILOT", "STATION 1 CO-PILOT"}},
+      {"named stations, one empty, one at 12 and a decimal weight", "Tessary Zel A320",
+       "station_load.12 = \"200.6, -10, 0, 0, Observer\"\r\nstation_load.0 = \"0, 40, 0, 0, Nobody\"\r\n"
+       "station_load.1 = \"185, 40, 0, 0\"\r\n",
+       91 + 84, {"STATION 1", "STATION 12 OBSERVER"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    testsupport::TempSimFolder sim;
+    sim.PutAircraftCfg(c.folder, A320Cfg(c.pilots));
+    const payload::InstalledAircraft installed =
+        payload::ReadInstalledAircraft(aircraft::AircraftOf(aircraft::kA320), sim.Root().string());
+    ASSERT_TRUE(installed.IsInstalled());
+    const Plan p = PlanFor(500, 55231);
+    const loadsheet::Document d =
+        loadsheet::BuildLoadsheet(installed, p.input, p.plan, {common::WeightUnit::kKilograms, 55231, 200});
+    ASSERT_TRUE(d.payload);
+    EXPECT_EQ(d.payload->loadManagerZeroFuelWeightKg, 55231);
+    EXPECT_EQ(d.payload->otherStationsKg, c.otherKg);
+    EXPECT_EQ(d.payload->DryOperatingWeightKg(), 42230 + c.otherKg);
+    EXPECT_EQ(d.weights.zeroFuelWeightKg, 55231 + c.otherKg);
+    EXPECT_FALSE(loadsheet::PlanZeroFuelWeightDiffers(d));
+    const std::string text = loadsheet::LoadsheetText(d, common::WeightUnit::kKilograms);
+    for (const std::string& label : c.labels) EXPECT_NE(text.find("  " + label + " "), std::string::npos) << text;
+    const std::vector<std::string> warnings = loadsheet::Warnings(d, common::WeightUnit::kKilograms);
+    if (c.otherKg == 0) {
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_EQ(text.find("EMPTY WEIGHT"), std::string::npos) << "no breakdown without other stations";
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find("THE ZERO FUEL WEIGHT IS " + std::to_string(c.otherKg) + " KG ABOVE THE LOAD MANAGER'S"),
+                std::string::npos)
+          << warnings[0];
+    }
+  }
+}
+
+// A zero fuel weight typed for the plan is a warning when it is not the
+// load's: the weights stay the load's. Typed in pounds, the one kilogram a
+// conversion may lose is no difference.
+TEST(LoadsheetModel, ATypedZeroFuelWeightThatIsNotTheLoadsIsAWarning) {
+  testsupport::TempSimFolder sim;
+  sim.PutAircraftCfg("Tessary Zel A320", A320Cfg(""));
+  const payload::InstalledAircraft installed =
+      payload::ReadInstalledAircraft(aircraft::AircraftOf(aircraft::kA320), sim.Root().string());
+  const common::WeightUnit kg = common::WeightUnit::kKilograms, lb = common::WeightUnit::kPounds;
+  struct Case {
+    common::WeightUnit unit;
+    int typed;
+    bool warned;
+  };
+  const Case cases[] = {
+      {kg, 55231, false}, {kg, 55232, true},  {kg, 55230, true},  {kg, 60000, true},
+      {lb, 121761, false},  // trunc(55231 * 2.2045855): the box after a switch to pounds
+      {lb, 121760, false}, {lb, 121758, true}, {lb, 121766, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit.suffix) + " " + std::to_string(c.typed));
+    const Plan p = PlanFor(500, fuel::EnteredToKilograms(c.typed, c.unit.factor));
+    const loadsheet::Document d = loadsheet::BuildLoadsheet(installed, p.input, p.plan, {c.unit, c.typed, 200});
+    EXPECT_EQ(loadsheet::PlanZeroFuelWeightDiffers(d), c.warned);
+    EXPECT_EQ(d.weights.zeroFuelWeightKg, 55231);
+    const std::vector<std::string> warnings = loadsheet::Warnings(d, c.unit);
+    EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_NE(warnings[0].find("MADE FOR A ZERO FUEL WEIGHT OF " + std::to_string(c.typed) + " " +
+                                 (c.unit.IsPounds() ? "LB" : "KG")),
+                std::string::npos)
+          << warnings[0];
+    }
+  }
+}
+
+// In either unit every printed total is the sum of the printed lines, and an
+// entry typed in the unit shown prints as typed: checked over many loads,
+// fuel figures and limits, in kilograms and in pounds.
+TEST(LoadsheetModel, ThePrintedLinesAddUpToThePrintedTotalsInEitherUnit) {
+  const aircraft::Aircraft& a320 = aircraft::AircraftOf(aircraft::kA320);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int below) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+  };
+  int offByOne = 0;  // cases where a line converted on its own would differ from the sum
+  for (int i = 0; i < 3000; ++i) {
+    payload::InstalledAircraft installed;
+    installed.row = &a320;
+    installed.files.mainExists = true;
+    installed.limits = aircraft::LimitsFor(a320, std::nullopt);
+    payload::PayloadState& s = installed.saved;
+    s.emptyWeightKg = 38000 + next(8000);
+    s.businessPax = next(13);
+    s.economyPax = next(139);
+    s.forwardCargoPct = next(101);
+    s.aftCargoPct = next(101);
+    for (int n = 0; n < next(3); ++n) installed.otherStations.push_back({n, 120.0 + next(120), "Crew"});
+    const loadsheet::Payload load = loadsheet::PayloadOf(s, a320, installed.otherStations);
+    const int taxiLb = next(1500);
+    const common::WeightUnit typedUnit = next(2) ? common::WeightUnit::kPounds : common::WeightUnit::kKilograms;
+    const int taxiTyped = typedUnit.IsPounds() ? taxiLb : taxiLb / 2;
+    Plan p = PlanFor(50 + next(2500), load.loadManagerZeroFuelWeightKg,
+                     fuel::EnteredToKilograms(taxiTyped, typedUnit.factor));
+    const loadsheet::Document d = loadsheet::BuildLoadsheet(
+        installed, p.input, p.plan, {typedUnit, typedUnit.Shown(load.loadManagerZeroFuelWeightKg), taxiTyped});
+    for (const common::WeightUnit unit : {common::WeightUnit::kKilograms, common::WeightUnit::kPounds}) {
+      SCOPED_TRACE("case " + std::to_string(i) + " in " + std::string(unit.suffix));
+      const loadsheet::Shown sh = loadsheet::ShowIn(d, unit);
+      const loadsheet::Weights& w = sh.weights;
+      ASSERT_EQ(sh.trafficLoad, sh.firstZone + sh.secondZone + sh.forwardHold + sh.aftHold);
+      ASSERT_EQ(sh.dryOperatingWeight, sh.emptyWeight + sh.otherStations);
+      ASSERT_EQ(w.zeroFuelWeightKg, sh.dryOperatingWeight + sh.trafficLoad);
+      ASSERT_EQ(w.takeOffFuelKg, sh.fuelOnBoard - sh.taxiFuel);
+      ASSERT_EQ(w.takeOffWeightKg, w.zeroFuelWeightKg + w.takeOffFuelKg);
+      ASSERT_EQ(w.landingWeightKg, w.takeOffWeightKg - sh.tripFuel);
+      for (const loadsheet::LimitCheck& c : w.checks) {
+        ASSERT_EQ(c.marginKg, c.maxKg - c.actualKg);
+        ASSERT_EQ(c.exceeded, c.marginKg < 0);
+      }
+      if (unit == typedUnit) {
+        ASSERT_EQ(sh.taxiFuel, taxiTyped);
+      }
+      // In kilograms the figures are the model's own.
+      if (!unit.IsPounds()) {
+        ASSERT_EQ(w.zeroFuelWeightKg, d.weights.zeroFuelWeightKg);
+      }
+      if (unit.IsPounds() && unit.Shown(load.ZeroFuelWeightKg()) != w.zeroFuelWeightKg) ++offByOne;
+    }
+  }
+  // The sweep reaches the cases the old conversion got wrong.
+  EXPECT_GT(offByOne, 100);
 }
