@@ -133,11 +133,11 @@ void Run(const LoadsheetOptions& o) {
   // The installed aircraft, read once: its saved payload, the stations the
   // payload does not set and the limits in force, from the file its values
   // come from.
-  const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, o.root);
-  if (!installed.IsInstalled()) {
+  if (!files.IsInstalled()) {
     fleetcli::Fail(fleetcli::NotInstalledLine(files.mainCfgPath, files.iaeCfgPath), kNotInstalled);
     return;
   }
+  const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, files);
   const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).loadManagerZeroFuelWeightKg;
 
   const fuel::WeightUnit unit = o.Unit();

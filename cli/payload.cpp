@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,15 +84,23 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
   return value;
 }
 
-// The payload saved in the installed aircraft, as the load manager opens it
-// (from the main file, else the IAE file); fails when the type is not
-// installed. The files are looked at before anything is read.
-bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root) {
-  const aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, root);
+// The installed aircraft of the type, read once: its files (looked at before
+// anything is read from them) and, with READ, the payload saved in the file
+// its values come from (the main file, else the IAE file), as the load
+// manager opens it; without, only the files (a change reads the payload in
+// its own read-modify-write). Fails when the type is not installed.
+bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root, bool read) {
+  aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, root);
   for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
   }
-  state = payload::ReadInstalledAircraft(variant, root).saved;
+  if (read && files.IsInstalled()) {
+    state = payload::ReadInstalledAircraft(variant, std::move(files)).saved;
+  } else {
+    state.mainCfgPath = files.mainCfgPath;
+    state.iaeCfgPath = files.iaeCfgPath;
+    state.isInstalled = files.IsInstalled();
+  }
   if (state.isInstalled) return true;
   fleetcli::Fail(fleetcli::NotInstalledLine(state.mainCfgPath, state.iaeCfgPath), kNotInstalled);
   return false;
@@ -171,7 +180,7 @@ void Show(const PayloadOptions& o) {
   if (variant == nullptr) return;
   const float factor = UnitFactor(o.unit);
   PayloadState state;
-  if (!SetUpOrFail(state, *variant, o.root)) return;
+  if (!SetUpOrFail(state, *variant, o.root, /*read=*/true)) return;
   state.weightFactor = factor;
   int currentZfwKg = 0;
   const PayloadWeights w = payload::RecomputePayload(state, variant->payload, currentZfwKg);
@@ -218,7 +227,7 @@ void Set(const PayloadOptions& o) {
   }
 
   PayloadState state;
-  if (!SetUpOrFail(state, *variant, o.root)) return;
+  if (!SetUpOrFail(state, *variant, o.root, /*read=*/false)) return;
   // None of our writers between this load and the save (always main file first).
   const common::FileWriteLock mainLock(state.mainCfgPath);
   std::optional<common::FileWriteLock> iaeLock;

@@ -4,12 +4,18 @@
 #include "common/numbers.h"
 #include "common/profile.h"
 
+#include <utility>
+
 namespace payload {
 
 InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, std::string_view simRoot) {
+  return ReadInstalledAircraft(row, aircraft::FindInstalledFiles(row, simRoot));
+}
+
+InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, aircraft::InstalledFiles files) {
   InstalledAircraft record;
   record.row = &row;
-  record.files = aircraft::FindInstalledFiles(row, simRoot);
+  record.files = std::move(files);
   record.valuesPath = record.files.ReadablePath();
   record.saved.mainCfgPath = record.files.mainCfgPath;
   record.saved.iaeCfgPath = record.files.iaeCfgPath;

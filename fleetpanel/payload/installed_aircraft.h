@@ -50,6 +50,11 @@ struct InstalledAircraft {
 // the limits and the other stations.
 InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, std::string_view simRoot);
 
+// The same with the installation test already made (FILES, from
+// aircraft::FindInstalledFiles): for a caller that looks at the files before
+// anything is read from them.
+InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, aircraft::InstalledFiles files);
+
 // Outcome of the save step after OK.
 struct PayloadSaveResult {
   std::vector<std::string> written;  // files that now hold the payload, in write order
