@@ -48,7 +48,7 @@ constexpr const char* kFooter =
     "maxLandingWeightKg, variant, source, takeOffFromCfg, cfgMaxGrossWeightLb}, payload {firstZonePax,\n"
     "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, trafficLoadKg, emptyWeightKg,\n"
     "otherStations [{station, name, kg}], dryOperatingWeightKg, zeroFuelWeightKg,\n"
-    "loadManagerZeroFuelWeightKg}, planZeroFuelWeightKg,\n"
+    "payloadZeroFuelWeightKg}, planZeroFuelWeightKg,\n"
     "plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg, exceedsCapacity},\n"
     "weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks [{limit, actualKg,\n"
     "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}, warnings [text]}.\n"
@@ -93,7 +93,7 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
                       {"otherStations", stations},
                       {"dryOperatingWeightKg", p.DryOperatingWeightKg()},
                       {"zeroFuelWeightKg", p.ZeroFuelWeightKg()},
-                      {"loadManagerZeroFuelWeightKg", p.loadManagerZeroFuelWeightKg}};
+                      {"payloadZeroFuelWeightKg", p.payloadZeroFuelWeightKg}};
   }
   out["planZeroFuelWeightKg"] = d.planZeroFuelWeightKg;
   out["plan"] = {{"tripFuelKg", plan.tripFuelKg},       {"routeReserveKg", plan.routeReserveKg},
@@ -138,7 +138,7 @@ void Run(const LoadsheetOptions& o) {
     return;
   }
   const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, files);
-  const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).loadManagerZeroFuelWeightKg;
+  const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).payloadZeroFuelWeightKg;
 
   const fuel::WeightUnit unit = o.Unit();
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, unit.Shown(loadZfwKg), kBadInput);

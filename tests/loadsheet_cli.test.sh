@@ -61,9 +61,9 @@ adds_up() {
 
 # The demo A320: 12 + 116 passengers, holds 1496 + 1905 kg, empty 42230 kg,
 # the two pilots' stations 77 + 77 kg: dry operating weight 42384 kg, zero
-# fuel weight 55385 kg (the load manager's 55231 kg + the pilots); its
+# fuel weight 55385 kg (the payload alone, 55231 kg, + the pilots); its
 # max_gross_weight of 169756 lb is 77001 kg. 500 NM at 35000 ft, planned for
-# the load manager's 55231 kg: fuel on board 5320, trip 3924.
+# the payload's 55231 kg: fuel on board 5320, trip 3924.
 loadsheet --aircraft A320 --distance 500 --altitude 35000
 expect_rc 0
 expect_line "TOTAL TRAFFIC LOAD 128 13001"
@@ -74,13 +74,13 @@ expect_line "TAKE OFF WEIGHT 60505 77001 16496"
 expect_line "LANDING WEIGHT 56581 64500 7919"
 expect_line "UNDERLOAD BEFORE LMC 5615"
 expect_line "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"
-expect_text "NOTE: THE DRY OPERATING WEIGHT HOLDS 2 STATIONS OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (154 KG), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS 154 KG ABOVE THE LOAD MANAGER'S."
+expect_text "NOTE: THE DRY OPERATING WEIGHT HOLDS 2 STATIONS OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (154 KG), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS 154 KG ABOVE THAT OF THE PAYLOAD ALONE (EMPTY WEIGHT + TRAFFIC LOAD)."
 adds_up kg
 
 loadsheet --aircraft a320 --distance 500 --altitude 35000 --json
 expect_rc 0
 expect_json dryOperatingWeightKg 42384
-expect_json loadManagerZeroFuelWeightKg 55231
+expect_json payloadZeroFuelWeightKg 55231
 expect_json zeroFuelWeightKg 55385
 expect_json takeOffWeightKg 60505
 expect_json landingWeightKg 56581

@@ -171,7 +171,7 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
   p.forwardHoldKg = 1700;
   p.aftHoldKg = 2268;
   p.emptyWeightKg = 42411;
-  p.loadManagerZeroFuelWeightKg = 57629;
+  p.payloadZeroFuelWeightKg = 57629;
   loadsheet::Document d;
   d.aircraft = &aircraft::AircraftOf(aircraft::kA320);
   d.limits = aircraft::LimitsFor(*d.aircraft, std::string_view("169756 // (pounds)"));
@@ -348,7 +348,7 @@ TEST(LoadsheetModel, DryOperatingWeightHoldsTheOtherStationsOfTheFileTheLoadCome
     const loadsheet::Document d =
         loadsheet::BuildLoadsheet(installed, p.input, p.plan, {common::WeightUnit::kKilograms, 55231, 200});
     ASSERT_TRUE(d.payload);
-    EXPECT_EQ(d.payload->loadManagerZeroFuelWeightKg, 55231);
+    EXPECT_EQ(d.payload->payloadZeroFuelWeightKg, 55231);
     EXPECT_EQ(d.payload->otherStationsKg, c.otherKg);
     EXPECT_EQ(d.payload->DryOperatingWeightKg(), 42230 + c.otherKg);
     EXPECT_EQ(d.weights.zeroFuelWeightKg, 55231 + c.otherKg);
@@ -361,7 +361,7 @@ TEST(LoadsheetModel, DryOperatingWeightHoldsTheOtherStationsOfTheFileTheLoadCome
       EXPECT_EQ(text.find("EMPTY WEIGHT"), std::string::npos) << "no breakdown without other stations";
     } else {
       ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find("THE ZERO FUEL WEIGHT IS " + std::to_string(c.otherKg) + " KG ABOVE THE LOAD MANAGER'S"),
+      EXPECT_NE(warnings[0].find("THE ZERO FUEL WEIGHT IS " + std::to_string(c.otherKg) + " KG ABOVE THAT OF THE PAYLOAD ALONE"),
                 std::string::npos)
           << warnings[0];
     }
@@ -431,10 +431,10 @@ TEST(LoadsheetModel, ThePrintedLinesAddUpToThePrintedTotalsInEitherUnit) {
     const int taxiLb = next(1500);
     const common::WeightUnit typedUnit = next(2) ? common::WeightUnit::kPounds : common::WeightUnit::kKilograms;
     const int taxiTyped = typedUnit.IsPounds() ? taxiLb : taxiLb / 2;
-    Plan p = PlanFor(50 + next(2500), load.loadManagerZeroFuelWeightKg,
+    Plan p = PlanFor(50 + next(2500), load.payloadZeroFuelWeightKg,
                      fuel::EnteredToKilograms(taxiTyped, typedUnit.factor));
     const loadsheet::Document d = loadsheet::BuildLoadsheet(
-        installed, p.input, p.plan, {typedUnit, typedUnit.Shown(load.loadManagerZeroFuelWeightKg), taxiTyped});
+        installed, p.input, p.plan, {typedUnit, typedUnit.Shown(load.payloadZeroFuelWeightKg), taxiTyped});
     for (const common::WeightUnit unit : {common::WeightUnit::kKilograms, common::WeightUnit::kPounds}) {
       SCOPED_TRACE("case " + std::to_string(i) + " in " + std::string(unit.suffix));
       const loadsheet::Shown sh = loadsheet::ShowIn(d, unit);

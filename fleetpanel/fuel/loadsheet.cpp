@@ -164,7 +164,7 @@ Payload PayloadOf(const payload::PayloadState& state, const aircraft::Aircraft& 
   p.forwardHoldKg = w.forwardCargoWeight;
   p.aftHoldKg = w.aftCargoWeight;
   p.emptyWeightKg = state.emptyWeightKg;
-  p.loadManagerZeroFuelWeightKg = w.zfwKg;
+  p.payloadZeroFuelWeightKg = w.zfwKg;
   std::int64_t sumKg = 0;
   for (const payload::OtherStation& station : otherStations) {
     const int kg = common::TruncateToInt(station.pounds * payload::kKgPerLb + 0.5);
@@ -210,7 +210,7 @@ Document BuildLoadsheet(const payload::InstalledAircraft& aircraft, const fuel::
 bool PlanZeroFuelWeightDiffers(const Document& d) {
   if (!d.payload) return false;
   const std::int64_t difference =
-      static_cast<std::int64_t>(d.planZeroFuelWeightKg) - d.payload->loadManagerZeroFuelWeightKg;
+      static_cast<std::int64_t>(d.planZeroFuelWeightKg) - d.payload->payloadZeroFuelWeightKg;
   const std::int64_t tolerance = d.typed && d.typed->unit.IsPounds() ? 1 : 0;
   return difference > tolerance || difference < -tolerance;
 }
@@ -281,7 +281,7 @@ std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
   if (PlanZeroFuelWeightDiffers(d)) {
     const bool typedHere = d.typed && d.typed->unit == unit;
     const std::int64_t planned = typedHere ? d.typed->zeroFuelWeight : unit.Shown(d.planZeroFuelWeightKg);
-    const std::int64_t load = unit.Shown(p.loadManagerZeroFuelWeightKg);
+    const std::int64_t load = unit.Shown(p.payloadZeroFuelWeightKg);
     const std::int64_t difference = planned - load;
     warnings.push_back("WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF " + shown(planned) +
                        "; THE SAVED LOAD MAKES " + shown(load) + " (" + shown(difference < 0 ? -difference : difference) +
@@ -294,7 +294,7 @@ std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
     warnings.push_back("NOTE: THE DRY OPERATING WEIGHT HOLDS " + std::to_string(n) +
                        (n == 1 ? " STATION" : " STATIONS") + " OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (" +
                        shown(s.otherStations) + "), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS " +
-                       shown(s.otherStations) + " ABOVE THE LOAD MANAGER'S.");
+                       shown(s.otherStations) + " ABOVE THAT OF THE PAYLOAD ALONE (EMPTY WEIGHT + TRAFFIC LOAD).");
   }
   return warnings;
 }
@@ -307,7 +307,7 @@ std::string WindowNotes(const Document& d, common::WeightUnit unit) {
     const bool typedHere = d.typed && d.typed->unit == unit;
     const int planned = typedHere ? d.typed->zeroFuelWeight : unit.Shown(d.planZeroFuelWeightKg);
     text += "Planned for ZFW " + common::FormatInt(planned) + suffix + ", but the saved load makes " +
-            common::FormatInt(unit.Shown(d.payload->loadManagerZeroFuelWeightKg)) + suffix +
+            common::FormatInt(unit.Shown(d.payload->payloadZeroFuelWeightKg)) + suffix +
             ": the weights above are the load's.";
   }
   if (d.payload->otherStationsKg != 0) {

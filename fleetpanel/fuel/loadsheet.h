@@ -108,9 +108,9 @@ struct Payload {
   };
   std::vector<Station> otherStations;
   int otherStationsKg = 0;
-  // The zero fuel weight as the load manager forms it (empty weight + traffic
-  // load, in kilograms): what it saves as SavedZfwKg.
-  int loadManagerZeroFuelWeightKg = 0;
+  // The zero fuel weight of the payload alone (empty weight + traffic load,
+  // in kilograms), as the load manager forms it and saves it as SavedZfwKg.
+  int payloadZeroFuelWeightKg = 0;
 
   int TrafficLoadKg() const { return firstZoneKg + secondZoneKg + forwardHoldKg + aftHoldKg; }
   // Empty weight + the other stations: what the simulator carries before any
@@ -179,7 +179,7 @@ Document BuildLoadsheet(const payload::InstalledAircraft& aircraft, const fuel::
                         const fuel::FuelPlan& plan, const TypedEntries& typed, const FlightHeader& header = {});
 
 // True when the zero fuel weight the plan was made for is not the saved
-// payload's (the load manager's figure): typed in kilograms, any difference;
+// payload's (payloadZeroFuelWeightKg): typed in kilograms, any difference;
 // typed in pounds, more than the one kilogram that a conversion may lose.
 bool PlanZeroFuelWeightDiffers(const Document& document);
 
@@ -195,7 +195,7 @@ Shown ShowIn(const Document& document, common::WeightUnit unit);
 
 // The warnings of the document, weights in UNIT: a plan made for another zero
 // fuel weight than the load's, the other stations that make the loadsheet's
-// zero fuel weight differ from the load manager's. Each one line, in capitals,
+// zero fuel weight differ from the payload's alone. Each one line, in capitals,
 // as the text prints them.
 std::vector<std::string> Warnings(const Document& document, common::WeightUnit unit);
 

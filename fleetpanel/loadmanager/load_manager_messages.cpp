@@ -9,7 +9,7 @@ namespace loadmanager {
 std::string OverMaxZeroFuelWeightQuestion(const aircraft::Aircraft& type, const aircraft::LimitsInForce& limits,
                                           int zeroFuelWeightKg, float weightFactor) {
   const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(limits.maxZeroFuelWeightKg, zeroFuelWeightKg);
-  const std::string unit = weightFactor == payload::kKilogramDisplayFactor ? " kg" : " lb";
+  const std::string unit = " " + std::string(common::WeightUnit::FromFactor(weightFactor).suffix);
   auto shown = [&](int kg) { return common::FormatInt(payload::ShownWeight(kg, weightFactor)) + unit; };
   return "The zero fuel weight of this payload, " + shown(zeroFuelWeightKg) +
          ", is above the maximum zero fuel weight of the " + std::string(type.name) + " (" +
