@@ -98,6 +98,12 @@ run_suite() {
   out=$($cli payload set --root "$root" --aircraft A320 --aft-pct 100 --json) || fail "exit $?"
   json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 100"
 
+  where="$cli show A319 (IAE only)"
+  # The payload is read from the file a save goes to: the IAE file's 1 lb,
+  # not the default empty weight of a missing main file.
+  out=$($cli payload show --root "$root" --aircraft A319 --json) || fail "exit $?"
+  json_is "$out" '.state.emptyWeightKg' 0
+
   where="$cli set A319 (IAE only)"
   out=$($cli payload set --root "$root" --aircraft A319 --economy 116 --json) || fail "exit $?"
   # The payload comes from the file it is saved to: the IAE file's 1 lb.

@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace payload;
+using namespace aircraft;  // the values of AircraftType
 using LoadManagerVariant = aircraft::Aircraft;
 
 namespace {

@@ -312,7 +312,7 @@ std::string WindowNotes(const Document& d, common::WeightUnit unit) {
   }
   if (d.payload->otherStationsKg != 0) {
     const Shown s = ShowIn(d, unit);
-    if (!text.empty()) text += "\n";
+    if (!text.empty()) text += "\n\n";
     text += "ZFW includes " + common::FormatInt(s.otherStations) + suffix +
             " of stations the load manager does not set (pilots).";
   }

@@ -17,14 +17,6 @@
 
 namespace payload {
 
-// Values of AircraftType.
-using aircraft::kA318;
-using aircraft::kA319;
-using aircraft::kA320;
-using aircraft::kA321;
-using aircraft::kACJ;
-using aircraft::kNoAircraft;
-
 inline bool HasIaeFolder(const aircraft::Aircraft& type) { return !type.iaeCfgPath.empty(); }
 
 struct InstalledAircraft {
