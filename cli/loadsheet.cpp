@@ -31,17 +31,22 @@ constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but 
 
 constexpr const char* kFooter =
     "The payload is the one saved in the type's aircraft.cfg (main folder, as the load manager reads it);\n"
-    "its zero fuel weight is the plan's unless --zfw is given. The maximum take-off weight is the\n"
-    "aircraft.cfg's max_gross_weight (WEIGHT_AND_BALANCE, pounds) when it lies within the take-off\n"
-    "weights of the type's weight variants, else the aircraft table's; the zero fuel and landing limits\n"
-    "are the table's. Take-off weight = zero fuel weight + fuel on board - taxi fuel; landing weight =\n"
-    "take-off weight - trip fuel.\n"
+    "its zero fuel weight is the plan's unless --zfw is given. Take-off weight = zero fuel weight + fuel on\n"
+    "board - taxi fuel; landing weight = take-off weight - trip fuel.\n"
+    "The three limits are those of one published weight variant of the type. The aircraft.cfg's\n"
+    "max_gross_weight (WEIGHT_AND_BALANCE, pounds) times 0.45359237, rounded to the kilogram, selects the\n"
+    "variant of that maximum take-off weight, whose landing and zero fuel limits come with it; of several\n"
+    "variants of that weight, the one with the lowest limits. A value that matches no variant, no key or\n"
+    "no file: the type's default variant, and the loadsheet says why. A variant figure that no public\n"
+    "source confirms is named in a NOTE line (README: where the weight figures come from).\n"
     "--json prints kilograms whatever the unit: {aircraft, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg,\n"
-    "maxLandingWeightKg, variant, source, takeOffFromCfg, cfgMaxGrossWeightLb}, payload {firstZonePax,\n"
-    "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, emptyWeightKg, zeroFuelWeightKg},\n"
-    "plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg, exceedsCapacity},\n"
-    "weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks [{limit, actualKg,\n"
-    "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}}.\n"
+    "maxLandingWeightKg, variant, source, unchecked, variantChoice (\"matched\", \"not matched\" or\n"
+    "\"absent\"), variantsWithThisTakeOffWeight, cfgMaxGrossWeightLb, cfgMaxGrossWeightKg}, payload\n"
+    "{firstZonePax, secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, emptyWeightKg,\n"
+    "zeroFuelWeightKg}, plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg,\n"
+    "exceedsCapacity}, weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks\n"
+    "[{limit, actualKg, maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}}; unchecked is\n"
+    "\"\" or the variant's figures that no public source confirms.\n"
     "Exit codes: 0 every limit holds; 2 bad input (nothing computed); 3 aircraft not installed;\n"
     "4 a weight is above its limit (loadsheet printed); 5 every limit holds, but the aircraft can not\n"
     "take enough fuel for this trip.";
@@ -55,14 +60,18 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
   nlohmann::ordered_json out;
   out["aircraft"] = std::string(d.aircraft->name);
   const aircraft::LimitsInForce& l = d.limits;
+  const aircraft::WeightVariant& variant = aircraft::VariantInForce(*d.aircraft, l);
   out["limits"] = {
       {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
       {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
       {"maxLandingWeightKg", l.maxLandingWeightKg},
-      {"variant", std::string(d.aircraft->limits.variant)},
-      {"source", std::string(d.aircraft->limits.source)},
-      {"takeOffFromCfg", l.takeOffFromCfg},
-      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
+      {"variant", std::string(variant.name)},
+      {"source", std::string(variant.source)},
+      {"unchecked", std::string(variant.unchecked)},
+      {"variantChoice", std::string(aircraft::VariantChoiceName(l.choice))},
+      {"variantsWithThisTakeOffWeight", l.variantsWithThisTakeOffWeight},
+      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr},
+      {"cfgMaxGrossWeightKg", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(l.cfgMaxGrossWeightKg) : nullptr}};
   if (d.payload) {
     const loadsheet::Payload& p = *d.payload;
     out["payload"] = {{"firstZonePax", p.firstZonePax},   {"secondZonePax", p.secondZonePax},

@@ -174,7 +174,8 @@ std::string LoadsheetText(const Document& d, float unitFactor) {
   Lines out(unitFactor);
   const bool pounds = unitFactor != loadmanager::kKilogramDisplayFactor;
   const std::string name = d.aircraft ? std::string(d.aircraft->name) : std::string();
-  const std::string variant = d.aircraft ? std::string(d.aircraft->limits.variant) : std::string();
+  const std::string variant =
+      d.aircraft ? std::string(aircraft::VariantInForce(*d.aircraft, d.limits).name) : std::string();
   out.Plain(Lines::Pad("LOADSHEET", 20) + Lines::Pad(name, 8) + Upper(variant));
   out.Plain("FLIGHT  " + common::FormatInt(d.distanceNm) + " NM  FL" + common::FormatInt(d.cruiseAltitudeFt / 100) +
             "  COST INDEX " + common::FormatInt(d.costIndex));
@@ -212,8 +213,12 @@ std::string LoadsheetText(const Document& d, float unitFactor) {
   }
   out.Rule();
   if (d.aircraft) {
-    out.Plain("LIMITS  " + std::string(d.aircraft->limits.variant));
-    out.Wrapped("SOURCE  " + std::string(d.aircraft->limits.source), 8);
+    const aircraft::WeightVariant& inForce = aircraft::VariantInForce(*d.aircraft, d.limits);
+    out.Plain("LIMITS  " + std::string(inForce.name));
+    out.Wrapped("SOURCE  " + std::string(inForce.source), 8);
+    if (const std::string note = aircraft::UncheckedFiguresNote(*d.aircraft, d.limits); !note.empty()) {
+      out.Wrapped("NOTE    " + note, 8);
+    }
     out.Wrapped(aircraft::TakeOffLimitSource(*d.aircraft, d.limits), 8);
   }
   return out.Text();

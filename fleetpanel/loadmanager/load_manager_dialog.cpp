@@ -40,7 +40,10 @@ unsigned Shown(int value) { return static_cast<unsigned>(value); }
 }  // namespace
 
 CLoadManager::CLoadManager(ui::CDialog* owner, const LoadManagerVariant& variant, fleetpanel::RunState& state)
-    : ui::CDialog(LoadManagerTemplate(variant), owner), m_variant(variant), m_state(state) {
+    : ui::CDialog(LoadManagerTemplate(variant), owner),
+      m_variant(variant),
+      m_state(state),
+      m_limits(aircraft::ReadLimits(variant, aircraft::FindInstalledFiles(variant, state.SimRoot).ReadablePath())) {
   SetUpAircraftFiles(m_payload, variant, state.SimRoot);
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
     MapCustomDraw(id, [this] { SyncPayload(m_variant.spec.forwardHoldKg, m_variant.spec.aftHoldKg); });
@@ -130,7 +133,7 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
 }
 
 void CLoadManager::ShowRoom() {
-  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_limits, m_state.CurrentZfwKg);
   SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
   SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(ShownWeight(room.roomKg, m_payload.weightFactor)), true);
   ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
@@ -141,9 +144,9 @@ void CLoadManager::ShowRoom() {
 }
 
 void CLoadManager::OnOK() {
-  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_variant, m_state.CurrentZfwKg);
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(m_limits, m_state.CurrentZfwKg);
   if (room.exceeded &&
-      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, m_state.CurrentZfwKg, m_payload.weightFactor),
+      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, m_limits, m_state.CurrentZfwKg, m_payload.weightFactor),
                  kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) != ui::kIdYes) {
     return;
   }

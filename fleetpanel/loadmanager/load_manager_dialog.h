@@ -124,6 +124,8 @@ class CLoadManager : public ui::CDialog {
 
   const LoadManagerVariant& m_variant;
   fleetpanel::RunState& m_state;
+  // The limits of the weight variant the type's aircraft.cfg selects.
+  aircraft::LimitsInForce m_limits;
   // Bound in this order: the eleven coloured boxes, then the four gauges.
   std::array<ui::CColorEdit, 11> m_boxes;
   std::array<ui::CProgressCtrl, 4> m_gauges;

@@ -96,9 +96,9 @@ PayloadSaveResult ChangeAircraftPayload(PayloadState& state, const LoadManagerVa
   return result;
 }
 
-ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const LoadManagerVariant& variant, int zeroFuelWeightKg) {
+ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const aircraft::LimitsInForce& limits, int zeroFuelWeightKg) {
   ZeroFuelRoom room;
-  room.maxZeroFuelWeightKg = variant.limits.maxZeroFuelWeightKg;
+  room.maxZeroFuelWeightKg = limits.maxZeroFuelWeightKg;
   room.roomKg = room.maxZeroFuelWeightKg - zeroFuelWeightKg;
   room.exceeded = room.roomKg < 0;
   return room;
@@ -108,13 +108,14 @@ int ShownWeight(int kilograms, float weightFactor) {
   return common::TruncateToInt(kilograms * static_cast<double>(weightFactor));
 }
 
-std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, int zeroFuelWeightKg, float weightFactor) {
-  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(variant, zeroFuelWeightKg);
+std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, const aircraft::LimitsInForce& limits,
+                                          int zeroFuelWeightKg, float weightFactor) {
+  const ZeroFuelRoom room = RoomBelowMaxZeroFuelWeight(limits, zeroFuelWeightKg);
   const std::string unit = weightFactor == kKilogramDisplayFactor ? " kg" : " lb";
   auto shown = [&](int kg) { return common::FormatInt(ShownWeight(kg, weightFactor)) + unit; };
   return "The zero fuel weight of this payload, " + shown(zeroFuelWeightKg) +
          ", is above the maximum zero fuel weight of the " + std::string(variant.name) + " (" +
-         shown(room.maxZeroFuelWeightKg) + ", " + std::string(variant.limits.variant) + ") by " +
+         shown(room.maxZeroFuelWeightKg) + ", " + std::string(aircraft::VariantInForce(variant, limits).name) + ") by " +
          shown(-room.roomKg) + ".\n\nSave this payload anyway?";
 }
 

@@ -80,14 +80,14 @@ PayloadSaveResult ChangeAircraftPayload(PayloadState& state, const LoadManagerVa
 
 // --- The maximum zero fuel weight ---------------------------------------------
 
-// The payload's zero fuel weight against the type's maximum zero fuel weight
-// (the aircraft table's): the room left below it, negative when above.
+// The payload's zero fuel weight against the maximum zero fuel weight of the
+// weight variant in force: the room left below it, negative when above.
 struct ZeroFuelRoom {
   int maxZeroFuelWeightKg = 0;
   int roomKg = 0;
   bool exceeded = false;  // above the limit; exactly at it holds
 };
-ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const LoadManagerVariant& variant, int zeroFuelWeightKg);
+ZeroFuelRoom RoomBelowMaxZeroFuelWeight(const aircraft::LimitsInForce& limits, int zeroFuelWeightKg);
 
 // A weight in kilograms as the load manager shows it in the unit of
 // WEIGHT_FACTOR: truncate(kg * factor), toward zero for a negative room.
@@ -95,9 +95,11 @@ int ShownWeight(int kilograms, float weightFactor);
 
 // OK with a payload above the maximum zero fuel weight asks once, Yes to save
 // anyway (pilots sometimes fly overweight on purpose), No to go back to the
-// load manager. Weights in the unit of WEIGHT_FACTOR.
+// load manager. Weights in the unit of WEIGHT_FACTOR; the limit and the
+// variant named are those of LIMITS.
 inline constexpr std::string_view kOverMaxZeroFuelWeightCaption = "WARNING";
-std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, int zeroFuelWeightKg, float weightFactor);
+std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, const aircraft::LimitsInForce& limits,
+                                          int zeroFuelWeightKg, float weightFactor);
 
 // --- What the load manager flow tells the user ------------------------------
 inline constexpr std::string_view kErrorCaption = "ERROR";
