@@ -870,7 +870,8 @@ namespace fs = std::filesystem;
 
 // A simulator folder with one A320 whose aircraft.cfg holds a payload (12
 // business, 116 economy, 44 % and 42 % holds: 55231 kg) and the demo's
-// max_gross_weight of 169756 lb (77001 kg, taken as the take-off limit).
+// max_gross_weight of 169756 lb (77000 kg: the 77 t variant with the lower
+// limits, MZFW 61000 kg and MLW 64500 kg).
 class PlannerSim {
  public:
   PlannerSim() {
@@ -915,13 +916,13 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
   s.Inspect([](DialogView& v) {
     // Before a plan: no weights, the limits' source, no loadsheet yet.
     EXPECT_EQ(WeightRows(v), std::vector<std::string>(9, ""));
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 77/64.5/61 t\nMTOW of aircraft.cfg");
     EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
   // The worked example: fuel on board 5541, taxi 200, trip 4135; take-off
   // weight 60000 + 5341 = 65341, landing weight 65341 - 4135 = 61206.
   TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([](DialogView& v) {
-    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77001", "11660", "61206",
+    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"60000", "61000", "1000", "65341", "77000", "11659", "61206",
                                                        "64500", "3294"}));
     EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 1000 kg\nlimited by MZFW");
     EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kWhite);
@@ -976,7 +977,7 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
 
   // Windows text: lines end in CR LF in the window, on the clipboard and in
   // the file; the same text as fleetcli loadsheet prints for the same folder.
-  EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77001    16650\r\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77000    16649\r\n"), std::string::npos) << shown;
   EXPECT_EQ(session.Clipboard(), shown);
   EXPECT_EQ(testsupport::Slurp(saved), shown);
   ASSERT_EQ(session.SaveAsRequests().size(), 2u);

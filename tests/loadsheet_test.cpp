@@ -191,7 +191,7 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
         // The plan's zero fuel weight is not the payload's: the loadsheet says so.
         "MAKES A ZERO FUEL WEIGHT OF 57629", "LOADSHEET           A320    A320-200 77/64.5/61 T\n",
         "LIMITS  A320-200 77/64.5/61 t\nSOURCE  an operator's",
-        "From aircraft.cfg max_gross_weight 169756 lb = 77000 kg (2\n        variants have this MTOW; the lowest limits apply)\n"}) {
+        "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)\n        2 variants have this MTOW; the lowest limits apply\n"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
   EXPECT_EQ(loadsheet::WithCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
@@ -277,15 +277,15 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
   };
   const Case cases[] = {
       {aircraft::kA318, "149914", VariantChoice::Matched, "A318-100 68/57.5/54.5 t", 68000, 57500, 54500,
-       "From aircraft.cfg max_gross_weight 149914 lb = 68000 kg"},
+       "From aircraft.cfg, max_gross_weight 149914 lb (68000 kg)"},
       {aircraft::kA318, "123459", VariantChoice::Matched, "A318-100 56/56/53 t", 56000, 56000, 53000, "56000 kg"},
       {aircraft::kA318, "123457", VariantChoice::NotMatched, "A318-100 WV000", 59000, 56000, 53000,
-       "Default variant: aircraft.cfg max_gross_weight 123457 lb = 55999 kg matches no A318 weight variant"},
+       "Default variant: no A318 weight variant matches aircraft.cfg\nmax_gross_weight 123457 lb (55999 kg)"},
       {aircraft::kA319, "166449", VariantChoice::Matched, "A319-100 75.5/62.5/58.5 t", 75500, 62500, 58500,
-       "166449 lb = 75500 kg"},
+       "166449 lb (75500 kg)"},
       {aircraft::kA319, "136687", VariantChoice::Matched, "A319-100 62/61/57 t", 62000, 61000, 57000, "62000 kg"},
       {aircraft::kA319, "166451", VariantChoice::NotMatched, "A319-100 WV000", 64000, 61000, 57000,
-       "166451 lb = 75501 kg matches no A319"},
+       "no A319 weight variant matches aircraft.cfg\nmax_gross_weight 166451 lb (75501 kg)"},
       {aircraft::kA320, "171961", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500, "78000 kg"},
       {aircraft::kA320, "145505", VariantChoice::Matched, "A320-200 66/64.5/61 t", 66000, 64500, 61000, "66000 kg"},
       {aircraft::kA320, "147710", VariantChoice::Matched, "A320-200 67/64.5/61 t", 67000, 64500, 61000, "67000 kg"},
@@ -293,10 +293,10 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
        "171961 lb"},
       // Two variants of 77000 kg: the one with the lower limits.
       {aircraft::kA320, "169756  // (pounds)", VariantChoice::Matched, "A320-200 77/64.5/61 t", 77000, 64500, 61000,
-       "(2 variants have this MTOW; the lowest limits apply)"},
+       "\n2 variants have this MTOW; the lowest limits apply"},
       {aircraft::kA320, "171963", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
-       "171963 lb = 78001 kg matches no A320"},
-      {aircraft::kA320, "77000", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000, "= 34927 kg"},
+       "171963 lb (78001 kg)"},
+      {aircraft::kA320, "77000", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000, "77000 lb (34927 kg)"},
       {aircraft::kA320, "heavy", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
        "Default variant: aircraft.cfg max_gross_weight holds no number"},
       {aircraft::kA320, std::nullopt, VariantChoice::Absent, "A320-200 WV000", 73500, 64500, 61000,
@@ -304,7 +304,7 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
       // An A321 at 83 t no longer keeps the 89 t variant's landing and zero
       // fuel limits.
       {aircraft::kA321, "182984", VariantChoice::Matched, "A321-100 83/73.5/69.5 t", 83000, 73500, 69500,
-       "83000 kg (2 variants"},
+       "(83000 kg)\n2 variants"},
       {aircraft::kA321, "206132", VariantChoice::Matched, "A321-200 93.5/77.8/73.8 t", 93500, 77800, 73800,
        "93500 kg"},
       {aircraft::kA321, "171961", VariantChoice::Matched, "A321-100 78/73.5/69.5 t", 78000, 73500, 69500, "78000 kg"},
@@ -313,8 +313,8 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
       {aircraft::kACJ, "168654", VariantChoice::Matched, "A319CJ 76.5/62.5/58.5 t", 76500, 62500, 58500, "76500 kg"},
       {aircraft::kACJ, "166449", VariantChoice::Matched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500, "75500 kg"},
       {aircraft::kACJ, "166447", VariantChoice::NotMatched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500,
-       "75499 kg matches no ACJ"},
-      {aircraft::kACJ, "0", VariantChoice::NotMatched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500, "0 lb = 0 kg"},
+       "no ACJ weight variant matches aircraft.cfg\nmax_gross_weight 166447 lb (75499 kg)"},
+      {aircraft::kACJ, "0", VariantChoice::NotMatched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500, "0 lb (0 kg)"},
   };
   for (const Case& c : cases) {
     const aircraft::Aircraft& a = aircraft::AircraftOf(c.type);

@@ -110,22 +110,22 @@ LimitsInForce ReadLimits(const Aircraft& aircraft, std::string_view cfgPath) {
 
 std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& limits) {
   const std::string cfgValue =
-      limits.cfgMaxGrossWeightLb ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb = " +
-                                       common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg"
+      limits.cfgMaxGrossWeightLb ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb (" +
+                                       common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg)"
                                  : std::string();
   switch (limits.choice) {
     case VariantChoice::Matched: {
-      std::string text = "From aircraft.cfg " + cfgValue;
+      std::string text = "From aircraft.cfg, " + cfgValue;
       if (limits.variantsWithThisTakeOffWeight > 1) {
-        text += " (" + common::FormatInt(limits.variantsWithThisTakeOffWeight) +
-                " variants have this MTOW; the lowest limits apply)";
+        text += "\n" + common::FormatInt(limits.variantsWithThisTakeOffWeight) +
+                " variants have this MTOW; the lowest limits apply";
       }
       return text;
     }
     case VariantChoice::NotMatched:
       if (!limits.cfgMaxGrossWeightLb) return "Default variant: aircraft.cfg max_gross_weight holds no number";
-      return "Default variant: aircraft.cfg " + cfgValue + " matches no " + std::string(aircraft.name) +
-             " weight variant";
+      return "Default variant: no " + std::string(aircraft.name) + " weight variant matches aircraft.cfg\n" +
+             cfgValue;
     case VariantChoice::Absent:
       break;
   }

@@ -169,10 +169,12 @@ LimitsInForce LimitsFor(const Aircraft& aircraft, std::optional<std::string_view
 // LimitsFor with the max_gross_weight of the file at CFG_PATH (empty: none).
 LimitsInForce ReadLimits(const Aircraft& aircraft, std::string_view cfgPath);
 
-// One line saying how the variant in force was chosen, e.g.
-// "From aircraft.cfg max_gross_weight 169756 lb = 77000 kg" or
-// "Default variant: aircraft.cfg max_gross_weight 171961 lb = 78001 kg
-// matches no A320 weight variant".
+// How the variant in force was chosen, in one or two lines ("\n" between
+// them), e.g. "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)" and,
+// when several variants have that weight, "2 variants have this MTOW; the
+// lowest limits apply"; or "Default variant: no A320 weight variant matches
+// aircraft.cfg" and "max_gross_weight 171963 lb (78001 kg)"; or "Default
+// variant: no max_gross_weight in aircraft.cfg".
 std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& limits);
 
 // The figures of the variant in force that no public source confirms, as one

@@ -20,12 +20,13 @@ class Lines {
   void Rule() { text_ += std::string(kTextColumns, '-') + "\n"; }
   void Plain(std::string_view line) { text_ += std::string(line) + "\n"; }
   // TEXT broken at blanks into lines of at most kTextColumns, the later ones
-  // indented by INDENT.
+  // indented by INDENT; a "\n" in TEXT starts such a later line.
   void Wrapped(std::string_view text, std::size_t indent) {
     std::string line;
     while (!text.empty()) {
-      const std::size_t blank = text.find(' ');
+      const std::size_t blank = text.find_first_of(" \n");
       const std::string_view word = text.substr(0, blank);
+      const bool breakAfter = blank != std::string_view::npos && text[blank] == '\n';
       if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(kTextColumns)) {
         Plain(line);
         line = std::string(indent, ' ');
@@ -33,9 +34,13 @@ class Lines {
         line += ' ';
       }
       line += word;
+      if (breakAfter) {
+        Plain(line);
+        line = std::string(indent, ' ');
+      }
       text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     }
-    if (!line.empty()) Plain(line);
+    if (line.find_first_not_of(' ') != std::string::npos) Plain(line);
   }
   // LABEL, a count (or blank) and a weight in the display unit.
   void Weight(std::string_view label, int kilograms, std::string_view count = {}) {
