@@ -109,10 +109,10 @@ LimitsInForce ReadLimits(const Aircraft& aircraft, std::string_view cfgPath) {
 }
 
 std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& limits) {
-  const std::string cfgValue =
-      limits.cfgMaxGrossWeightLb ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb (" +
-                                       common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg)"
-                                 : std::string();
+  const std::string cfgValue = limits.cfgMaxGrossWeightLb
+                                   ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb (" +
+                                         common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg)"
+                                   : std::string();
   switch (limits.choice) {
     case VariantChoice::Matched: {
       std::string text = "From aircraft.cfg, " + cfgValue;

@@ -24,12 +24,12 @@
 namespace aircraft {
 
 struct WeightVariant {
-  std::string_view name;         // "A320-200 WV000", "A320-200 77/66/62.5 t"
+  std::string_view name;  // "A320-200 WV000", "A320-200 77/66/62.5 t"
   int maxTakeOffWeightKg;
   int maxLandingWeightKg;
   int maxZeroFuelWeightKg;
-  std::string_view source;       // document and section the figures come from
-  std::string_view unchecked;    // "" or the figures no source that was read confirms: "MLW, MZFW"
+  std::string_view source;     // document and section the figures come from
+  std::string_view unchecked;  // "" or the figures no source that was read confirms: "MLW, MZFW"
   constexpr bool Checked() const { return unchecked.empty(); }
 };
 
@@ -37,7 +37,7 @@ struct WeightVariant {
 inline constexpr double kKilogramsPerPoundExact = 0.45359237;
 
 // POUNDS in whole kilograms: times 0.45359237, rounded to the nearest
-// kilogram (halves away from zero); beyond the int range, the range's end.
+// kilogram (halves away from zero). Defined for every int.
 int PoundsToKilograms(int pounds);
 
 // The variants of VARIANTS whose maximum take-off weight is TAKE_OFF_KG:

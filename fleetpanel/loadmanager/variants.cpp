@@ -115,8 +115,8 @@ std::string OverMaxZeroFuelWeightQuestion(const LoadManagerVariant& variant, con
   auto shown = [&](int kg) { return common::FormatInt(ShownWeight(kg, weightFactor)) + unit; };
   return "The zero fuel weight of this payload, " + shown(zeroFuelWeightKg) +
          ", is above the maximum zero fuel weight of the " + std::string(variant.name) + " (" +
-         shown(room.maxZeroFuelWeightKg) + ", " + std::string(aircraft::VariantInForce(variant, limits).name) + ") by " +
-         shown(-room.roomKg) + ".\n\nSave this payload anyway?";
+         shown(room.maxZeroFuelWeightKg) + ", " + std::string(aircraft::VariantInForce(variant, limits).name) +
+         ") by " + shown(-room.roomKg) + ".\n\nSave this payload anyway?";
 }
 
 std::string PayloadNotSavedMessage(const PayloadSaveResult& result) {
