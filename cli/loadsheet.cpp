@@ -36,22 +36,27 @@ constexpr const char* kFooter =
     "simulator carries them; the zero fuel weight is that plus the traffic load. The fuel plan is made for\n"
     "the load's zero fuel weight unless --zfw is given; a --zfw that is not the load's is a warning, and\n"
     "the weights stay the load's. Every line is converted to the unit once and the totals are their sums.\n"
-    "The maximum take-off weight is the\n"
-    "aircraft.cfg's max_gross_weight (WEIGHT_AND_BALANCE, pounds) when it lies within the take-off\n"
-    "weights of the type's weight variants, else the aircraft table's; the zero fuel and landing limits\n"
-    "are the table's. Take-off weight = zero fuel weight + fuel on board - taxi fuel; landing weight =\n"
-    "take-off weight - trip fuel.\n"
+    "Take-off weight = zero fuel weight + fuel on board - taxi fuel; landing weight = take-off weight -\n"
+    "trip fuel.\n"
+    "The three limits are those of one published weight variant of the type. The aircraft.cfg's\n"
+    "max_gross_weight (WEIGHT_AND_BALANCE, pounds) times 0.45359237, rounded to the kilogram, selects the\n"
+    "variant of that maximum take-off weight, whose landing and zero fuel limits come with it; of several\n"
+    "variants of that weight, the one with the lowest limits. A value that matches no variant, no key or\n"
+    "no file: the type's default variant, and the loadsheet says why. A variant figure that no public\n"
+    "source confirms is named in a NOTE line (README: where the weight figures come from).\n"
     "Header options (--flight, --date, --registration, --from, --to, --crew): up to 12 letters, digits,\n"
     "blanks, '-', '/' or '.', printed at the top in capitals; nothing is printed for an option not given.\n"
     "--json prints kilograms whatever the unit: {aircraft, header {flightNumber, date, registration, from,\n"
-    "to, crew}, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg,\n"
-    "maxLandingWeightKg, variant, source, takeOffFromCfg, cfgMaxGrossWeightLb}, payload {firstZonePax,\n"
-    "secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, trafficLoadKg, emptyWeightKg,\n"
-    "otherStations [{station, name, kg}], dryOperatingWeightKg, zeroFuelWeightKg,\n"
-    "payloadZeroFuelWeightKg}, planZeroFuelWeightKg,\n"
-    "plan {tripFuelKg, routeReserveKg, finalFuelKg, taxiFuelKg, fuelOnBoardKg, exceedsCapacity},\n"
-    "weights {zeroFuelWeightKg, takeOffFuelKg, takeOffWeightKg, landingWeightKg, checks [{limit, actualKg,\n"
-    "maxKg, marginKg, exceeded}], limiting, underloadKg, anyExceeded}, warnings [text]}.\n"
+    "to, crew}, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg, maxLandingWeightKg, variant, source,\n"
+    "unchecked, variantChoice (\"matched\", \"not matched\" or \"absent\"), variantsWithThisTakeOffWeight,\n"
+    "takeOffFromCfg (variantChoice is \"matched\"), cfgMaxGrossWeightLb, cfgMaxGrossWeightKg}, payload\n"
+    "{firstZonePax, secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, trafficLoadKg,\n"
+    "emptyWeightKg, otherStations [{station, name, kg}], dryOperatingWeightKg, zeroFuelWeightKg,\n"
+    "payloadZeroFuelWeightKg}, planZeroFuelWeightKg, plan {tripFuelKg, routeReserveKg, finalFuelKg,\n"
+    "taxiFuelKg, fuelOnBoardKg, exceedsCapacity}, weights {zeroFuelWeightKg, takeOffFuelKg,\n"
+    "takeOffWeightKg, landingWeightKg, checks [{limit, actualKg, maxKg, marginKg, exceeded}], limiting,\n"
+    "underloadKg, anyExceeded}, warnings [text]}; unchecked is \"\" or the variant's figures that no\n"
+    "public source confirms.\n"
     "Exit codes: 0 every limit holds; 2 bad input (nothing computed); 3 aircraft not installed;\n"
     "4 a weight is above its limit (loadsheet printed); 5 every limit holds, but the aircraft can not\n"
     "take enough fuel for this trip.";
@@ -69,14 +74,19 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
                    {"registration", d.header.registration}, {"from", d.header.from},
                    {"to", d.header.to},                     {"crew", d.header.crew}};
   const aircraft::LimitsInForce& l = d.limits;
+  const aircraft::WeightVariant& variant = aircraft::VariantInForce(*d.aircraft, l);
   out["limits"] = {
       {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
       {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
       {"maxLandingWeightKg", l.maxLandingWeightKg},
-      {"variant", std::string(d.aircraft->limits.variant)},
-      {"source", std::string(d.aircraft->limits.source)},
-      {"takeOffFromCfg", l.takeOffFromCfg},
-      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr}};
+      {"variant", std::string(variant.name)},
+      {"source", std::string(variant.source)},
+      {"unchecked", std::string(variant.unchecked)},
+      {"variantChoice", std::string(aircraft::VariantChoiceName(l.choice))},
+      {"variantsWithThisTakeOffWeight", l.variantsWithThisTakeOffWeight},
+      {"takeOffFromCfg", l.choice == aircraft::VariantChoice::Matched},
+      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr},
+      {"cfgMaxGrossWeightKg", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(l.cfgMaxGrossWeightKg) : nullptr}};
   if (d.payload) {
     const loadsheet::Payload& p = *d.payload;
     nlohmann::ordered_json stations = nlohmann::ordered_json::array();

@@ -870,7 +870,8 @@ namespace fs = std::filesystem;
 
 // A simulator folder with one A320 whose aircraft.cfg holds a payload (12
 // business, 116 economy, 44 % and 42 % holds: 55231 kg) and the demo's
-// max_gross_weight of 169756 lb (77001 kg, taken as the take-off limit).
+// max_gross_weight of 169756 lb (77000 kg: the 77 t variant with the lower
+// limits, MZFW 61000 kg and MLW 64500 kg).
 class PlannerSim {
  public:
   explicit PlannerSim(const std::string& emptyWeight = "93100.0") {
@@ -916,7 +917,7 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
   s.Inspect([](DialogView& v) {
     // Before a plan: no weights, the limits' source, no loadsheet yet.
     EXPECT_EQ(WeightRows(v), std::vector<std::string>(9, ""));
-    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 WV000\nMTOW from aircraft.cfg");
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT), "Limits: A320-200 77/64.5/61 t\nMTOW of aircraft.cfg");
     EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
   });
   // The worked example: a plan made for 60000 kg (fuel on board 5541, taxi
@@ -924,7 +925,7 @@ TEST(FuelPlannerLimits, ValidateShowsTheWeightsAgainstTheirLimitsAndMarksTheOnes
   // load's: take-off weight 55231 + 5341 = 60572, landing weight 60572 - 4135
   // = 56437; the window says the plan was made for another weight.
   TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Inspect([](DialogView& v) {
-    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"55231", "61000", "5769", "60572", "77001", "16429", "56437",
+    EXPECT_EQ(WeightRows(v), (std::vector<std::string>{"55231", "61000", "5769", "60572", "77000", "16428", "56437",
                                                        "64500", "8063"}));
     EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_LIMITING_TEXT), "Underload 5769 kg\nlimited by MZFW");
     EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT),
@@ -997,7 +998,7 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
 
   // Windows text: lines end in CR LF in the window, on the clipboard and in
   // the file; the same text as fleetcli loadsheet prints for the same folder.
-  EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77001    16650\r\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77000    16649\r\n"), std::string::npos) << shown;
   EXPECT_EQ(session.Clipboard(), shown);
   EXPECT_EQ(testsupport::Slurp(saved), shown);
   ASSERT_EQ(session.SaveAsRequests().size(), 2u);

@@ -62,18 +62,22 @@ adds_up() {
 # The demo A320: 12 + 116 passengers, holds 1496 + 1905 kg, empty 42230 kg,
 # the two pilots' stations 77 + 77 kg: dry operating weight 42384 kg, zero
 # fuel weight 55385 kg (the payload alone, 55231 kg, + the pilots); its
-# max_gross_weight of 169756 lb is 77001 kg. 500 NM at 35000 ft, planned for
-# the payload's 55231 kg: fuel on board 5320, trip 3924.
+# max_gross_weight of 169756 lb is 77000 kg, the maximum take-off weight of
+# two A320 variants: the one with the lower limits (MZFW 61000, MLW 64500)
+# is in force. 500 NM at 35000 ft, planned for the payload's 55231 kg: fuel
+# on board 5320, trip 3924.
 loadsheet --aircraft A320 --distance 500 --altitude 35000
 expect_rc 0
 expect_line "TOTAL TRAFFIC LOAD 128 13001"
 expect_line " STATION 0 PILOT 77"
 expect_line "DRY OPERATING WEIGHT 42384"
 expect_line "ZERO FUEL WEIGHT 55385 61000 5615 L"
-expect_line "TAKE OFF WEIGHT 60505 77001 16496"
+expect_line "TAKE OFF WEIGHT 60505 77000 16495"
 expect_line "LANDING WEIGHT 56581 64500 7919"
 expect_line "UNDERLOAD BEFORE LMC 5615"
-expect_line "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"
+expect_line "LIMITS A320-200 77/64.5/61 t"
+expect_line "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)"
+expect_line " 2 variants have this MTOW; the lowest limits apply"
 expect_text "NOTE: THE DRY OPERATING WEIGHT HOLDS 2 STATIONS OF AIRCRAFT.CFG THAT THE PAYLOAD DOES NOT SET (154 KG), AS THE SIMULATOR CARRIES THEM: THE ZERO FUEL WEIGHT IS 154 KG ABOVE THAT OF THE PAYLOAD ALONE (EMPTY WEIGHT + TRAFFIC LOAD)."
 adds_up kg
 
@@ -85,6 +89,12 @@ expect_json zeroFuelWeightKg 55385
 expect_json takeOffWeightKg 60505
 expect_json landingWeightKg 56581
 expect_json takeOffFromCfg true
+expect_json variant '"A320-200 77/64.5/61 t"'
+expect_json variantChoice '"matched"'
+expect_json variantsWithThisTakeOffWeight 2
+expect_json cfgMaxGrossWeightLb 169756
+expect_json cfgMaxGrossWeightKg 77000
+expect_json unchecked '""'
 expect_json limiting '"MZFW"'
 expect_json anyExceeded false
 
@@ -130,12 +140,39 @@ loadsheet --aircraft A320 --distance 500 --altitude 35000 --to LFPG
 expect_line "TO LFPG"
 if grep -q "^FLT" <<<"$OUT"; then bad "a flight line nobody asked for"; else ok; fi
 
-# The A318 has no sensible max_gross_weight in the demo (77001 kg is above
-# its heaviest variant): the table's 59000 kg; 2500 NM exceed it.
+# The demo's 77000 kg is no A318 variant: its default variant, WV000
+# (59000 kg), which the loadsheet names and says why; 2500 NM exceed it.
 loadsheet --aircraft A318 --distance 2500 --altitude 37000 --json
 expect_rc 4
 expect_json maxTakeOffWeightKg 59000
-expect_json takeOffFromCfg false
+expect_json variant '"A318-100 WV000"'
+expect_json variantChoice '"not matched"'
+loadsheet --aircraft A318 --distance 2500 --altitude 37000
+expect_rc 4
+expect_line "LIMITS A318-100 WV000"
+expect_line "Default variant: no A318 weight variant matches aircraft.cfg"
+expect_line " max_gross_weight 169756 lb (77000 kg)"
+
+# The variant's landing and zero fuel limits come with it: an A321 at 83 t
+# (182984 lb) is checked against 73500 and 69500 kg, not the 89 t variant's
+# 75500 and 71500; no max_gross_weight: the default variant, whose landing and
+# zero fuel limits no public source that was read confirms.
+a321="$work/sim/Aircraft/Tessary Zel A321/Aircraft.cfg"
+sed -i 's/^max_gross_weight = .*/max_gross_weight = 182984/' "$a321"
+loadsheet --aircraft A321 --distance 500 --altitude 35000 --json
+expect_json maxTakeOffWeightKg 83000
+expect_json maxLandingWeightKg 73500
+expect_json maxZeroFuelWeightKg 69500
+expect_json variantChoice '"matched"'
+sed -i '/^max_gross_weight = /d' "$a321"
+loadsheet --aircraft A321 --distance 500 --altitude 35000 --json
+expect_json variant '"A321-200 WV000"'
+expect_json variantChoice '"absent"'
+expect_json unchecked '"MLW, MZFW"'
+expect_json cfgMaxGrossWeightLb null
+loadsheet --aircraft A321 --distance 500 --altitude 35000
+expect_line "NOTE Not checked against a public source: MLW, MZFW"
+expect_line "Default variant: no max_gross_weight in aircraft.cfg"
 
 # Every limit holds but the tanks can not take the fuel: exit 5.
 loadsheet --aircraft A320 --distance 2500 --altitude 37000
@@ -237,6 +274,8 @@ cp "$work/a320.cfg" "$cfg"
 OUT=$("${RUNNER[@]}" "$FLEETCLI" loadsheet --help 2>&1)
 RC=0
 if grep -qF "4 a weight is above its limit" <<<"${OUT//$'\r'/}"; then ok; else bad "the help does not name exit code 4"; fi
+if grep -qF "times 0.45359237, rounded to the kilogram, selects the" <<<"${OUT//$'\r'/}"; then ok
+else bad "the help does not document the variant selection"; fi
 
 echo "loadsheet_cli: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -3,11 +3,15 @@
 // test, the take-off limit read from an aircraft.cfg, and the loadsheet text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fleetpanel/aircraft/aircraft.h"
@@ -189,66 +193,178 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
   for (const char* part :
        {"LOADSHEET", "FLIGHT  500 NM  FL350  COST INDEX 50", "  ECONOMY CLASS              138     10350",
         "TOTAL TRAFFIC LOAD           150     15218", "DRY OPERATING WEIGHT                 42411",
-        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         62970    77001    14031",
+        "TAKE OFF FUEL                         5341", "TAKE OFF WEIGHT         62970    77000    14030",
         "UNDERLOAD BEFORE LMC                  3371", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
         // The plan's zero fuel weight is not the payload's: the weights stay
         // the load's, and the loadsheet says so.
-        "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF", "LIMITS  A320-200 WV000",
-        "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)"}) {
+        "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF", "LOADSHEET           A320    A320-200 77/64.5/61 T\n",
+        "LIMITS  A320-200 77/64.5/61 t\nSOURCE  an operator's",
+        "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)\n        2 variants have this MTOW; the lowest limits apply\n"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
   EXPECT_EQ(loadsheet::WithCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
   EXPECT_EQ(loadsheet::LoadsheetFileName(d), "Loadsheet A320.txt");
 }
 
-// --- The aircraft table -----------------------------------------------------------
+// --- The aircraft table and its weight variants --------------------------------------
 
-TEST(AircraftLimits, EveryTypeNamesItsVariantAndSourceAndHoldsSensibleFigures) {
+TEST(AircraftLimits, EveryVariantIsConsistentNamesItsSourceAndTheDefaultComesFirst) {
   for (const aircraft::Aircraft& a : aircraft::kAircraft) {
     SCOPED_TRACE(std::string(a.name));
-    const aircraft::WeightLimits& l = a.limits;
-    EXPECT_FALSE(l.variant.empty());
-    EXPECT_FALSE(l.source.empty());
-    // A structural rule of every airliner: MZFW < MLW <= MTOW, and the table's
-    // MTOW is one of the type's variants.
-    EXPECT_LT(l.maxZeroFuelWeightKg, l.maxLandingWeightKg);
-    EXPECT_LE(l.maxLandingWeightKg, l.maxTakeOffWeightKg);
-    EXPECT_LE(l.lightestTakeOffWeightKg, l.maxTakeOffWeightKg);
-    EXPECT_GE(l.heaviestTakeOffWeightKg, l.maxTakeOffWeightKg);
+    ASSERT_FALSE(a.limits.variants.empty());
+    EXPECT_EQ(&a.limits.Default(), &a.limits.variants.front());
+    std::set<std::string_view> names;
+    int previousTakeOffKg = 0;
+    for (std::size_t i = 0; i < a.limits.variants.size(); ++i) {
+      const aircraft::WeightVariant& v = a.limits.variants[i];
+      SCOPED_TRACE(std::string(v.name));
+      EXPECT_TRUE(names.insert(v.name).second) << "a name used twice";
+      EXPECT_FALSE(v.source.empty());
+      // A structural rule of every airliner: MZFW < MLW <= MTOW.
+      EXPECT_LT(v.maxZeroFuelWeightKg, v.maxLandingWeightKg);
+      EXPECT_LE(v.maxLandingWeightKg, v.maxTakeOffWeightKg);
+      // After the default, the variants follow by rising take-off weight.
+      if (i > 0) {
+        EXPECT_LE(previousTakeOffKg, v.maxTakeOffWeightKg);
+        previousTakeOffKg = v.maxTakeOffWeightKg;
+      }
+      // What is not checked is a list of the three figures' names.
+      for (std::string_view rest = v.unchecked; !rest.empty();) {
+        const std::size_t comma = rest.find(", ");
+        const std::string_view figure = rest.substr(0, comma);
+        EXPECT_TRUE(figure == "MTOW" || figure == "MLW" || figure == "MZFW") << v.unchecked;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+      }
+    }
     // The outer tank column agrees with the fuel tables' capacities.
     EXPECT_EQ(a.hasOuterTanks, fuel::TankCapacities(a.aircraftType).outerKg >= 1);
   }
   EXPECT_FALSE(aircraft::AircraftOf(aircraft::kA321).hasOuterTanks);
 }
 
-TEST(AircraftLimits, TakeOffLimitFromTheAircraftCfgOnlyWhenSensible) {
-  const aircraft::Aircraft& a320 = aircraft::AircraftOf(aircraft::kA320);  // variants 68000..78000 kg
+// Pounds to kilograms: the exact factor, rounded to the nearest kilogram.
+// The figure that once read 75501 kg (truncate(lb * 0.4536)) and refused the
+// A319's heaviest variant is 75500 kg.
+TEST(AircraftLimits, PoundsBecomeKilogramsByTheExactFactorRounded) {
+  const std::pair<int, int> cases[] = {{166449, 75500}, {169756, 77000}, {171961, 78000}, {149914, 68000},
+                                       {149917, 68001}, {1, 0},          {2, 1},          {0, 0},
+                                       {-3, -1},        {std::numeric_limits<int>::max(), 974082197}};
+  for (const auto& [pounds, kilograms] : cases) EXPECT_EQ(aircraft::PoundsToKilograms(pounds), kilograms) << pounds;
+}
+
+// Every variant of every type is reachable: the pound figure a real
+// aircraft.cfg holds for its take-off weight, round(kg / 0.45359237), selects
+// a variant of that weight, with the lowest limits among those of that weight.
+TEST(AircraftLimits, ThePoundFigureOfEveryVariantSelectsAVariantOfItsWeight) {
+  for (const aircraft::Aircraft& a : aircraft::kAircraft) {
+    for (const aircraft::WeightVariant& v : a.limits.variants) {
+      SCOPED_TRACE(std::string(v.name));
+      const long pounds = std::lround(v.maxTakeOffWeightKg / aircraft::kKilogramsPerPoundExact);
+      const aircraft::LimitsInForce l = aircraft::LimitsFor(a, std::to_string(pounds));
+      ASSERT_EQ(l.choice, aircraft::VariantChoice::Matched);
+      EXPECT_EQ(l.maxTakeOffWeightKg, v.maxTakeOffWeightKg);
+      EXPECT_LE(l.maxZeroFuelWeightKg, v.maxZeroFuelWeightKg);
+      EXPECT_EQ(l.variant->maxZeroFuelWeightKg, l.maxZeroFuelWeightKg);
+      EXPECT_EQ(l.variant->maxLandingWeightKg, l.maxLandingWeightKg);
+    }
+  }
+}
+
+// The heaviest and the lightest variant of each type from the pound figures
+// an aircraft.cfg holds for them; one kilogram beside a variant, a value
+// in kilograms by mistake, no number, no key: the default variant, said so.
+TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimits) {
+  using aircraft::VariantChoice;
   struct Case {
-    const char* why;
+    int type;
     std::optional<std::string_view> text;
-    bool fromCfg;
-    int mtow;
+    VariantChoice choice;
+    const char* variant;
+    int mtow, mlw, mzfw;
+    const char* says;  // a part of TakeOffLimitSource
   };
   const Case cases[] = {
-      {"no file or no key: the table", std::nullopt, false, 73500},
-      {"the demo's 169756 lb = 77001 kg", "169756  // (pounds)", true, 77001},
-      {"a decimal value reads its leading integer (171957 lb = 77999 kg)", "171957.9", true, 77999},
-      {"the lightest variant exactly (149912 lb = 68000 kg)", "149912", true, 68000},
-      {"just below the lightest variant (149911 lb = 67999 kg)", "149911", false, 73500},
-      {"just above the heaviest (171961 lb = 78001 kg)", "171961", false, 73500},
-      {"a value in kilograms by mistake", "77000", false, 73500},
-      {"no number", "heavy", false, 73500},
-      {"zero", "0", false, 73500},
+      {aircraft::kA318, "149914", VariantChoice::Matched, "A318-100 68/57.5/54.5 t", 68000, 57500, 54500,
+       "From aircraft.cfg, max_gross_weight 149914 lb (68000 kg)"},
+      {aircraft::kA318, "123459", VariantChoice::Matched, "A318-100 56/56/53 t", 56000, 56000, 53000, "56000 kg"},
+      {aircraft::kA318, "123457", VariantChoice::NotMatched, "A318-100 WV000", 59000, 56000, 53000,
+       "Default variant: no A318 weight variant matches aircraft.cfg\nmax_gross_weight 123457 lb (55999 kg)"},
+      {aircraft::kA319, "166449", VariantChoice::Matched, "A319-100 75.5/62.5/58.5 t", 75500, 62500, 58500,
+       "166449 lb (75500 kg)"},
+      {aircraft::kA319, "136687", VariantChoice::Matched, "A319-100 62/61/57 t", 62000, 61000, 57000, "62000 kg"},
+      {aircraft::kA319, "166451", VariantChoice::NotMatched, "A319-100 WV000", 64000, 61000, 57000,
+       "no A319 weight variant matches aircraft.cfg\nmax_gross_weight 166451 lb (75501 kg)"},
+      {aircraft::kA320, "171961", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500, "78000 kg"},
+      {aircraft::kA320, "145505", VariantChoice::Matched, "A320-200 66/64.5/61 t", 66000, 64500, 61000, "66000 kg"},
+      {aircraft::kA320, "147710", VariantChoice::Matched, "A320-200 67/64.5/61 t", 67000, 64500, 61000, "67000 kg"},
+      {aircraft::kA320, "171961.9", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500,
+       "171961 lb"},
+      // Two variants of 77000 kg: the one with the lower limits.
+      {aircraft::kA320, "169756  // (pounds)", VariantChoice::Matched, "A320-200 77/64.5/61 t", 77000, 64500, 61000,
+       "\n2 variants have this MTOW; the lowest limits apply"},
+      {aircraft::kA320, "171963", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
+       "171963 lb (78001 kg)"},
+      {aircraft::kA320, "77000", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000, "77000 lb (34927 kg)"},
+      {aircraft::kA320, "heavy", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
+       "Default variant: aircraft.cfg max_gross_weight holds no number"},
+      {aircraft::kA320, std::nullopt, VariantChoice::Absent, "A320-200 WV000", 73500, 64500, 61000,
+       "Default variant: no max_gross_weight in aircraft.cfg"},
+      // An A321 at 83 t no longer keeps the 89 t variant's landing and zero
+      // fuel limits.
+      {aircraft::kA321, "182984", VariantChoice::Matched, "A321-100 83/73.5/69.5 t", 83000, 73500, 69500,
+       "(83000 kg)\n2 variants"},
+      {aircraft::kA321, "206132", VariantChoice::Matched, "A321-200 93.5/77.8/73.8 t", 93500, 77800, 73800,
+       "93500 kg"},
+      {aircraft::kA321, "171961", VariantChoice::Matched, "A321-100 78/73.5/69.5 t", 78000, 73500, 69500, "78000 kg"},
+      {aircraft::kA321, "176370", VariantChoice::Matched, "A321-100 80/73.5/69.5 t", 80000, 73500, 69500, "80000 kg"},
+      {aircraft::kA321, "206134", VariantChoice::NotMatched, "A321-200 WV000", 89000, 75500, 71500, "93501 kg"},
+      {aircraft::kACJ, "168654", VariantChoice::Matched, "A319CJ 76.5/62.5/58.5 t", 76500, 62500, 58500, "76500 kg"},
+      {aircraft::kACJ, "166449", VariantChoice::Matched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500, "75500 kg"},
+      {aircraft::kACJ, "166447", VariantChoice::NotMatched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500,
+       "no ACJ weight variant matches aircraft.cfg\nmax_gross_weight 166447 lb (75499 kg)"},
+      {aircraft::kACJ, "0", VariantChoice::NotMatched, "A319CJ 75.5/62.5/58.5 t", 75500, 62500, 58500, "0 lb (0 kg)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const aircraft::LimitsInForce l = aircraft::LimitsFor(a320, c.text);
-    EXPECT_EQ(l.takeOffFromCfg, c.fromCfg);
+    const aircraft::Aircraft& a = aircraft::AircraftOf(c.type);
+    SCOPED_TRACE(std::string(a.name) + " " + std::string(c.text.value_or("(no key)")));
+    const aircraft::LimitsInForce l = aircraft::LimitsFor(a, c.text);
+    EXPECT_EQ(l.choice, c.choice);
+    EXPECT_EQ(aircraft::VariantInForce(a, l).name, c.variant);
     EXPECT_EQ(l.maxTakeOffWeightKg, c.mtow);
-    EXPECT_EQ(l.maxZeroFuelWeightKg, 61000);
-    EXPECT_EQ(l.maxLandingWeightKg, 64500);
-    const std::string source = aircraft::TakeOffLimitSource(a320, l);
-    EXPECT_NE(source.find(c.fromCfg ? "from aircraft.cfg" : "from A320-200 WV000"), std::string::npos) << source;
+    EXPECT_EQ(l.maxLandingWeightKg, c.mlw);
+    EXPECT_EQ(l.maxZeroFuelWeightKg, c.mzfw);
+    const std::string source = aircraft::TakeOffLimitSource(a, l);
+    EXPECT_NE(source.find(c.says), std::string::npos) << source;
+    // The window's two lines: which variant, and whether the aircraft.cfg chose it.
+    const std::string summary = aircraft::LimitsSummary(a, l);
+    EXPECT_EQ(summary.rfind(c.choice == VariantChoice::Matched ? "Limits: " : "Default: ", 0), 0u) << summary;
+    EXPECT_NE(summary.find(c.variant), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("; unchecked") != std::string::npos, !aircraft::VariantInForce(a, l).Checked()) << summary;
+  }
+}
+
+TEST(AircraftLimits, AFigureNoPublicSourceConfirmsIsNamed) {
+  const aircraft::Aircraft& a321 = aircraft::AircraftOf(aircraft::kA321);
+  const aircraft::LimitsInForce checked = aircraft::LimitsFor(a321, std::string_view("206132"));
+  EXPECT_EQ(aircraft::UncheckedFiguresNote(a321, checked), "");
+  EXPECT_EQ(aircraft::LimitsSummary(a321, checked), "Limits: A321-200 93.5/77.8/73.8 t\nMTOW of aircraft.cfg");
+  const aircraft::LimitsInForce basic = aircraft::LimitsFor(a321, std::nullopt);
+  EXPECT_EQ(aircraft::UncheckedFiguresNote(a321, basic), "Not checked against a public source: MLW, MZFW");
+  EXPECT_EQ(aircraft::LimitsSummary(a321, basic), "Default: A321-200 WV000\nno MTOW in aircraft.cfg; unchecked");
+  // Limits filled in by hand name the type's default variant.
+  EXPECT_EQ(aircraft::VariantInForce(a321, Limits(1, 2, 3)).name, "A321-200 WV000");
+  // The loadsheet names the variant, its source, what is not checked and why
+  // the default holds.
+  loadsheet::Document d;
+  d.aircraft = &a321;
+  d.limits = basic;
+  d.fuel = {9000, 200, 6000};
+  d.weights = loadsheet::ComputeWeights(70000, d.fuel, d.limits);
+  const std::string text = loadsheet::LoadsheetText(d, common::WeightUnit::kKilograms);
+  for (const char* part : {"\nLIMITS  A321-200 WV000\nSOURCE  the aircraft table of earlier releases",
+                           "\nNOTE    Not checked against a public source: MLW, MZFW\n",
+                           "\nDefault variant: no max_gross_weight in aircraft.cfg\n"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }
 
@@ -267,17 +383,18 @@ TEST_F(AircraftFiles, InstalledWhenTheMainOrElseTheIaeFileCanBeRead) {
   EXPECT_TRUE(files.IsInstalled());
   EXPECT_FALSE(files.mainExists);
   EXPECT_EQ(files.ReadablePath(), files.iaeCfgPath);
-  // 130072 lb = 59000 kg: outside the A320's variants (68000..78000 kg), so
-  // the table holds; within the A318's (59000..68000 kg), so it is taken.
-  EXPECT_FALSE(aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA320), files.ReadablePath()).takeOffFromCfg);
+  // 130072 lb = 59000 kg: no A320 variant, so the default; the A318's WV000.
+  EXPECT_EQ(aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA320), files.ReadablePath()).choice,
+            aircraft::VariantChoice::NotMatched);
   put("Tessary Zel A318");
   files = aircraft::FindInstalledFiles(aircraft::AircraftOf(aircraft::kA318), Root());
   EXPECT_TRUE(files.mainExists);
   EXPECT_TRUE(files.iaeCfgPath.empty());
   const aircraft::LimitsInForce a318 =
       aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA318), files.ReadablePath());
-  EXPECT_TRUE(a318.takeOffFromCfg);
+  EXPECT_EQ(a318.choice, aircraft::VariantChoice::Matched);
   EXPECT_EQ(a318.maxTakeOffWeightKg, 59000);
+  EXPECT_EQ(aircraft::ReadLimits(aircraft::AircraftOf(aircraft::kA318), "").choice, aircraft::VariantChoice::Absent);
   EXPECT_EQ(aircraft::kNotInstalledMessage, "Sorry, this aircraft is not installed on your system");
 }
 

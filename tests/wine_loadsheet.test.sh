@@ -66,7 +66,7 @@ expect_color "the room box light red" "255,150,150" "$(wine_control_pixel "$A320
 wine_mouse_click "$A320" 1
 expect_true "OK above the limit asks first" wine_wait_window "WARNING" 20
 expect_eq "the question" \
-  "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 (61000 kg, A320-200 WV000) by 418 kg." \
+  "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 (61000 kg, A320-200 77/64.5/61 t) by 418 kg." \
   "$(message_text WARNING | head -1)"
 expect_true "and asks whether to save anyway" grep -qxF "Save this payload anyway?" <(wine_probe controls WARNING)
 expect_eq "it offers Yes and No" "1 1" \
@@ -90,8 +90,8 @@ wine_wait_gone "$A320" 10
 choose 1002 1010
 expect_true "the planner opens" wine_wait_window "$PLANNER" 20
 expect_eq "the saved zero fuel weight" "56882" "$(shows "$PLANNER" 1012 56882)"
-expect_eq "the limits' source" "Limits: A320-200 WV000
-MTOW from aircraft.cfg" "$(wine_text "$PLANNER" 1049)"
+expect_eq "the weight variant the aircraft.cfg selects" "Limits: A320-200 77/64.5/61 t
+MTOW of aircraft.cfg" "$(wine_text "$PLANNER" 1049)"
 expect_eq "no loadsheet before a plan" "0" "$(wine_enabled "$PLANNER" 1050)"
 xdotool type --delay 60 500
 xdotool key --delay 60 Tab
@@ -101,7 +101,7 @@ xdotool key Return
 expect_eq "fuel on board" "5404" "$(shows "$PLANNER" 1032 5404)"
 row() { echo "$(wine_text "$PLANNER" "$1") $(wine_text "$PLANNER" "$2") $(wine_text "$PLANNER" "$3")"; }
 expect_eq "ZFW row" "56882 61000 4118" "$(row 1039 1040 1041)"
-expect_eq "TOW row: 56882 + 5404 - 200" "62086 77001 14915" "$(row 1042 1043 1044)"
+expect_eq "TOW row: 56882 + 5404 - 200" "62086 77000 14914" "$(row 1042 1043 1044)"
 expect_eq "LW row: 62086 - trip 4004" "58082 64500 6418" "$(row 1045 1046 1047)"
 expect_eq "trip fuel" "4004" "$(wine_text "$PLANNER" 1014)"
 expect_eq "the limiting one" "Underload 4118 kg

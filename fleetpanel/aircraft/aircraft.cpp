@@ -1,10 +1,8 @@
 #include "fleetpanel/aircraft/aircraft.h"
 
 #include "common/files.h"
-#include "common/numbers.h"
 #include "common/profile.h"
 #include "common/text.h"
-#include "common/weights.h"
 
 namespace aircraft {
 
@@ -55,21 +53,42 @@ std::string NotInstalledMessage(const InstalledFiles& files) {
   return text;
 }
 
+std::string_view VariantChoiceName(VariantChoice choice) {
+  switch (choice) {
+    case VariantChoice::Matched:
+      return "matched";
+    case VariantChoice::NotMatched:
+      return "not matched";
+    case VariantChoice::Absent:
+      break;
+  }
+  return "absent";
+}
+
+const WeightVariant& VariantInForce(const Aircraft& aircraft, const LimitsInForce& limits) {
+  return limits.variant ? *limits.variant : aircraft.limits.Default();
+}
+
 LimitsInForce LimitsFor(const Aircraft& aircraft, std::optional<std::string_view> maxGrossWeightText) {
-  const WeightLimits& table = aircraft.limits;
   LimitsInForce limits;
-  limits.maxZeroFuelWeightKg = table.maxZeroFuelWeightKg;
-  limits.maxTakeOffWeightKg = table.maxTakeOffWeightKg;
-  limits.maxLandingWeightKg = table.maxLandingWeightKg;
-  if (maxGrossWeightText) limits.cfgMaxGrossWeightLb = common::ParseLeadingInt(*maxGrossWeightText);
+  const WeightVariant* variant = &aircraft.limits.Default();
+  if (maxGrossWeightText) {
+    limits.choice = VariantChoice::NotMatched;
+    limits.cfgMaxGrossWeightLb = common::ParseLeadingInt(*maxGrossWeightText);
+  }
   if (limits.cfgMaxGrossWeightLb) {
-    limits.cfgMaxGrossWeightKg = common::TruncateToInt(*limits.cfgMaxGrossWeightLb * common::kKgPerLb);
-    if (limits.cfgMaxGrossWeightKg >= table.lightestTakeOffWeightKg &&
-        limits.cfgMaxGrossWeightKg <= table.heaviestTakeOffWeightKg) {
-      limits.maxTakeOffWeightKg = limits.cfgMaxGrossWeightKg;
-      limits.takeOffFromCfg = true;
+    limits.cfgMaxGrossWeightKg = PoundsToKilograms(*limits.cfgMaxGrossWeightLb);
+    const TakeOffWeightMatch match = MatchTakeOffWeight(aircraft.limits.variants, limits.cfgMaxGrossWeightKg);
+    if (match.variant) {
+      variant = match.variant;
+      limits.choice = VariantChoice::Matched;
+      limits.variantsWithThisTakeOffWeight = match.count;
     }
   }
+  limits.variant = variant;
+  limits.maxZeroFuelWeightKg = variant->maxZeroFuelWeightKg;
+  limits.maxTakeOffWeightKg = variant->maxTakeOffWeightKg;
+  limits.maxLandingWeightKg = variant->maxLandingWeightKg;
   return limits;
 }
 
@@ -82,24 +101,51 @@ LimitsInForce ReadLimits(const Aircraft& aircraft, std::string_view cfgPath) {
 }
 
 std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& limits) {
-  const std::string mtow = "MTOW " + common::FormatInt(limits.maxTakeOffWeightKg) + " kg";
-  const std::string cfgValue =
-      limits.cfgMaxGrossWeightLb ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb" : "";
-  if (limits.takeOffFromCfg) return mtow + " from aircraft.cfg (" + cfgValue + ")";
-  std::string text = mtow + " from " + std::string(aircraft.limits.variant);
-  if (limits.cfgMaxGrossWeightLb) {
-    text += " (aircraft.cfg: " + cfgValue + " = " + common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg, outside " +
-            common::FormatInt(aircraft.limits.lightestTakeOffWeightKg) + ".." +
-            common::FormatInt(aircraft.limits.heaviestTakeOffWeightKg) + " kg)";
-  } else {
-    text += " (no max_gross_weight in aircraft.cfg)";
+  const std::string cfgValue = limits.cfgMaxGrossWeightLb
+                                   ? "max_gross_weight " + common::FormatInt(*limits.cfgMaxGrossWeightLb) + " lb (" +
+                                         common::FormatInt(limits.cfgMaxGrossWeightKg) + " kg)"
+                                   : std::string();
+  switch (limits.choice) {
+    case VariantChoice::Matched: {
+      std::string text = "From aircraft.cfg, " + cfgValue;
+      if (limits.variantsWithThisTakeOffWeight > 1) {
+        text += "\n" + common::FormatInt(limits.variantsWithThisTakeOffWeight) +
+                " variants have this MTOW; the lowest limits apply";
+      }
+      return text;
+    }
+    case VariantChoice::NotMatched:
+      if (!limits.cfgMaxGrossWeightLb) return "Default variant: aircraft.cfg max_gross_weight holds no number";
+      return "Default variant: no " + std::string(aircraft.name) + " weight variant matches aircraft.cfg\n" +
+             cfgValue;
+    case VariantChoice::Absent:
+      break;
   }
-  return text;
+  return "Default variant: no max_gross_weight in aircraft.cfg";
+}
+
+std::string UncheckedFiguresNote(const Aircraft& aircraft, const LimitsInForce& limits) {
+  const WeightVariant& variant = VariantInForce(aircraft, limits);
+  if (variant.Checked()) return std::string();
+  return "Not checked against a public source: " + std::string(variant.unchecked);
 }
 
 std::string LimitsSummary(const Aircraft& aircraft, const LimitsInForce& limits) {
-  return "Limits: " + std::string(aircraft.limits.variant) + "\n" +
-         (limits.takeOffFromCfg ? "MTOW from aircraft.cfg" : "MTOW from the table");
+  const WeightVariant& variant = VariantInForce(aircraft, limits);
+  std::string text = (limits.choice == VariantChoice::Matched ? "Limits: " : "Default: ") + std::string(variant.name);
+  switch (limits.choice) {
+    case VariantChoice::Matched:
+      text += "\nMTOW of aircraft.cfg";
+      break;
+    case VariantChoice::NotMatched:
+      text += "\ncfg MTOW fits none";
+      break;
+    case VariantChoice::Absent:
+      text += "\nno MTOW in aircraft.cfg";
+      break;
+  }
+  if (!variant.Checked()) text += "; unchecked";
+  return text;
 }
 
 }  // namespace aircraft

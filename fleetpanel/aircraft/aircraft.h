@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "fleetpanel/aircraft/weight_variants.h"
 #include "fleetpanel/res/resource.h"
 
 namespace aircraft {
@@ -33,20 +34,11 @@ inline constexpr int IDD_A320_LOAD_MANAGER = 133;
 inline constexpr int IDD_A321_LOAD_MANAGER = 134;
 inline constexpr int IDD_ACJ_LOAD_MANAGER = 143;
 
-// Structural weight limits of one type, whole kilograms, from the published
-// figures of one weight variant (the manufacturer's "Aircraft Characteristics -
-// Airport and Maintenance Planning" document of the type, section 2-1-1,
-// "General Aircraft Characteristics Data"). A type is sold in several weight
-// variants; the lightest and heaviest maximum take-off weights among them tell
-// whether an aircraft.cfg's own value is sensible for the type.
+// Structural weight limits of one type: every published weight variant
+// (weight_variants.h), the first being the type's default.
 struct WeightLimits {
-  int maxZeroFuelWeightKg;
-  int maxTakeOffWeightKg;
-  int maxLandingWeightKg;
-  std::string_view variant;   // the weight variant the three figures belong to
-  std::string_view source;    // where they are published
-  int lightestTakeOffWeightKg;  // lowest maximum take-off weight of the type's variants
-  int heaviestTakeOffWeightKg;  // highest maximum take-off weight of the type's variants
+  std::span<const WeightVariant> variants;
+  constexpr const WeightVariant& Default() const { return variants.front(); }
 };
 
 // The payload facts of one type: the seats of its two cabin zones and their
@@ -77,29 +69,26 @@ struct Aircraft {
   PayloadSpec payload;
 };
 
-inline constexpr std::string_view kPublishedFigures =
-    "manufacturer's Aircraft Characteristics (AC), 2-1-1";
-
 inline constexpr std::array<Aircraft, 5> kAircraft{{
     {kA318, "A318", "A318 Load Manager", IDD_A318_LOAD_MANAGER, IDB_AIRCRAFT_A318, IDB_A318_TOP_VIEW,
      IDB_A318_SIDE_VIEW, "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg", "", true,
-     {53000, 59000, 56000, "A318-100 WV000", kPublishedFigures, 59000, 68000},
+     {kA318WeightVariants},
      {8, 99, 86650, 1614, 2131}},
     {kA319, "A319", "A319 Load Manager", IDD_A319_LOAD_MANAGER, IDB_AIRCRAFT_A319, IDB_A319_TOP_VIEW,
      IDB_A319_SIDE_VIEW, "\\Aircraft\\Tessary Zel A319\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg", true,
-     {57000, 64000, 61000, "A319-100 WV000", kPublishedFigures, 64000, 75500},
+     {kA319WeightVariants},
      {8, 116, 89500, 2260, 3020}},
     {kA320, "A320", "A320 Load Manager", IDD_A320_LOAD_MANAGER, IDB_AIRCRAFT_A320, IDB_A320_TOP_VIEW,
      IDB_A320_SIDE_VIEW, "\\Aircraft\\Tessary Zel A320\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg", true,
-     {61000, 73500, 64500, "A320-200 WV000", kPublishedFigures, 68000, 78000},
+     {kA320WeightVariants},
      {12, 138, 93500, 3402, 4536}},
     {kA321, "A321", "A321 Load Manager", IDD_A321_LOAD_MANAGER, IDB_AIRCRAFT_A321, IDB_A321_TOP_VIEW,
      IDB_A321_SIDE_VIEW, "\\Aircraft\\Tessary Zel A321\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg", false,
-     {71500, 89000, 75500, "A321-200 WV000", kPublishedFigures, 83000, 93500},
+     {kA321WeightVariants},
      {16, 169, 106300, 5670, 5670}},
     {kACJ, "ACJ", "ACJ Load Manager", IDD_ACJ_LOAD_MANAGER, IDB_AIRCRAFT_ACJ, IDB_ACJ_TOP_VIEW, IDB_ACJ_SIDE_VIEW,
      "\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", "", true,
-     {58500, 75500, 62500, "A319CJ (A319-100, 75.5 t variant)", kPublishedFigures, 75500, 76500},
+     {kACJWeightVariants},
      {6, 36, 89500, 2260, 3020, "Crew", "Guests"}},
 }};
 
@@ -152,38 +141,66 @@ std::string NotInstalledMessage(const InstalledFiles& files);
 inline constexpr std::string_view kWeightSection = "WEIGHT_AND_BALANCE";
 inline constexpr std::string_view kMaxGrossWeightKey = "max_gross_weight";
 
-// The three limits a flight is checked against, and where the take-off limit
-// comes from.
+// How the weight variant in force was chosen.
+enum class VariantChoice {
+  Matched,     // the aircraft.cfg's max_gross_weight is a variant's maximum take-off weight
+  NotMatched,  // it holds a value that is no variant's (or no number): the default variant
+  Absent,      // no file or no max_gross_weight key: the default variant
+};
+
+// "matched", "not matched", "absent" (as fleetcli's JSON names them).
+std::string_view VariantChoiceName(VariantChoice choice);
+
+// The three limits a flight is checked against: those of one weight variant
+// of the type, and how that variant was chosen.
 struct LimitsInForce {
   int maxZeroFuelWeightKg = 0;
   int maxTakeOffWeightKg = 0;
   int maxLandingWeightKg = 0;
-  bool takeOffFromCfg = false;  // true: the aircraft.cfg's max_gross_weight; false: the table
+  // The variant the three figures belong to; nullptr only in limits that a
+  // caller filled in by hand (then the type's default variant is named).
+  const WeightVariant* variant = nullptr;
+  VariantChoice choice = VariantChoice::Absent;
+  // Matched: how many variants have that maximum take-off weight (the one
+  // with the lowest limits is used when there are several).
+  int variantsWithThisTakeOffWeight = 0;
   // The aircraft.cfg's max_gross_weight as read (pounds, leading integer) and
-  // in kilograms; nothing when the key is absent or holds no number.
+  // in kilograms (rounded); nothing when the key is absent or holds no number.
   std::optional<int> cfgMaxGrossWeightLb;
   int cfgMaxGrossWeightKg = 0;
 };
 
+// The weight variant LIMITS name: their own, else AIRCRAFT's default.
+const WeightVariant& VariantInForce(const Aircraft& aircraft, const LimitsInForce& limits);
+
 // The limits of AIRCRAFT given the max_gross_weight text read from its
-// aircraft.cfg (nothing: no file or no key). The value is taken as the
-// maximum take-off weight when, in kilograms (truncate(lb * 0.4536)), it lies
-// within the lightest and heaviest take-off weights of the type's weight
-// variants; otherwise the table's figure holds. The zero fuel and landing
-// limits always come from the table.
+// aircraft.cfg (nothing: no file or no key). The text's leading integer is
+// pounds; times 0.45359237, rounded to the nearest kilogram, it selects the
+// variant whose maximum take-off weight it equals (of several, the one with
+// the lowest limits), whose maximum landing and zero fuel weights come with
+// it. A value that matches no variant, no number, or no text: the type's
+// default variant.
 LimitsInForce LimitsFor(const Aircraft& aircraft, std::optional<std::string_view> maxGrossWeightText);
 
 // LimitsFor with the max_gross_weight of the file at CFG_PATH (empty: none).
 LimitsInForce ReadLimits(const Aircraft& aircraft, std::string_view cfgPath);
 
-// One line saying which take-off limit is used and why, e.g.
-// "MTOW 77001 kg from aircraft.cfg (max_gross_weight 169756 lb)" or
-// "MTOW 59000 kg from A318-100 WV000 (aircraft.cfg: max_gross_weight 169756 lb = 77001 kg,
-// outside 59000..68000 kg)".
+// How the variant in force was chosen, in one or two lines ("\n" between
+// them), e.g. "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)" and,
+// when several variants have that weight, "2 variants have this MTOW; the
+// lowest limits apply"; or "Default variant: no A320 weight variant matches
+// aircraft.cfg" and "max_gross_weight 171963 lb (78001 kg)"; or "Default
+// variant: no max_gross_weight in aircraft.cfg".
 std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& limits);
 
-// The same in two short lines for a window: the weight variant, then where the
-// take-off limit comes from ("MTOW from aircraft.cfg", "MTOW from the table").
+// The figures of the variant in force that no public source confirms, as one
+// line ("Not checked against a public source: MLW, MZFW"); empty when every
+// figure was checked.
+std::string UncheckedFiguresNote(const Aircraft& aircraft, const LimitsInForce& limits);
+
+// The same in two short lines for a window: the variant ("Limits: ..." when
+// chosen by the aircraft.cfg, "Default: ..." otherwise), then why, with
+// "; unchecked" when a figure of it was not checked against a public source.
 std::string LimitsSummary(const Aircraft& aircraft, const LimitsInForce& limits);
 
 }  // namespace aircraft

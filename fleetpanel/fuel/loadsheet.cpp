@@ -20,12 +20,13 @@ class Lines {
   void Rule() { text_ += std::string(kTextColumns, '-') + "\n"; }
   void Plain(std::string_view line) { text_ += std::string(line) + "\n"; }
   // TEXT broken at blanks into lines of at most kTextColumns, the later ones
-  // indented by INDENT.
+  // indented by INDENT; a "\n" in TEXT starts such a later line.
   void Wrapped(std::string_view text, std::size_t indent) {
     std::string line;
     while (!text.empty()) {
-      const std::size_t blank = text.find(' ');
+      const std::size_t blank = text.find_first_of(" \n");
       const std::string_view word = text.substr(0, blank);
+      const bool breakAfter = blank != std::string_view::npos && text[blank] == '\n';
       if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(kTextColumns)) {
         Plain(line);
         line = std::string(indent, ' ');
@@ -33,9 +34,13 @@ class Lines {
         line += ' ';
       }
       line += word;
+      if (breakAfter) {
+        Plain(line);
+        line = std::string(indent, ' ');
+      }
       text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     }
-    if (!line.empty()) Plain(line);
+    if (line.find_first_not_of(' ') != std::string::npos) Plain(line);
   }
   // LABEL, a count (or blank) and a weight as shown.
   void Weight(std::string_view label, int shown, std::string_view count = {}) {
@@ -323,7 +328,8 @@ std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
   Lines out;
   const Shown s = ShowIn(d, unit);
   const std::string name = d.aircraft ? std::string(d.aircraft->name) : std::string();
-  const std::string variant = d.aircraft ? std::string(d.aircraft->limits.variant) : std::string();
+  const std::string variant =
+      d.aircraft ? std::string(aircraft::VariantInForce(*d.aircraft, d.limits).name) : std::string();
   out.Plain(Lines::Pad("LOADSHEET", 20) + Lines::Pad(name, 8) + Upper(variant));
   if (!d.header.Empty()) {
     const FlightHeader& h = d.header;
@@ -380,8 +386,12 @@ std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
   for (const std::string& warning : Warnings(d, unit)) out.Wrapped(warning, 6);
   out.Rule();
   if (d.aircraft) {
-    out.Plain("LIMITS  " + std::string(d.aircraft->limits.variant));
-    out.Wrapped("SOURCE  " + std::string(d.aircraft->limits.source), 8);
+    const aircraft::WeightVariant& inForce = aircraft::VariantInForce(*d.aircraft, d.limits);
+    out.Plain("LIMITS  " + std::string(inForce.name));
+    out.Wrapped("SOURCE  " + std::string(inForce.source), 8);
+    if (const std::string note = aircraft::UncheckedFiguresNote(*d.aircraft, d.limits); !note.empty()) {
+      out.Wrapped("NOTE    " + note, 8);
+    }
     out.Wrapped(aircraft::TakeOffLimitSource(*d.aircraft, d.limits), 8);
   }
   return out.Text();

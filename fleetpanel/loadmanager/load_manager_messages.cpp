@@ -13,7 +13,7 @@ std::string OverMaxZeroFuelWeightQuestion(const aircraft::Aircraft& type, const 
   auto shown = [&](int kg) { return common::FormatInt(payload::ShownWeight(kg, weightFactor)) + unit; };
   return "The zero fuel weight of this payload, " + shown(zeroFuelWeightKg) +
          ", is above the maximum zero fuel weight of the " + std::string(type.name) + " (" +
-         shown(room.maxZeroFuelWeightKg) + ", " + std::string(type.limits.variant) + ") by " +
+         shown(room.maxZeroFuelWeightKg) + ", " + std::string(aircraft::VariantInForce(type, limits).name) + ") by " +
          shown(-room.roomKg) + ".\n\nSave this payload anyway?";
 }
 
