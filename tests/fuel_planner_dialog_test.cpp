@@ -1010,3 +1010,88 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   EXPECT_EQ(status, 0);
   EXPECT_EQ(loadsheet::WithCrLf(printed), shown);
 }
+
+// The header entries of the loadsheet window: what is typed prints at the top
+// of the text at once (entries the header refuses are left out with a note),
+// the copy and the file take the text shown, the planner shows the entries
+// again at the next opening, and the text equals fleetcli loadsheet's with the
+// same header options; with no entry typed nothing is printed.
+TEST(FuelPlannerLimits, TheLoadsheetHeaderEntriesPrintAsTypedAndStayForTheNextOpening) {
+  using namespace fuel;
+  PlannerSim sim;
+  const std::string saved = sim.At("with header.txt").string();
+  Session session;
+  session.AnswerSaveAs(saved);
+  const auto fleetcli = [&sim](const std::string& options) {
+    const auto [status, printed] =
+        testsupport::RunShell(testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
+                              " --aircraft A320 --distance 500 --altitude 35000" + options);
+    EXPECT_EQ(status, 0) << printed;
+    return loadsheet::WithCrLf(printed);
+  };
+  const std::string withoutHeader = fleetcli("");
+  const std::string withHeader =
+      fleetcli(" --flight VZ123 --date 18DEC26 --registration D-AVZA --from EDDF --to LFPG --crew 2/4");
+  ASSERT_NE(withHeader, withoutHeader);
+
+  std::string shown;
+  TypeFlight(session.When(kPlanner), "500", "35000", "55231")
+      .Click(IDC_FUEL_PLANNER_VALIDATE)
+      .Click(IDC_FUEL_PLANNER_LOADSHEET)
+      .Click(IDC_FUEL_PLANNER_LOADSHEET)
+      .Cancel();
+  session.When(IDD_LOADSHEET)
+      .Inspect([&](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_LOADSHEET_TEXT), withoutHeader) << "no entry: no header line";
+        EXPECT_EQ(v.Text(IDC_LOADSHEET_HEADER_NOTE), "");
+      })
+      .Type(IDC_LOADSHEET_CREW, "2+4")
+      .Type(IDC_LOADSHEET_FROM, "eddf")
+      .Type(IDC_LOADSHEET_DATE, "18DEC26")
+      .Type(IDC_LOADSHEET_REGISTRATION, "D-AVZA!")
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_LOADSHEET_REGISTRATION), "D-AVZA!") << "kept in its box as typed";
+        EXPECT_EQ(v.Text(IDC_LOADSHEET_HEADER_NOTE),
+                  "Not printed: Reg., Crew (only letters, digits, blanks and - / . are allowed)");
+        const std::string text = v.Text(IDC_LOADSHEET_TEXT);
+        EXPECT_EQ(text.find("REG"), std::string::npos) << text;
+        EXPECT_EQ(text.find("CREW"), std::string::npos) << text;
+        EXPECT_NE(text.find("DATE 18DEC26"), std::string::npos) << text;
+        EXPECT_NE(text.find("FROM EDDF"), std::string::npos) << "upper-cased, printed at once:\n" << text;
+      })
+      .Type(IDC_LOADSHEET_REGISTRATION, "D-AVZA")
+      .Type(IDC_LOADSHEET_CREW, "2/4")
+      .Type(IDC_LOADSHEET_TO, "LFPG-TOOLONG-X")  // one character beyond the limit
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_LOADSHEET_TO), "LFPG-TOOLONG"); })
+      .Type(IDC_LOADSHEET_TO, "LFPG")
+      .Type(IDC_LOADSHEET_FLIGHT, "VZ123")
+      .Inspect([&shown](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_LOADSHEET_HEADER_NOTE), "");
+        shown = v.Text(IDC_LOADSHEET_TEXT);
+      })
+      .Click(IDC_LOADSHEET_COPY)
+      .Click(IDC_LOADSHEET_SAVE)
+      .Escape();
+  // The next opening: the entries as left, the same text; the tab order runs
+  // through the entries, then the text and the buttons.
+  Scene& again = session.When(IDD_LOADSHEET)
+                     .Inspect([&shown](DialogView& v) {
+                       EXPECT_EQ(v.Text(IDC_LOADSHEET_FLIGHT), "VZ123");
+                       EXPECT_EQ(v.Text(IDC_LOADSHEET_FROM), "eddf");
+                       EXPECT_EQ(v.Text(IDC_LOADSHEET_TEXT), shown);
+                     })
+                     .Focus(IDC_LOADSHEET_FLIGHT);
+  for (const int id : {IDC_LOADSHEET_DATE, IDC_LOADSHEET_REGISTRATION, IDC_LOADSHEET_FROM, IDC_LOADSHEET_TO,
+                       IDC_LOADSHEET_CREW, IDC_LOADSHEET_TEXT, IDC_LOADSHEET_COPY, IDC_LOADSHEET_SAVE, ui::kIdCancel,
+                       IDC_LOADSHEET_FLIGHT}) {
+    again.Press(ui::headless::Key::Tab).Inspect([id](DialogView& v) { EXPECT_EQ(v.Focus(), id); });
+  }
+  again.Escape();
+  RunPlannerIn(sim, 55231);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(session.MessageBoxes().empty());
+
+  EXPECT_EQ(shown, withHeader);
+  EXPECT_EQ(session.Clipboard(), shown);
+  EXPECT_EQ(testsupport::Slurp(saved), shown);
+}

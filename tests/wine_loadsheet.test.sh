@@ -5,8 +5,12 @@
 # anyway, No goes back, a lighter payload is saved; the fuel planner opens
 # with that zero fuel weight, Enter validates, the weights column shows the
 # take-off and landing weights against their limits; "Loadsheet..." opens the
-# loadsheet, Copy puts it on the clipboard, and the clipboard holds what
-# fleetcli loadsheet prints for the same folder. Screenshots go to
+# loadsheet, which shows what fleetcli loadsheet prints for the same folder;
+# a flight header typed into its entries with real keys prints at the top of
+# the text (an entry it cannot hold noted and left out), and the window, the
+# clipboard after Copy and the file saved through the "Save As" box all hold
+# what fleetcli loadsheet prints with the same header options; the entries
+# are there again at the next opening. Screenshots go to
 # $FLEET_BINARY_DIR/wine-screenshots/loadsheet-*.png. Skips without a Windows
 # build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -100,11 +104,13 @@ wine_wait_value 35000 10 text "$PLANNER" 1010
 xdotool key Return
 expect_eq "fuel on board" "5404" "$(shows "$PLANNER" 1032 5404)"
 row() { echo "$(wine_text "$PLANNER" "$1") $(wine_text "$PLANNER" "$2") $(wine_text "$PLANNER" "$3")"; }
-expect_eq "ZFW row" "56882 61000 4118" "$(row 1039 1040 1041)"
-expect_eq "TOW row: 56882 + 5404 - 200" "62086 77000 14914" "$(row 1042 1043 1044)"
-expect_eq "LW row: 62086 - trip 4004" "58082 64500 6418" "$(row 1045 1046 1047)"
+# The dry operating weight holds the demo's two pilots' stations (77 kg each),
+# which the load manager's zero fuel weight leaves out.
+expect_eq "ZFW row: 56882 + pilots 154" "57036 61000 3964" "$(row 1039 1040 1041)"
+expect_eq "TOW row: 57036 + 5404 - 200" "62240 77000 14760" "$(row 1042 1043 1044)"
+expect_eq "LW row: 62240 - trip 4004" "58236 64500 6264" "$(row 1045 1046 1047)"
 expect_eq "trip fuel" "4004" "$(wine_text "$PLANNER" 1014)"
-expect_eq "the limiting one" "Underload 4118 kg
+expect_eq "the limiting one" "Underload 3964 kg
 limited by MZFW" "$(wine_text "$PLANNER" 1048)"
 expect_eq "the loadsheet button is enabled" "1" "$(wine_enabled "$PLANNER" 1050)"
 png=$(wine_screenshot "$PLANNER" loadsheet-fuel-planner.png)
@@ -114,11 +120,62 @@ expect_color "TOW box white: within its limit" "255,255,255" "$(wine_control_pix
 wine_mouse_click "$PLANNER" 1050
 expect_true "Loadsheet... opens the loadsheet" wine_wait_window "$SHEET" 20
 wine_screenshot "$SHEET" loadsheet-window.png >/dev/null
-wine_mouse_click "$SHEET" 1002
 expected=$("$FLEETCLI" loadsheet --root "$demo" --aircraft A320 --distance 500 --altitude 35000)
+expect_eq "no header entry: the window shows what fleetcli loadsheet prints" "$expected" \
+  "$(wine_text "$SHEET" 1001 | tr -d '\r')"
+
+# The flight header typed with real keys, Tab from entry to entry; an
+# underscore in the registration is refused: shown in its box, not printed.
+wine_mouse_click "$SHEET" 1004
+wine_wait_value 1004 5 focus "$SHEET" >/dev/null
+for entry in VZ123 18DEC26 D_AVZA eddf LFPG 2/4; do
+  [ "$entry" = VZ123 ] || xdotool key --delay 60 Tab
+  xdotool type --delay 60 "$entry"
+done
+wine_wait_value "2/4" 10 text "$SHEET" 1009
+expect_eq "the refused registration stays in its box" "D_AVZA" "$(wine_text "$SHEET" 1006)"
+expect_eq "and the window says it is not printed" \
+  "Not printed: Reg. (only letters, digits, blanks and - / . are allowed)" "$(wine_text "$SHEET" 1010)"
+expect_eq "the text prints the others under its title" "FLT VZ123  DATE 18DEC26
+FROM EDDF  TO LFPG  CREW 2/4" "$(wine_text "$SHEET" 1001 | sed -n 2,3p | tr -d '\r')"
+wine_screenshot "$SHEET" loadsheet-header-refused.png >/dev/null
+# Mended in place: the underscore deleted, a hyphen typed.
+wine_mouse_click "$SHEET" 1006
+wine_wait_value 1006 5 focus "$SHEET" >/dev/null
+xdotool key --delay 60 Home Right Delete
+xdotool type --delay 60 -- "-"
+header=(--flight VZ123 --date 18DEC26 --registration D-AVZA --from EDDF --to LFPG --crew 2/4)
+expected=$("$FLEETCLI" loadsheet --root "$demo" --aircraft A320 --distance 500 --altitude 35000 "${header[@]}")
+wine_wait_value "$expected" 10 text "$SHEET" 1001
+expect_eq "typed header: the window shows what fleetcli loadsheet prints with the same header" "$expected" \
+  "$(wine_text "$SHEET" 1001 | tr -d '\r')"
+expect_eq "no note once every entry prints" "" "$(wine_text "$SHEET" 1010)"
+wine_screenshot "$SHEET" loadsheet-window-header.png >/dev/null
+
+wine_mouse_click "$SHEET" 1002
 wine_wait_value "$expected" 10 clipboard
-expect_eq "Copy: the clipboard holds what fleetcli loadsheet prints" "$expected" "$(wine_probe clipboard)"
-expect_eq "the window shows the same text" "$expected" "$(wine_text "$SHEET" 1001 | tr -d '\r')"
+expect_eq "Copy: the clipboard holds the text shown" "$expected" "$(wine_probe clipboard)"
+
+# Save As: the platform's box, the path typed over the proposed name.
+saved="$WINE_WORK/saved loadsheet.txt"
+wine_mouse_click "$SHEET" 1003
+expect_true "Save As... asks where" wine_wait_window "Save Loadsheet" 20
+wine_screenshot "Save Loadsheet" loadsheet-save-as.png >/dev/null
+xdotool key --delay 60 ctrl+a
+xdotool type --delay 30 "$(wine_path "$saved")"
+xdotool key --delay 60 Return
+expect_true "the box closes" wine_wait_gone "Save Loadsheet" 20
+expect_true "the file is written" wait_until 10 test -s "$saved"
+expect_eq "the saved file holds the text shown" "$expected" "$(tr -d '\r' <"$saved")"
+expect_eq "with Windows line ends" "$(wc -l <"$saved")" "$(grep -c $'\r$' "$saved")"
+
+wine_key "$SHEET" escape
+expect_true "Escape ends the loadsheet" wine_wait_gone "$SHEET" 10
+wine_mouse_click "$PLANNER" 1050
+expect_true "the loadsheet opens again" wine_wait_window "$SHEET" 20
+expect_eq "with the entries as left" "VZ123 D-AVZA eddf" \
+  "$(wine_text "$SHEET" 1004) $(wine_text "$SHEET" 1006) $(wine_text "$SHEET" 1007)"
+expect_eq "and the same text" "$expected" "$(wine_text "$SHEET" 1001 | tr -d '\r')"
 wine_mouse_click "$SHEET" 2
 expect_true "Close ends the loadsheet" wine_wait_gone "$SHEET" 10
 wine_mouse_click "$PLANNER" 2

@@ -258,6 +258,9 @@ class CDialog {
   int GetFocusId() const;  // 0 when no control has the focus
   void SetDlgItemFont(int id, const FontSpec& font);
   void InvalidateDlgItem(int id);
+  // Edit ID then takes at most MAX_CHARS characters from the user
+  // (EM_LIMITTEXT); a text the program sets is not cut.
+  void EditLimitText(int id, std::size_t maxChars);
 
   void TrackbarSetRange(int id, int min, int max, bool redraw);
   void TrackbarSetPos(int id, int pos, bool redraw);  // clamped to the range

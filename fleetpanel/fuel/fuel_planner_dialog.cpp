@@ -157,6 +157,9 @@ class FuelPlanner : public ui::CDialog {
   const bool hasOuterTanks_;
   // The loadsheet of the last plan; nothing before the first one.
   std::optional<loadsheet::Document> loadsheet_;
+  // The loadsheet window's header entries as last typed: shown again at its
+  // next opening while the planner is open.
+  loadsheet::FlightHeader header_;
 
   float m_fUnitFactor = UnitFactor(WeightUnit::kKilograms);
   int m_nDistance = -1;
@@ -318,8 +321,7 @@ void FuelPlanner::ShowLimits() {
 
 void FuelPlanner::OnLoadsheet() {
   if (!loadsheet_) return;
-  RunLoadsheet(this, loadsheet::LoadsheetText(*loadsheet_, Unit()),
-               loadsheet::LoadsheetFileName(*loadsheet_));
+  RunLoadsheet(this, *loadsheet_, Unit(), header_, loadsheet::LoadsheetFileName(*loadsheet_));
 }
 
 void FuelPlanner::SwitchUnit(WeightUnit unit) {

@@ -1,11 +1,15 @@
 // The loadsheet window: the loadsheet of the planned flight as text in a
 // fixed-width font, which the user can copy to the clipboard and save as a
-// text file. Opened by the fuel planner's "Loadsheet..." button.
+// text file, under a row of optional flight header entries (flight, date,
+// registration, from, to, crew) that the text prints at its top as they are
+// typed. Opened by the fuel planner's "Loadsheet..." button.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "common/weights.h"
+#include "fleetpanel/fuel/loadsheet.h"
 #include "ui/dialog.h"
 
 namespace fuel {
@@ -14,6 +18,15 @@ inline constexpr int IDD_LOADSHEET = 171;
 inline constexpr int IDC_LOADSHEET_TEXT = 1001;  // read-only, several lines, fixed-width font
 inline constexpr int IDC_LOADSHEET_COPY = 1002;  // the whole text to the clipboard
 inline constexpr int IDC_LOADSHEET_SAVE = 1003;  // "Save As" box, then a text file
+// The header entries, each at most loadsheet::kHeaderEntryMaxLength characters.
+inline constexpr int IDC_LOADSHEET_FLIGHT = 1004;
+inline constexpr int IDC_LOADSHEET_DATE = 1005;
+inline constexpr int IDC_LOADSHEET_REGISTRATION = 1006;
+inline constexpr int IDC_LOADSHEET_FROM = 1007;
+inline constexpr int IDC_LOADSHEET_TO = 1008;
+inline constexpr int IDC_LOADSHEET_CREW = 1009;
+// Which entries the text leaves out and why; empty when it leaves out none.
+inline constexpr int IDC_LOADSHEET_HEADER_NOTE = 1010;
 
 // The font of the text: a fixed-width face every Windows has (another
 // fixed-width face where it is missing, as under Wine).
@@ -25,8 +38,23 @@ std::string SaveFailedMessage(std::string_view path);
 
 const ui::DialogTemplate& LoadsheetTemplate();
 
-// Shows TEXT (lines ending in "\n") modally, owned by OWNER; FILE_NAME is the
-// name the "Save As" box proposes. Returns the end code (2: closed).
-int RunLoadsheet(ui::CDialog* owner, std::string_view text, std::string_view fileName);
+// The note under the header entries for HEADER: "" when every entry can be
+// printed, else which ones the text leaves out and why, e.g.
+// "Not printed: Date, To (only letters, digits, blanks and - / . are allowed)".
+std::string HeaderNote(const loadsheet::FlightHeader& header);
+
+// HEADER without the entries that HeaderEntryError refuses: what the text
+// prints.
+loadsheet::FlightHeader PrintableHeader(const loadsheet::FlightHeader& header);
+
+// Shows the loadsheet of DOCUMENT with weights in UNIT modally, owned by
+// OWNER; FILE_NAME is the name the "Save As" box proposes. The header entries
+// open with HEADER and, when the window closes, HEADER holds them as they were
+// (also an entry the text left out), so that the next opening shows them
+// again. The text is DOCUMENT's with the printable entries as its header,
+// rendered again as each entry changes; Copy and Save As take the text shown.
+// Returns the end code (2: closed).
+int RunLoadsheet(ui::CDialog* owner, const loadsheet::Document& document, common::WeightUnit unit,
+                 loadsheet::FlightHeader& header, std::string_view fileName);
 
 }  // namespace fuel

@@ -42,6 +42,7 @@ ControlState* ControlOfKind(detail::DialogWindow* w, int id, const char* op, Acc
 }
 
 bool TrackbarKind(ControlKind k) { return k == ControlKind::Trackbar; }
+bool EditKind(ControlKind k) { return k == ControlKind::Edit; }
 bool ProgressKind(ControlKind k) { return k == ControlKind::Progress; }
 bool HotKeyKind(ControlKind k) { return k == ControlKind::HotKey; }
 bool ComboKind(ControlKind k) { return k == ControlKind::ComboBox; }
@@ -191,6 +192,11 @@ int CDialog::GetFocusId() const {
 void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
   ControlState* c = Control(window_, id, "SetDlgItemFont");
   if (c) c->font = font;
+}
+
+void CDialog::EditLimitText(int id, std::size_t maxChars) {
+  ControlState* c = ControlOfKind(window_, id, "EditLimitText", EditKind, "an edit");
+  if (c) c->textLimit = maxChars;
 }
 
 void CDialog::InvalidateDlgItem(int id) { InvalidateTrackbar(Control(window_, id, "InvalidateDlgItem")); }

@@ -22,6 +22,7 @@ struct ControlState {
   int x = 0, y = 0, cx = 0, cy = 0;
 
   std::string text;
+  std::size_t textLimit = 0;  // the most characters the user may type; 0: no limit set
   bool enabled = true;
   bool visible = true;
   int check = 0;

@@ -75,6 +75,11 @@ class Driver {
         Log(Where() + "refused " + std::string(1, ch) + " in digits-only " + std::to_string(id));
         continue;
       }
+      if (c->textLimit != 0 && c->text.size() >= c->textLimit) {
+        Log(Where() + "refused " + std::string(1, ch) + " beyond the " + std::to_string(c->textLimit) +
+            "-character limit of " + std::to_string(id));
+        continue;
+      }
       c->text.push_back(ch);
       SendCommand(*w_, id, CommandCode::EditChange);
     }

@@ -377,6 +377,8 @@ void CDialog::InvalidateDlgItem(int id) {
   if (HWND h = Item(window_, id)) InvalidateRect(h, nullptr, TRUE);
 }
 
+void CDialog::EditLimitText(int id, std::size_t maxChars) { Send(window_, id, EM_LIMITTEXT, maxChars); }
+
 void CDialog::TrackbarSetRange(int id, int min, int max, bool redraw) {
   Send(window_, id, TBM_SETRANGEMIN, FALSE, min);
   Send(window_, id, TBM_SETRANGEMAX, redraw ? TRUE : FALSE, max);
