@@ -20,12 +20,14 @@ InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, aircraft:
   record.saved.mainCfgPath = record.files.mainCfgPath;
   record.saved.iaeCfgPath = record.files.iaeCfgPath;
   record.saved.isInstalled = record.IsInstalled();
-  // One read of the weight section gives the payload, the take-off limit's
-  // source and the other stations; a type that is not installed reads as a
-  // file without any of them.
-  const common::ProfileSnapshot file = record.valuesPath.empty()
-                                           ? common::ProfileSnapshot(std::string_view(), {kWeightSection})
-                                           : common::ProfileSnapshot::Read(record.valuesPath, {kWeightSection});
+  // One read of the weight, fuel and geometry sections gives the payload,
+  // the take-off limit's source, the other stations and the balance facts; a
+  // type that is not installed reads as a file without any of them.
+  const common::ProfileSnapshot file =
+      record.valuesPath.empty()
+          ? common::ProfileSnapshot(std::string_view(), {kWeightSection})
+          : common::ProfileSnapshot::Read(record.valuesPath,
+                                          {kWeightSection, balance::kFuelSection, balance::kGeometrySection});
   record.saved.weightFactor = kKilogramDisplayFactor;
   LoadPayloadFrom(record.saved, file, row.payload);
   const std::string maxGrossWeight = file.GetString(aircraft::kWeightSection, aircraft::kMaxGrossWeightKey,
@@ -34,6 +36,7 @@ InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, aircraft:
                                                ? std::nullopt
                                                : std::optional<std::string_view>(maxGrossWeight));
   record.otherStations = OtherStationsOf(file);
+  record.balance = balance::BalanceFactsOf(file);
   return record;
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/files.h"
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/payload/balance.h"
 #include "fleetpanel/payload/payload.h"
 
 namespace payload {
@@ -33,13 +34,16 @@ struct InstalledAircraft {
   PayloadState saved;
   // The stations of valuesPath that the payload does not set (the pilots).
   std::vector<OtherStation> otherStations;
+  // What the balance takes from valuesPath: the empty weight's CG, every
+  // station's position, the tanks, the wing (empty when not installed).
+  balance::BalanceFacts balance;
 
   bool IsInstalled() const { return files.IsInstalled(); }
 };
 
 // The record of ROW below SIM_ROOT: the installation test, then (when
-// installed) one read of the values file's weight section for the payload,
-// the limits and the other stations.
+// installed) one read of the values file's weight, fuel and geometry sections
+// for the payload, the limits, the other stations and the balance facts.
 InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, std::string_view simRoot);
 
 // The same with the installation test already made (FILES, from
