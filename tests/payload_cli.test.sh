@@ -83,13 +83,13 @@ run_suite() {
   local changed
   changed=$(diff <(tr -d '\r' <"$WORK/a320.before") <(tr -d '\r' <"$sim/Aircraft/Tessary Zel A320/Aircraft.cfg") | grep -c '^>')
   [ "$changed" = 4 ] || fail "$changed lines changed instead of 4"
-  grep -q $'^station_load.4="661,   26.0, 0.0, 0.0, First"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 4"
+  grep -q $'^station_load.4="661, 26.0, 0.0, 0.0, First"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 4"
   grep -q $'^Station_Load.5="19841,  0.0, 0.0, 0.0, Coach"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 5"
-  # Both files hold the same weights; each line keeps what followed its four
-  # numbers (the main file's own station names, the IAE file's new lines ours).
+  # Both files hold the same weights; each line keeps its positions and what
+  # followed them (the main file's own station names, the IAE file's new lines ours).
   [ "$(station_weights "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg")" = "$(station_weights "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg")" ] ||
     fail "IAE stations differ from the main file's"
-  grep -q $'^  station_load.3="0,   0.0, 0.0, 0.0, Aft Cargo"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 3 lost its name"
+  grep -q $'^  station_load.3="0, -30.0, 0.0, 0.0, Aft Cargo"\r$' "$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" || fail "station 3 lost its position or its name"
   grep -q $'^station_load.3="0,   0.0, 0.0, 0.0, Cargo"\r$' "$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg" || fail "IAE station 3"
   out=$($cli payload show --root "$root" --aircraft A320 --json) || fail "exit $?"
   json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "4 120 25 0"

@@ -399,10 +399,11 @@ TEST(PayloadModel, AChangedStationKeepsWhatFollowsItsNumbers) {
     expected.replace(at, from.size(), to);
   };
   // 1701 kg are 3749.99 lb.
+  // Only the weight changes: the positions and the comment stay byte for byte.
   replace("station_load.2 = 3300, 16.0, 0.0, 0.0    // Forward Cargo",
-          "station_load.2=\"3749,   16.0, 0.0, 0.0    // Forward Cargo\"");
+          "station_load.2=\"3749, 16.0, 0.0, 0.0    // Forward Cargo\"");
   replace("station_load.5 = 19183, 0.0, 0.0, 0.0    // Economy Class",
-          "station_load.5=\"0,  0.0, 0.0, 0.0    // Economy Class\"");
+          "station_load.5=\"0, 0.0, 0.0, 0.0    // Economy Class\"");
   EXPECT_EQ(FileBytes(path), expected);
   // What was written reads back as the new loads, and saving again changes nothing.
   PayloadState again;
@@ -412,6 +413,38 @@ TEST(PayloadModel, AChangedStationKeepsWhatFollowsItsNumbers) {
   EXPECT_EQ(again.businessPax, s.businessPax);
   ASSERT_TRUE(SavePayload(again, path, spec));
   EXPECT_EQ(FileBytes(path), expected);
+}
+
+// A save never moves a station: whatever positions a station line holds
+// (the aft hold well behind the datum, a lateral offset, decimals, a sign,
+// tabs), only its weight changes, in the main and in the IAE file alike; a
+// missing line is added at the fixed positions.
+TEST(PayloadModel, ASaveKeepsEveryStationWhereTheFileHasIt) {
+  TempDir dir;
+  const PayloadSpec& spec = SpecOf(kA320);
+  const std::string lines =
+      "station_load.2 = 3300, 23.75, -0.5, -2.0 ; forward hold\r\n"
+      "station_load.3 = \"4200,\t-41.2,0.0,  -1.5, Aft Cargo\"\r\n"
+      "station_load.4 = 1984, +26.0, 0.0, 1.25\r\n";
+  const std::string main = dir.File("main.cfg", "[WEIGHT_AND_BALANCE]\r\n" + lines);
+  const std::string iae = dir.File("iae.cfg", "[WEIGHT_AND_BALANCE]\r\nempty_weight=1\r\n" + lines);
+  for (const std::string& path : {main, iae}) {
+    SCOPED_TRACE(path);
+    PayloadState s;
+    LoadPayload(s, path, spec);
+    s.forwardCargoPct = 50;  // 3749 lb
+    s.aftCargoPct = 10;      // 453 kg = 998 lb
+    s.businessPax = 1;       // 165 lb
+    s.economyPax = 2;        // a missing line: 330 lb at the fixed positions
+    ASSERT_TRUE(SavePayload(s, path, spec));
+    const std::string bytes = FileBytes(path);
+    for (const char* line : {"station_load.2=\"3749, 23.75, -0.5, -2.0 ; forward hold\"\r\n",
+                             "station_load.3=\"998,\t-41.2,0.0,  -1.5, Aft Cargo\"\r\n",
+                             "station_load.4=\"165, +26.0, 0.0, 1.25\"\r\n",
+                             "station_load.5=\"330,  0.0, 0.0, 0.0, Coach\"\r\n"}) {
+      EXPECT_NE(bytes.find(line), std::string::npos) << line << "\n" << bytes;
+    }
+  }
 }
 
 // A stored weight outside the window's limits is saved at the limit, as the
@@ -426,13 +459,13 @@ TEST(PayloadModel, AStoredWeightOutsideTheLimitsIsSavedAtTheLimit) {
   LoadPayload(s, path, spec);
   ASSERT_TRUE(SavePayload(s, path, spec));
   EXPECT_EQ(FileBytes(path),
-            "[WEIGHT_AND_BALANCE]\nstation_load.4=\"1322,   26.0, 0.0, 0.0 // 18 people\"\n"
+            "[WEIGHT_AND_BALANCE]\nstation_load.4=\"1322, 26.0, 0.0, 0.0 // 18 people\"\n"
             "station_load.5=\"0,  0.0, 0.0, 0.0, Coach\"\nstation_load.2=\"0,   16.0, 0.0, 0.0, Baggage\"\n"
             "station_load.3=4697\n");
 }
 
 // Both engine variants: the file the payload was read from keeps its bytes,
-// the other one receives the stored weights exactly.
+// the other one receives the stored weights exactly (at its own positions).
 TEST(PayloadModel, TheOtherEngineVariantReceivesTheStoredWeights) {
   TempDir dir;
   const PayloadSpec& spec = SpecOf(kA320);
@@ -444,7 +477,7 @@ TEST(PayloadModel, TheOtherEngineVariantReceivesTheStoredWeights) {
   ASSERT_TRUE(SavePayload(s, iae, spec));
   EXPECT_EQ(FileBytes(main), kCommentedA320);
   EXPECT_EQ(FileBytes(iae),
-            "[WEIGHT_AND_BALANCE]\nstation_load.2=\"3300,   16.0, 0.0, 0.0 // fwd\"\n"
+            "[WEIGHT_AND_BALANCE]\nstation_load.2=\"3300, 16.0, 0.0, 0.0 // fwd\"\n"
             "station_load.4=\"1984,   26.0, 0.0, 0.0, First\"\nstation_load.5=\"19183,  0.0, 0.0, 0.0, Coach\"\n"
             "station_load.3=\"4200,   0.0, 0.0, 0.0, Cargo\"\n");
 }

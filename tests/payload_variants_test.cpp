@@ -393,12 +393,13 @@ TEST(PayloadVariants, RealisticFileKeepsEveryOtherByte) {
   const std::vector<std::string> now = lines(after);
   ASSERT_EQ(now.size(), old.size());
   // What the fixture's station lines become, each keeping its indentation, the
-  // key as spelled in the file and what followed its four numbers.
+  // key as spelled in the file and everything after its weight: the aft
+  // hold stays 30 ft behind the datum.
   const std::vector<std::pair<std::string, std::string>> changed = {
       {"station_load.2 = 4500.0, 16.0, 0.0, 0.0, Forward Cargo",
-       "station_load.2=\"1873,   16.0, 0.0, 0.0, Forward Cargo\""},
-      {"  station_load.3=6000.0, -30.0, 0.0, 0.0, Aft Cargo", "  station_load.3=\"0,   0.0, 0.0, 0.0, Aft Cargo\""},
-      {"station_load.4 = 1984.0, 26.0, 0.0, 0.0, First", "station_load.4=\"661,   26.0, 0.0, 0.0, First\""},
+       "station_load.2=\"1873, 16.0, 0.0, 0.0, Forward Cargo\""},
+      {"  station_load.3=6000.0, -30.0, 0.0, 0.0, Aft Cargo", "  station_load.3=\"0, -30.0, 0.0, 0.0, Aft Cargo\""},
+      {"station_load.4 = 1984.0, 26.0, 0.0, 0.0, First", "station_load.4=\"661, 26.0, 0.0, 0.0, First\""},
       {"Station_Load.5=22817.0,  0.0, 0.0, 0.0, Coach", "Station_Load.5=\"19841,  0.0, 0.0, 0.0, Coach\""},
   };
   int differing = 0;

@@ -130,10 +130,11 @@ expect_eq "A320 IAE file: exactly the four station lines changed" \
   "station_load.2 station_load.3 station_load.4 station_load.5 | station_load.2 station_load.3 station_load.4 station_load.5 " \
   "$(changed_keys "$WINE_WORK/a320iae-before.cfg" "$a320_iae")"
 expect_eq "the same number of lines as before" "$(wc -l <"$WINE_WORK/a320-before.cfg")" "$(wc -l <"$a320_main")"
-# Each changed line keeps the comment that followed its four numbers.
-expect_eq "economy station: 10350 kg in pounds" '"22817,  0.0, 0.0, 0.0     // Economy Class"' \
+# Each changed line keeps its positions and the comment after them: only the
+# weight changes.
+expect_eq "economy station: 10350 kg in pounds" '"22817, 0.0, 0.0, 0.0     // Economy Class"' \
   "$(tr -d '\r' <"$a320_main" | sed -n 's/^station_load.5=//p')"
-expect_eq "forward hold station: 3367 kg in pounds" '"7422,   16.0, 0.0, 0.0    // Forward Cargo"' \
+expect_eq "forward hold station: 3367 kg in pounds" '"7422, 16.0, 0.0, 0.0    // Forward Cargo"' \
   "$(tr -d '\r' <"$a320_iae" | sed -n 's/^station_load.2=//p')"
 
 # A second opening reads the saved loads back.

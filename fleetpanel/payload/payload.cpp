@@ -82,6 +82,30 @@ std::optional<std::size_t> EndOfFourNumbers(std::string_view value) {
   return i;
 }
 
+// Where the first number of VALUE (blanks, a sign, digits and one point)
+// ends; VALUE opens with four numbers.
+std::size_t EndOfFirstNumber(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+  bool point = false;
+  while (i < value.size() && ((value[i] >= '0' && value[i] <= '9') || (value[i] == '.' && !point))) {
+    point = point || value[i] == '.';
+    ++i;
+  }
+  return i;
+}
+
+// A station value in double quotes: POUNDS, then REST as the file held it
+// after its weight (the positions and what follows them).
+std::string QuotedWithWeight(int pounds, std::string_view rest) {
+  std::string value = "\"";
+  value += std::to_string(pounds);
+  value += rest;
+  value += '"';
+  return value;
+}
+
 }  // namespace
 
 int EmptyWeightKgFromText(std::string_view readResult, const PayloadSpec& spec) {
@@ -275,7 +299,14 @@ std::vector<common::ProfileWrite> StationWritesFrom(const common::ProfileSnapsho
       continue;
     if (held != common::kUndefined) {
       if (common::ParseLeadingInt(held) == pounds[i]) continue;  // it holds this weight already
-      if (const std::optional<std::size_t> end = EndOfFourNumbers(held)) tail = std::string_view(held).substr(*end);
+      // A station line of four numbers keeps its positions and whatever
+      // follows them: only its weight changes, so the simulator's centre of
+      // gravity moves only by the weight.
+      if (EndOfFourNumbers(held)) {
+        writes.push_back({std::string(kWeightSection), std::string(f.key),
+                          QuotedWithWeight(pounds[i], std::string_view(held).substr(EndOfFirstNumber(held)))});
+        continue;
+      }
     }
     writes.push_back({std::string(kWeightSection), std::string(f.key), StationValue(f, pounds[i], tail)});
   }

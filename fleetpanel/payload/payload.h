@@ -156,9 +156,10 @@ std::vector<common::ProfileWrite> StationWrites(const PayloadState& state, const
 // The station writes that make the file CONTENT hold STATE's payload: a station
 // whose value already starts with its weight is left alone (no write), as is a
 // station that the loaded file lacked while its load is unchanged; a
-// written value keeps the text that followed the four numbers of the station's
-// line (a comment, or the station's name), or ends with the station's own name
-// when the line had no four numbers.
+// station line that opens with four numbers keeps its three positions and
+// every character after its weight (a comment, or the station's name): only
+// the weight changes. A line without four numbers, or a missing one, is
+// written with the station's fixed positions and its own name.
 std::vector<common::ProfileWrite> StationWritesInto(std::string_view content, const PayloadState& state,
                                                     const PayloadSpec& spec);
 
