@@ -624,6 +624,52 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
 
 }  // namespace
 
+// --- The zero fuel centre of gravity ----------------------------------------------
+
+namespace {
+
+// The zero fuel CG in % MAC follows the sliders. A wing whose MAC is
+// wing_cg_ref_chord 10 ft with its leading edge at the datum: 100000 lb empty
+// at -2 ft is 20.0 % MAC; the full forward hold, 7499 lb at +16 ft, moves it
+// to (200000 - 119984) / 107499 = 0.744 ft aft of the datum: 7.4 % MAC. A file
+// without the wing's geometry says why there is no % MAC.
+TEST_F(LoadManagerTest, TheZeroFuelCentreOfGravityFollowsTheSliders) {
+  const std::string wing =
+      "[airplane_geometry]\r\nwing_area = 1000\r\nwing_span = 100\r\nwing_root_chord = 12\r\n"
+      "wing_cg_ref_chord = 10\r\n";
+  const std::string weights =
+      "[WEIGHT_AND_BALANCE]\r\nempty_weight = 100000\r\nempty_weight_CG_position = -2.0, 0.0, 0.0\r\n"
+      "station_load.2 = 0, 16.0, 0.0, 0.0\r\n";
+  sim_.Put(kA320, weights + wing);
+  Session session;
+  Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
+  lm.Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "20.0 % MAC");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_CG_LIMITS), "no published limits");
+    EXPECT_EQ(v.Colors(IDC_LOAD_MANAGER_ZFW_CG).back, kWhite);
+  });
+  lm.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_FORWARD_WEIGHT), "3402");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "7.4 % MAC");
+  });
+  // The unit changes nothing of the balance.
+  lm.Click(IDC_LOAD_MANAGER_IMPERIAL).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "7.4 % MAC"); });
+  lm.Cancel();
+  RunFlow(session, aircraft::kA320);
+
+  sim_.Put(kA320, weights);
+  Session noWing;
+  noWing.When(IDD_A320_LOAD_MANAGER).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "no % MAC");
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_CG_LIMITS), "no wing_area in [airplane_geometry]");
+  }).Cancel();
+  RunFlow(noWing, aircraft::kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  EXPECT_TRUE(noWing.Problems().empty()) << noWing.LogText();
+}
+
+}  // namespace
+
 // --- The maximum zero fuel weight ------------------------------------------------
 
 namespace {

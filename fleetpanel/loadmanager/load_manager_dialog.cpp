@@ -56,6 +56,7 @@ void CLoadManager::DoDataExchange() {
   for (std::size_t i = 0; i < kBoxIds.size(); ++i) m_boxes[i].Attach(*this, kBoxIds[i]);
   for (std::size_t i = 0; i < kGaugeIds.size(); ++i) m_gauges[i].Attach(*this, kGaugeIds[i]);
   roomBox_.Attach(*this, IDC_LOAD_MANAGER_ZFW_ROOM);
+  cgBox_.Attach(*this, IDC_LOAD_MANAGER_ZFW_CG);
 }
 
 bool CLoadManager::OnInitDialog() {
@@ -131,6 +132,31 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
   SetDlgItemInt(IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, Shown(w.aircraftWeight));
   SetDlgItemInt(IDC_LOAD_MANAGER_ZFW, Shown(w.zfw));
   ShowRoom();
+  ShowBalance();
+}
+
+void CLoadManager::ShowBalance() {
+  // The loads as the trackbars hold them, at the positions of the file the
+  // payload was read from.
+  payload::PayloadState loads = m_payload;
+  loads.weightFactor = payload::kKilogramDisplayFactor;
+  const balance::ZeroFuelBalance b = balance::ZeroFuelBalanceOf(installed_.balance, loads, m_variant);
+  const std::optional<double>& percent = b.zeroFuel.percentMac;
+  SetDlgItemText(IDC_LOAD_MANAGER_ZFW_CG, percent ? balance::FormatPercent(*percent) + " % MAC" : "no % MAC");
+  std::string limits;
+  if (!b.mac.mac) {
+    limits = b.mac.reason;
+  } else if (b.limits) {
+    limits = "limits " + balance::FormatPercent(b.limits->forwardPercentMac) + " to " +
+             balance::FormatPercent(b.limits->aftPercentMac) + " % MAC";
+  } else {
+    limits = std::string(balance::kNoPublishedLimits);
+  }
+  SetDlgItemText(IDC_LOAD_MANAGER_CG_LIMITS, limits);
+  const bool outside =
+      b.zeroFuel.verdict == balance::Verdict::ForwardOfLimit || b.zeroFuel.verdict == balance::Verdict::AftOfLimit;
+  const ui::Color back = outside ? kLightRed : kWhite;
+  if (cgBox_.GetBackgroundColor() != back) cgBox_.SetBackgroundColor(back);
 }
 
 void CLoadManager::ShowRoom() {

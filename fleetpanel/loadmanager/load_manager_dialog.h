@@ -65,6 +65,11 @@ inline constexpr int IDC_LOAD_MANAGER_IMPERIAL = 1032;
 // below it (negative, and marked with the zero fuel weight, when above).
 inline constexpr int IDC_LOAD_MANAGER_MAX_ZFW = 1036;
 inline constexpr int IDC_LOAD_MANAGER_ZFW_ROOM = 1037;
+// Right of them, below the unit: the zero fuel centre of gravity in % MAC,
+// live with the sliders and marked when outside its limits, and the limits
+// it is held against (or why there is no verdict).
+inline constexpr int IDC_LOAD_MANAGER_ZFW_CG = 1038;
+inline constexpr int IDC_LOAD_MANAGER_CG_LIMITS = 1039;
 
 // Colours of the boxes and gauges: ui/palette.h.
 
@@ -134,6 +139,8 @@ class CLoadManager : public ui::CDialog {
  private:
   // The maximum zero fuel weight, the room below it and the marks.
   void ShowRoom();
+  // The zero fuel centre of gravity of the loads shown, and its mark.
+  void ShowBalance();
 
   const aircraft::Aircraft& m_variant;
   fleetpanel::RunState& m_state;
@@ -142,6 +149,7 @@ class CLoadManager : public ui::CDialog {
   std::array<ui::CColorEdit, 11> m_boxes;
   std::array<ui::CProgressCtrl, 4> m_gauges;
   ui::CColorEdit roomBox_;
+  ui::CColorEdit cgBox_;
   PayloadState m_payload;
 };
 

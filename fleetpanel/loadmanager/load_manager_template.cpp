@@ -124,6 +124,10 @@ DialogTemplate Build(const LoadManagerLayout& layout, const aircraft::Aircraft& 
   c.push_back(GroupBox(kIdStatic, "Weight Unit", 277, 321, 127, 46));
   c.push_back(AutoRadioButton(IDC_LOAD_MANAGER_METRIC, "Metric (KG)", 287, 334, 100, 10, kGroup | kTabStop));
   c.push_back(AutoRadioButton(IDC_LOAD_MANAGER_IMPERIAL, "Imperial (LBS)", 287, 350, 100, 10));
+  // Below the unit: the zero fuel centre of gravity and its limits.
+  c.push_back(Text(kIdStatic, "ZFW CG", 277, 373, 36, 8));
+  c.push_back(Text(IDC_LOAD_MANAGER_ZFW_CG, "", 316, 371, 88, kBoxCy, kTotalText));
+  c.push_back(Text(IDC_LOAD_MANAGER_CG_LIMITS, "", 277, 384, 127, 16));
   const int buttonY = layout.cy - 7 - 14;
   c.push_back(DefPushButton(kIdOk, "OK", 277, buttonY, 60, 14, kGroup | kTabStop));
   c.push_back(PushButton(kIdCancel, "Cancel", 344, buttonY, 60, 14, kTabStop));
