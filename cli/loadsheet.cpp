@@ -1,6 +1,7 @@
 // fleetcli loadsheet: the take-off and landing weights of a planned flight
 // against the structural limits, as the fuel planner shows them after
-// "Validate", and the loadsheet its "Loadsheet..." window shows. The payload
+// "Validate", their centres of gravity, and the loadsheet its "Loadsheet..."
+// window shows. The payload
 // is the one saved in the type's aircraft.cfg; the flight data are those of
 // "fleetcli fuel".
 #include "cli/command.h"
@@ -11,11 +12,13 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
+#include "fleetpanel/payload/balance.h"
 #include "fleetpanel/payload/installed_aircraft.h"
 #include "fleetpanel/fuel/loadsheet.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,7 +29,7 @@ namespace {
 // Exit codes besides 0.
 using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
-constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight is above its limit
+constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight above its limit, or a CG outside its limits
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
 
 constexpr const char* kFooter =
@@ -55,17 +58,51 @@ constexpr const char* kFooter =
     "payloadZeroFuelWeightKg}, planZeroFuelWeightKg, plan {tripFuelKg, routeReserveKg, finalFuelKg,\n"
     "taxiFuelKg, fuelOnBoardKg, exceedsCapacity}, weights {zeroFuelWeightKg, takeOffFuelKg,\n"
     "takeOffWeightKg, landingWeightKg, checks [{limit, actualKg, maxKg, marginKg, exceeded}], limiting,\n"
-    "underloadKg, anyExceeded}, warnings [text]}; unchecked is \"\" or the variant's figures that no\n"
-    "public source confirms.\n"
+    "underloadKg, anyExceeded}, balance {macFt, lemacFt, zeroFuelCgPercentMac, takeOffCgPercentMac,\n"
+    "landingCgPercentMac, forwardLimitPercentMac, aftLimitPercentMac, source, outsideLimits, reason},\n"
+    "warnings [text]}; unchecked is \"\" or the variant's figures that no public source confirms.\n"
+    "Balance: the centre of gravity in % of the mean aerodynamic chord (MAC) with no fuel, at take-off and at\n"
+    "landing, from the aircraft.cfg's positions (the empty weight, every station_load.N, the [fuel] tanks)\n"
+    "and its [airplane_geometry]. Taxi fuel is taken from the centre tank, then the inner tanks equally;\n"
+    "trip fuel from the centre tank, then the inner tanks equally, then the outer tanks equally. The CGs\n"
+    "are shown to a tenth (the JSON too; macFt and lemacFt to a hundredth of a foot); a figure that is\n"
+    "not known is null, and reason says why (\"\" otherwise). A type without published CG limits has no\n"
+    "verdict: source \"no published limits\", outsideLimits null.\n"
     "Exit codes: 0 every limit holds; 2 bad input (nothing computed); 3 aircraft not installed;\n"
-    "4 a weight is above its limit (loadsheet printed); 5 every limit holds, but the aircraft can not\n"
-    "take enough fuel for this trip.";
+    "4 a weight is above its limit, or a centre of gravity outside its published limits (loadsheet\n"
+    "printed); 5 every limit holds, but the aircraft can not take enough fuel for this trip.";
 
 struct LoadsheetOptions : fleetcli::FuelOptions {
   std::string root;
   std::string aircraft;
   loadsheet::FlightHeader header;
 };
+
+// VALUE rounded to DIGITS decimals as the text prints it, or null.
+nlohmann::ordered_json Rounded(std::optional<double> value, int digits) {
+  if (!value) return nullptr;
+  const double scale = digits == 1 ? 10.0 : 100.0;
+  return std::round(*value * scale) / scale + 0.0;
+}
+
+nlohmann::ordered_json BalanceJson(const loadsheet::Document& d) {
+  nlohmann::ordered_json out;
+  const balance::FlightBalance* b = d.balance ? &*d.balance : nullptr;
+  const balance::MeanAerodynamicChord* mac = b && b->mac.mac ? &*b->mac.mac : nullptr;
+  const balance::BalanceLimits* limits = b ? b->limits : nullptr;
+  const auto percent = [](const balance::CentreOfGravity& cg) { return Rounded(cg.percentMac, 1); };
+  out["macFt"] = mac ? Rounded(mac->macFt, 2) : nullptr;
+  out["lemacFt"] = mac ? Rounded(mac->lemacFt, 2) : nullptr;
+  out["zeroFuelCgPercentMac"] = b ? percent(b->zeroFuel) : nullptr;
+  out["takeOffCgPercentMac"] = b ? percent(b->takeOff) : nullptr;
+  out["landingCgPercentMac"] = b ? percent(b->landing) : nullptr;
+  out["forwardLimitPercentMac"] = limits ? Rounded(limits->forwardPercentMac, 1) : nullptr;
+  out["aftLimitPercentMac"] = limits ? Rounded(limits->aftPercentMac, 1) : nullptr;
+  out["source"] = limits ? std::string(limits->source) : std::string(balance::kNoPublishedLimits);
+  out["outsideLimits"] = limits && mac ? nlohmann::ordered_json(b->OutsideLimits()) : nullptr;
+  out["reason"] = b ? b->reason : std::string("no saved payload");
+  return out;
+}
 
 nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan& plan, int finalFuelKg) {
   nlohmann::ordered_json out;
@@ -126,6 +163,7 @@ nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan
                     {"limiting", std::string(loadsheet::ShortName(w.limiting))},
                     {"underloadKg", w.underloadKg},
                     {"anyExceeded", w.anyExceeded}};
+  out["balance"] = BalanceJson(d);
   out["warnings"] = loadsheet::Warnings(d, fuel::WeightUnit::kKilograms);
   return out;
 }
@@ -171,8 +209,9 @@ void Run(const LoadsheetOptions& o) {
     std::cout << loadsheet::LoadsheetText(d, unit);
   }
   if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
-  // The verdict of the figures printed (JSON: kilograms).
-  if (shown.weights.anyExceeded) {
+  // The verdict of the figures printed (JSON: kilograms), and of the CGs as
+  // shown.
+  if (shown.weights.anyExceeded || loadsheet::BalanceOutsideLimits(d)) {
     fleetcli::SetExitCode(kLimitExceeded);
   } else if (plan.exceedsCapacity) {
     fleetcli::SetExitCode(kOverCapacity);
@@ -183,7 +222,8 @@ void RegisterLoadsheet(CLI::App& app) {
   auto o = std::make_shared<LoadsheetOptions>();
   auto* cmd = app.add_subcommand("loadsheet",
                                  "The loadsheet of one flight: the payload saved in the aircraft.cfg, the fuel plan, "
-                                 "and the zero fuel, take-off and landing weights against their limits");
+                                 "the zero fuel, take-off and landing weights against their limits, and their "
+                                 "centres of gravity in % MAC");
   cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter);
   fleetcli::AddRootOption(cmd, o->root);
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");

@@ -5,11 +5,13 @@
 #include "cli/json_text.h"
 #include "cli/special_file.h"
 #include "common/files.h"
+#include "fleetpanel/payload/balance.h"
 #include "fleetpanel/payload/installed_aircraft.h"
 #include "fleetpanel/payload/payload.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -46,6 +48,9 @@ constexpr const char* kJsonHelp =
     "  weights {businessWeight, economyWeight, paxWeight, forwardCargoWeight, aftCargoWeight,\n"
     "           cargoWeight, aircraftWeight, zfw}   (in the unit),\n"
     "  CurrentZfwKg   zero-fuel weight in kg as the load manager forms it in that unit,\n"
+    "  for \"show\" also zeroFuelCgPercentMac (the payload's zero fuel centre of gravity in % of the\n"
+    "           mean aerodynamic chord, to a tenth; null without the wing's geometry) and\n"
+    "           zeroFuelCgNote (why there is no % MAC, the verdict, or \"no published limits\"),\n"
     "  and for \"set\" also saved (true), written [files in write order].";
 
 struct PayloadOptions {
@@ -76,9 +81,9 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
                                    const std::string& what) {
   const std::optional<int> value = fleetcli::ParseWholeNumber(text);
   if (!value || *value < 0 || *value > max) {
-    fleetcli::Fail(option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" +
-                       what + ")",
-                   kBadInput);
+    fleetcli::Fail(
+        option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" + what + ")",
+        kBadInput);
     return std::nullopt;
   }
   return value;
@@ -87,15 +92,19 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
 // The installed aircraft of the type, read once: its files (looked at before
 // anything is read from them) and, with READ, the payload saved in the file
 // its values come from (the main file, else the IAE file), as the load
-// manager opens it; without, only the files (a change reads the payload in
-// its own read-modify-write). Fails when the type is not installed.
-bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root, bool read) {
+// manager opens it, and its balance facts into FACTS when given; without,
+// only the files (a change reads the payload in its own read-modify-write).
+// Fails when the type is not installed.
+bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const std::string& root, bool read,
+                 balance::BalanceFacts* facts = nullptr) {
   aircraft::InstalledFiles files = aircraft::FindInstalledFiles(variant, root);
   for (const std::string* path : {&files.mainCfgPath, &files.iaeCfgPath}) {
     if (!path->empty() && fleetcli::RefuseSpecialFile(*path)) return false;
   }
   if (read && files.IsInstalled()) {
-    state = payload::ReadInstalledAircraft(variant, std::move(files)).saved;
+    payload::InstalledAircraft installed = payload::ReadInstalledAircraft(variant, std::move(files));
+    state = std::move(installed.saved);
+    if (facts != nullptr) *facts = std::move(installed.balance);
   } else {
     state.mainCfgPath = files.mainCfgPath;
     state.iaeCfgPath = files.iaeCfgPath;
@@ -175,23 +184,38 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
   std::cout << s.str();
 }
 
+// Beside the zero fuel CG: why it has no % MAC, else its verdict, else that
+// the type has no published limits.
+std::string ZeroFuelCgNote(const balance::ZeroFuelBalance& b) {
+  if (!b.zeroFuel.percentMac) return "no % MAC: " + b.mac.reason;
+  if (b.limits == nullptr) return std::string(balance::kNoPublishedLimits);
+  return std::string(balance::VerdictText(b.zeroFuel.verdict));
+}
+
 void Show(const PayloadOptions& o) {
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
   const float factor = UnitFactor(o.unit);
   PayloadState state;
-  if (!SetUpOrFail(state, *variant, o.root, /*read=*/true)) return;
+  balance::BalanceFacts facts;
+  if (!SetUpOrFail(state, *variant, o.root, /*read=*/true, &facts)) return;
   state.weightFactor = factor;
   int currentZfwKg = 0;
   const PayloadWeights w = payload::RecomputePayload(state, variant->payload, currentZfwKg);
+  const balance::ZeroFuelBalance zeroFuel = balance::ZeroFuelBalanceOf(facts, state, *variant);
   std::vector<std::string> files{state.mainCfgPath};
   if (!state.iaeCfgPath.empty()) files.push_back(state.iaeCfgPath);
   if (o.json) {
     nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
+    const std::optional<double>& percent = zeroFuel.zeroFuel.percentMac;
+    out["zeroFuelCgPercentMac"] = percent ? nlohmann::ordered_json(std::round(*percent * 10.0) / 10.0 + 0.0) : nullptr;
+    out["zeroFuelCgNote"] = ZeroFuelCgNote(zeroFuel);
     if (auto copies = fleetcli::VirtualStoreJson(files)) out["virtualStoreCopies"] = *copies;
     std::cout << fleetcli::JsonText(out) << '\n';
   } else {
     PrintText(*variant, state, w, o.unit);
+    std::cout << "  ZFW CG " << (zeroFuel.zeroFuel.percentMac ? balance::FormatPercent(*zeroFuel.zeroFuel.percentMac) + " % MAC" : std::string("unknown"))
+              << " (" << ZeroFuelCgNote(zeroFuel) << ")\n";
     fleetcli::PrintVirtualStoreNotes(files);
   }
 }

@@ -2,7 +2,9 @@
 # fleetcli loadsheet on the demo folder: the saved payload, the plan and the
 # weights against the limits as text and JSON, and the exit codes the help
 # promises (0 every limit holds, 3 not installed, 4 a limit exceeded, 5 the
-# tanks can not take the fuel); hostile entries for it and "fleetcli fuel". FLEETCLI is the program; FLEET_RUNNER, when
+# tanks can not take the fuel); the balance section and its JSON against the
+# CGs worked out here from the aircraft.cfg; hostile entries for it and
+# "fleetcli fuel". FLEETCLI is the program; FLEET_RUNNER, when
 # set, is a command that runs it (e.g. wine for the Windows build).
 set -u
 
@@ -97,6 +99,74 @@ expect_json cfgMaxGrossWeightKg 77000
 expect_json unchecked '""'
 expect_json limiting '"MZFW"'
 expect_json anyExceeded false
+
+# The balance, worked out here from the aircraft.cfg itself: moments of the
+# empty weight and every station (feet, pounds), the inner tanks' fuel
+# (kilograms times 2.204585537918871) at LeftMain/RightMain, the MAC of a
+# straight-tapered wing with LEMAC = 0 (no sweep, no apex in the demo).
+# cg_of FILE INNER_KG_EACH: the CG in % MAC to a tenth.
+cg_of() {
+  tr -d '\r' <"$1" | awk -v inner="$2" '
+    function num(s) { sub(/^[^=]*= */, "", s); return s + 0 }
+    function second(s,  f) { sub(/^[^=]*= */, "", s); split(s, f, ","); return f[2] + 0 }
+    /^empty_weight =/ { ew = num($0) }
+    /^empty_weight_CG_position/ { ex = num($0) }
+    /^station_load\./ { w += num($0); m += num($0) * second($0) }
+    /^LeftMain|^RightMain/ { w += inner * 2.204585537918871; m += inner * 2.204585537918871 * num($0) }
+    /^wing_area/ { area = num($0) } /^wing_span/ { span = num($0) } /^wing_root_chord/ { root = num($0) }
+    END {
+      w += ew; m += ew * ex
+      smc = area / span; cr = root > 2 * smc ? smc : root; l = (2 * smc - cr) / cr
+      mac = 2 / 3 * cr * (1 + l + l * l) / (1 + l)
+      printf "%.1f\n", -(m / w) / mac * 100
+    }'
+}
+a320cfg="$work/sim/Aircraft/Tessary Zel A320/Aircraft.cfg"
+# 500 NM: 2660 kg in each inner tank, nothing in the centre: the 200 kg of
+# taxi fuel and the trip fuel come from the inner tanks equally.
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --taxi 200 --json
+expect_rc 0
+trip=$(sed -n 's/^ *"tripFuelKg": \([0-9]*\),$/\1/p' <<<"$OUT")
+zfw_cg=$(cg_of "$a320cfg" 0)
+tow_cg=$(cg_of "$a320cfg" 2560)
+lw_cg=$(cg_of "$a320cfg" "$((2560 - ${trip:-0} / 2)).$((${trip:-0} % 2 * 5))")
+[[ $zfw_cg == 12.4 ]] && ok || bad "the demo's zero fuel CG worked out as $zfw_cg, not 12.4"
+expect_json macFt 13.69
+expect_json lemacFt 0.0
+expect_json zeroFuelCgPercentMac "$zfw_cg"
+expect_json takeOffCgPercentMac "$tow_cg"
+expect_json landingCgPercentMac "$lw_cg"
+expect_json forwardLimitPercentMac null
+expect_json aftLimitPercentMac null
+expect_json source '"no published limits"'
+expect_json outsideLimits null
+expect_json reason '""'
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --taxi 200
+expect_line "BALANCE % MAC FWD AFT"
+expect_line "ZERO FUEL WEIGHT CG $zfw_cg - -"
+expect_line "TAKE OFF WEIGHT CG $tow_cg - -"
+expect_line "LANDING WEIGHT CG $lw_cg - -"
+expect_line "MAC 13.69 FT LEMAC 0.00 FT (DATUM 0, FWD +)"
+expect_line "CG LIMITS NO PUBLISHED LIMITS: NO VERDICT"
+# A station moved in the file moves the CG: economy 20 ft aft of the datum.
+cp "$a320cfg" "$work/a320-balance.cfg"
+sed -i 's/^station_load.5 = \([0-9]*\), 0.0,/station_load.5 = \1, -20.0,/' "$a320cfg"
+moved=$(cg_of "$a320cfg" 0)
+[[ $moved == 35.4 ]] && ok || bad "the moved station's CG worked out as $moved, not 35.4"
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --taxi 200 --json
+expect_json zeroFuelCgPercentMac "$moved"
+# Without the wing's area: no % MAC, and why; still exit 0 (no verdict).
+sed -i '/^wing_area/d' "$a320cfg"
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --taxi 200 --json
+expect_rc 0
+expect_json macFt null
+expect_json zeroFuelCgPercentMac null
+expect_json landingCgPercentMac null
+expect_json reason '"no wing_area in \[airplane_geometry\]"'
+loadsheet --aircraft A320 --distance 500 --altitude 35000 --taxi 200
+expect_line "ZERO FUEL WEIGHT CG - - -"
+expect_line "NO % MAC: NO WING_AREA IN [AIRPLANE_GEOMETRY]"
+cp "$work/a320-balance.cfg" "$a320cfg"
 
 # In pounds every line that comes from outside is converted once and the
 # totals are their sums; a taxi fuel typed in pounds prints as typed. Several
@@ -274,6 +344,8 @@ cp "$work/a320.cfg" "$cfg"
 OUT=$("${RUNNER[@]}" "$FLEETCLI" loadsheet --help 2>&1)
 RC=0
 if grep -qF "4 a weight is above its limit" <<<"${OUT//$'\r'/}"; then ok; else bad "the help does not name exit code 4"; fi
+if tr '\n' ' ' <<<"${OUT//$'\r'/}" | grep -qF "or a centre of gravity outside its published limits"; then ok
+else bad "the help does not say a CG outside its limits exits 4"; fi
 if grep -qF "times 0.45359237, rounded to the kilogram, selects the" <<<"${OUT//$'\r'/}"; then ok
 else bad "the help does not document the variant selection"; fi
 

@@ -3,9 +3,12 @@
 // test, the take-off limit read from an aircraft.cfg, and the loadsheet text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -578,4 +581,89 @@ TEST(LoadsheetModel, ThePrintedLinesAddUpToThePrintedTotalsInEitherUnit) {
   }
   // The sweep reaches the cases the old conversion got wrong.
   EXPECT_GT(offByOne, 100);
+}
+
+// The balance section: the three CGs of the saved payload with the plan's
+// fuel, the MAC and its leading edge, and the limits or why there are none.
+TEST(LoadsheetBalance, SectionShowsTheCentresOfGravityAndWhyAVerdictIsMissing) {
+  std::ifstream in(std::string(FLEET_SOURCE_DIR) + "/tests/fixtures/common/aircraft.cfg", std::ios::binary);
+  const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(demo.find("[airplane_geometry]"), std::string::npos);
+  const aircraft::Aircraft& a320 = aircraft::AircraftOf(aircraft::kA320);
+  const common::WeightUnit kg = common::WeightUnit::kKilograms;
+  struct Case {
+    const char* why;
+    std::string content;
+    std::vector<std::string> lines;  // each found whole in the text
+  };
+  std::string noArea = demo;
+  noArea.erase(noArea.find("wing_area"), noArea.find('\n', noArea.find("wing_area")) + 1 - noArea.find("wing_area"));
+  const Case cases[] = {
+      {"the demo A320",
+       demo,
+       {"BALANCE                 % MAC     FWD     AFT", "MAC 13.69 FT  LEMAC 0.00 FT (DATUM 0, FWD +)",
+        "CG LIMITS  NO PUBLISHED LIMITS: NO VERDICT"}},
+      {"no wing area",
+       noArea,
+       {"ZERO FUEL WEIGHT CG         -       -       -", "TAKE OFF WEIGHT CG          -       -       -",
+        "NO % MAC: NO WING_AREA IN [AIRPLANE_GEOMETRY]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    testsupport::TempSimFolder sim;
+    sim.PutAircraftCfg("Tessary Zel A320", c.content);
+    const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(a320, sim.Root().string());
+    const int zfwKg = loadsheet::PayloadOf(installed.saved, a320).payloadZeroFuelWeightKg;
+    const Plan p = PlanFor(500, zfwKg, 200);
+    const loadsheet::Document d = loadsheet::BuildLoadsheet(installed, p.input, p.plan, {kg, zfwKg, 200});
+    ASSERT_TRUE(d.balance.has_value());
+    // 500 NM fits the inner tanks: the taxi fuel comes from them equally,
+    // and so does the trip fuel.
+    ASSERT_EQ(p.plan.centerTankKg, 0);
+    EXPECT_DOUBLE_EQ(d.balance->takeOffFuel.innerKg, p.plan.innerTankKg - 100.0);
+    EXPECT_DOUBLE_EQ(d.balance->landingFuel.innerKg, p.plan.innerTankKg - 100.0 - p.plan.tripFuelKg / 2.0);
+    EXPECT_FALSE(loadsheet::BalanceOutsideLimits(d));
+    const std::string text = loadsheet::LoadsheetText(d, kg);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text;
+    if (d.balance->zeroFuel.percentMac) {
+      const std::string zfw = balance::FormatPercent(*d.balance->zeroFuel.percentMac);
+      EXPECT_NE(text.find("ZERO FUEL WEIGHT CG " + std::string(9 - zfw.size(), ' ') + zfw + "       -       -\n"),
+                std::string::npos)
+          << text;
+    }
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_LE(end - at, static_cast<std::size_t>(loadsheet::kTextColumns)) << text.substr(at, end - at);
+  }
+
+  // Outside limits that a test sets: marked in the section, warned about
+  // below it and in the window's notes.
+  testsupport::TempSimFolder sim;
+  sim.PutAircraftCfg("Tessary Zel A320", demo);
+  const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(a320, sim.Root().string());
+  const int zfwKg = loadsheet::PayloadOf(installed.saved, a320).payloadZeroFuelWeightKg;
+  const Plan p = PlanFor(500, zfwKg, 200);
+  loadsheet::Document d = loadsheet::BuildLoadsheet(installed, p.input, p.plan, {kg, zfwKg, 200});
+  const balance::BalanceLimits limits{13.0, 14.0, "limits of this test"};
+  d.balance = balance::FlightBalanceOf(installed.balance, installed.saved, a320, loadsheet::TankFuelOf(p.plan), 200,
+                                       p.plan.tripFuelKg, &limits);
+  ASSERT_EQ(balance::FormatPercent(*d.balance->zeroFuel.percentMac), "12.4");
+  EXPECT_TRUE(loadsheet::BalanceOutsideLimits(d));
+  const std::string text = loadsheet::LoadsheetText(d, kg);
+  EXPECT_NE(text.find("ZERO FUEL WEIGHT CG      12.4    13.0    14.0 FWD OF LIMIT\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("CG LIMITS  limits of this test\n"), std::string::npos) << text;
+  const std::vector<std::string> warnings = loadsheet::Warnings(d, kg);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                      "WARNING: THE ZERO FUEL WEIGHT CG OF 12.4 % MAC IS FORWARD OF THE FORWARD LIMIT (13.0 % MAC)."),
+            warnings.end());
+  EXPECT_NE(loadsheet::WindowNotes(d, kg).find("Zero fuel CG 12.4 % MAC is forward of the limit (13.0 % MAC)."),
+            std::string::npos);
+
+  // Not installed: no payload, so no balance.
+  testsupport::TempSimFolder none;
+  const payload::InstalledAircraft missing = payload::ReadInstalledAircraft(a320, none.Root().string());
+  const loadsheet::Document without = loadsheet::BuildLoadsheet(missing, p.input, p.plan, {kg, zfwKg, 200});
+  EXPECT_FALSE(without.balance.has_value());
+  EXPECT_NE(loadsheet::LoadsheetText(without, kg).find("\nBALANCE  NOT KNOWN WITHOUT A SAVED PAYLOAD\n"),
+            std::string::npos);
 }

@@ -54,6 +54,24 @@ run_suite() {
   json_is "$out" '.files.mainCfgExists' true
   json_is "$out" '.files.iaeCfgFile' null
   json_is "$out" '.state.weightFactor == 1' true
+  json_is "$out" '.zeroFuelCgPercentMac' null
+  json_is "$out" '.zeroFuelCgNote' "no % MAC: no wing_area in [airplane_geometry]"
+
+  # With a wing (area 1000, span 100, root chord 20: twice SMC, so MAC 20 x 2/3,
+  # LEMAC at the apex, 5 ft): the file's stations 1322 lb at 26 ft and 3558 lb
+  # at 16 ft, 16369 and 4697 lb at 0, the default empty weight (39304 kg) at the
+  # datum: 91300 lb ft over 112595.03 lb, x = 0.81087 ft, (5 - 0.81087) / 13.3333
+  # = 31.4 % MAC.
+  where="$cli show A318 zero fuel CG"
+  cp "$sim/Aircraft/Tessary Zel A318/Aircraft.cfg" "$WORK/a318.cfg"
+  printf '[airplane_geometry]\r\nwing_area=1000\r\nwing_span=100\r\nwing_root_chord=20\r\nwing_pos_apex_lon=5\r\n' \
+    >>"$sim/Aircraft/Tessary Zel A318/Aircraft.cfg"
+  out=$($cli payload show --root "$root" --aircraft A318 --json) || fail "exit $?"
+  json_is "$out" '.zeroFuelCgPercentMac' 31.4
+  json_is "$out" '.zeroFuelCgNote' "no published limits"
+  out=$($cli payload show --root "$root" --aircraft A318) || fail "exit $?"
+  grep -q "^  ZFW CG 31.4 % MAC (no published limits)" <<<"${out//$'\r'/}" || fail "no zero fuel CG line: $out"
+  cp "$WORK/a318.cfg" "$sim/Aircraft/Tessary Zel A318/Aircraft.cfg"
 
   where="$cli show A318 lb"
   out=$($cli payload show --root "$root" --aircraft a318 --unit lb --json) || fail "exit $?"

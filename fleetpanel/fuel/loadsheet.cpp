@@ -1,7 +1,9 @@
 #include "fleetpanel/fuel/loadsheet.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -209,8 +211,19 @@ Document BuildLoadsheet(const payload::InstalledAircraft& aircraft, const fuel::
   // is not the load's becomes a warning, never the weight checked.
   const int zeroFuelWeightKg = d.payload ? d.payload->ZeroFuelWeightKg() : input.zeroFuelWeightKg;
   d.weights = ComputeWeights(zeroFuelWeightKg, d.fuel, d.limits);
+  if (d.payload) {
+    d.balance = balance::FlightBalanceOf(aircraft.balance, aircraft.saved, *aircraft.row, TankFuelOf(plan),
+                                         d.fuel.taxiFuelKg, d.fuel.tripFuelKg);
+  }
   return d;
 }
+
+balance::TankFuel TankFuelOf(const fuel::TankDistribution& plan) {
+  return {static_cast<double>(plan.centerTankKg), static_cast<double>(plan.innerTankKg),
+          plan.hasOuterTanks ? static_cast<double>(plan.outerTankKg) : 0.0};
+}
+
+bool BalanceOutsideLimits(const Document& d) { return d.balance && d.balance->OutsideLimits(); }
 
 bool PlanZeroFuelWeightDiffers(const Document& d) {
   if (!d.payload) return false;
@@ -270,14 +283,35 @@ std::string Printable(std::string_view text, std::size_t maxLength) {
   return out;
 }
 
+// The three centres of gravity of a flight with their names: the text's
+// and the window's.
+struct NamedCentre {
+  const balance::CentreOfGravity* cg;
+  std::string_view textLabel;    // "ZERO FUEL WEIGHT CG"
+  std::string_view windowLabel;  // "Zero fuel CG"
+};
+std::array<NamedCentre, 3> CentresOf(const balance::FlightBalance& b) {
+  return {{{&b.zeroFuel, "ZERO FUEL WEIGHT CG", "Zero fuel CG"},
+           {&b.takeOff, "TAKE OFF WEIGHT CG", "Take-off CG"},
+           {&b.landing, "LANDING WEIGHT CG", "Landing CG"}}};
+}
+
+// The limit a CG is outside of, in % MAC as shown, and its side.
+std::pair<std::string, std::string_view> LimitPassed(const balance::CentreOfGravity& cg,
+                                                     const balance::BalanceLimits& limits) {
+  const bool forward = cg.verdict == balance::Verdict::ForwardOfLimit;
+  return {balance::FormatPercent(forward ? limits.forwardPercentMac : limits.aftPercentMac),
+          forward ? "FORWARD" : "AFT"};
+}
+
 std::string StationLabel(const Payload::Station& station) {
   const std::string name = Printable(station.name, 16);
   return "STATION " + std::to_string(station.number) + (name.empty() ? "" : " " + Upper(name));
 }
 
-}  // namespace
-
-std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
+// The warnings of the weights half: the plan's zero fuel weight, the other
+// stations.
+std::vector<std::string> WeightWarnings(const Document& d, common::WeightUnit unit) {
   std::vector<std::string> warnings;
   if (!d.payload) return warnings;
   const Payload& p = *d.payload;
@@ -304,6 +338,29 @@ std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
   return warnings;
 }
 
+// The warnings of the balance half: each CG outside its limits.
+std::vector<std::string> BalanceWarnings(const Document& d) {
+  std::vector<std::string> warnings;
+  if (d.balance && d.balance->limits != nullptr) {
+    for (const NamedCentre& c : CentresOf(*d.balance)) {
+      if (c.cg->verdict != balance::Verdict::ForwardOfLimit && c.cg->verdict != balance::Verdict::AftOfLimit) continue;
+      const auto [limit, side] = LimitPassed(*c.cg, *d.balance->limits);
+      warnings.push_back("WARNING: THE " + std::string(c.textLabel) + " OF " +
+                         balance::FormatPercent(*c.cg->percentMac) + " % MAC IS " + std::string(side) + " OF THE " +
+                         std::string(side) + " LIMIT (" + limit + " % MAC).");
+    }
+  }
+  return warnings;
+}
+
+}  // namespace
+
+std::vector<std::string> Warnings(const Document& d, common::WeightUnit unit) {
+  std::vector<std::string> warnings = WeightWarnings(d, unit);
+  for (std::string& warning : BalanceWarnings(d)) warnings.push_back(std::move(warning));
+  return warnings;
+}
+
 std::string WindowNotes(const Document& d, common::WeightUnit unit) {
   if (!d.payload) return {};
   std::string text;
@@ -321,8 +378,61 @@ std::string WindowNotes(const Document& d, common::WeightUnit unit) {
     text += "ZFW includes " + common::FormatInt(s.otherStations) + suffix +
             " of stations the load manager does not set (pilots).";
   }
+  if (d.balance && d.balance->limits != nullptr) {
+    for (const NamedCentre& c : CentresOf(*d.balance)) {
+      if (c.cg->verdict != balance::Verdict::ForwardOfLimit && c.cg->verdict != balance::Verdict::AftOfLimit) continue;
+      const auto [limit, side] = LimitPassed(*c.cg, *d.balance->limits);
+      if (!text.empty()) text += "\n\n";
+      text += std::string(c.windowLabel) + " " + balance::FormatPercent(*c.cg->percentMac) + " % MAC is " +
+              (side == "FORWARD" ? "forward" : "aft") + " of the limit (" + limit + " % MAC).";
+    }
+  }
   return text;
 }
+
+namespace {
+
+std::string Feet(double feet) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::round(feet * 100.0) / 100.0 + 0.0);
+  return text;
+}
+
+// The balance: the three CGs in % MAC with the limits and verdicts, the MAC
+// and its leading edge, and where the limits come from or why there are none.
+void BalanceSection(Lines& out, const Document& d) {
+  if (!d.balance) {
+    out.Plain("BALANCE  NOT KNOWN WITHOUT A SAVED PAYLOAD");
+    return;
+  }
+  const balance::FlightBalance& b = *d.balance;
+  out.Plain(Lines::Pad("BALANCE", 20) + Lines::Right("% MAC", 9) + Lines::Right("FWD", 8) + Lines::Right("AFT", 8));
+  const std::string forward = b.limits ? balance::FormatPercent(b.limits->forwardPercentMac) : "-";
+  const std::string aft = b.limits ? balance::FormatPercent(b.limits->aftPercentMac) : "-";
+  for (const NamedCentre& c : CentresOf(b)) {
+    const std::string cg = c.cg->percentMac ? balance::FormatPercent(*c.cg->percentMac) : "-";
+    std::string verdict;
+    switch (c.cg->verdict) {
+      case balance::Verdict::NoVerdict: break;
+      case balance::Verdict::Within: verdict = " WITHIN"; break;
+      case balance::Verdict::ForwardOfLimit: verdict = " FWD OF LIMIT"; break;
+      case balance::Verdict::AftOfLimit: verdict = " AFT OF LIMIT"; break;
+    }
+    out.Plain(Lines::Pad(c.textLabel, 20) + Lines::Right(cg, 9) + Lines::Right(forward, 8) + Lines::Right(aft, 8) +
+              verdict);
+  }
+  if (b.mac.mac) {
+    out.Plain("MAC " + Feet(b.mac.mac->macFt) + " FT  LEMAC " + Feet(b.mac.mac->lemacFt) + " FT (DATUM 0, FWD +)");
+  }
+  if (!b.reason.empty()) out.Wrapped("NO % MAC: " + Upper(b.reason), 10);
+  if (b.limits) {
+    out.Wrapped("CG LIMITS  " + std::string(b.limits->source), 11);
+  } else {
+    out.Plain("CG LIMITS  " + Upper(balance::kNoPublishedLimits) + ": NO VERDICT");
+  }
+}
+
+}  // namespace
 
 std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
   Lines out;
@@ -383,7 +493,10 @@ std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
                 UnitWord(unit));
     }
   }
-  for (const std::string& warning : Warnings(d, unit)) out.Wrapped(warning, 6);
+  for (const std::string& warning : WeightWarnings(d, unit)) out.Wrapped(warning, 6);
+  out.Rule();
+  BalanceSection(out, d);
+  for (const std::string& warning : BalanceWarnings(d)) out.Wrapped(warning, 6);
   out.Rule();
   if (d.aircraft) {
     const aircraft::WeightVariant& inForce = aircraft::VariantInForce(*d.aircraft, d.limits);

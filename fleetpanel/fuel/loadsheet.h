@@ -3,7 +3,9 @@
 // limits in force) and a fuel plan: the dry operating weight, the traffic
 // load, the zero fuel, take-off and landing weights, each of the three
 // structural weights against its limit, the margin of each, the limiting one
-// and the underload before last-minute changes; and the loadsheet as text in
+// and the underload before last-minute changes; the balance (the zero fuel,
+// take-off and landing centres of gravity in % MAC, fleetpanel/payload/
+// balance.h, with their limits and verdicts); and the loadsheet as text in
 // an airline's layout (fixed-width columns). The fuel planner's window and
 // fleetcli only present it.
 //
@@ -25,6 +27,7 @@
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "common/weights.h"
+#include "fleetpanel/payload/balance.h"
 #include "fleetpanel/payload/installed_aircraft.h"
 
 namespace loadsheet {
@@ -170,7 +173,17 @@ struct Document {
   // The weights in kilograms: from the payload's zero fuel weight when a
   // payload is known, else from the plan's.
   Weights weights;
+  // The three centres of gravity of the saved payload with the plan's tank
+  // distribution, taxi and trip fuel; nothing when no payload is known.
+  std::optional<balance::FlightBalance> balance;
 };
+
+// The tank distribution of PLAN as the balance takes it.
+balance::TankFuel TankFuelOf(const fuel::TankDistribution& plan);
+
+// True when a centre of gravity of the document lies outside its published
+// limits (never without limits or without % MAC).
+bool BalanceOutsideLimits(const Document& document);
 
 // The loadsheet of AIRCRAFT (its saved payload, other stations and limits;
 // no payload when it is not installed) for the fuel plan PLAN made from
@@ -195,8 +208,8 @@ Shown ShowIn(const Document& document, common::WeightUnit unit);
 
 // The warnings of the document, weights in UNIT: a plan made for another zero
 // fuel weight than the load's, the other stations that make the loadsheet's
-// zero fuel weight differ from the payload's alone. Each one line, in capitals,
-// as the text prints them.
+// zero fuel weight differ from the payload's alone, each centre of gravity
+// outside its limits. Each one line, in capitals, as the text prints them.
 std::vector<std::string> Warnings(const Document& document, common::WeightUnit unit);
 
 // The same warnings, short, in sentence case, for the planner's window: one
