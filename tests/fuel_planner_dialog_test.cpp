@@ -191,9 +191,10 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
                               fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
                               fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
                               fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
-                              fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT, fuel::IDC_FUEL_PLANNER_LOADSHEET}));
+                              fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT, fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG,
+                              fuel::IDC_FUEL_PLANNER_BALANCE, fuel::IDC_FUEL_PLANNER_LOADSHEET}));
   EXPECT_EQ(LabelsOf(InGroup(t, "Weights and Limits")),
-            (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW"}));
+            (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW", "TOW CG"}));
   // Validate and Close stand outside every group.
   for (const char* group : {"Flight Information", "Unit System", "Fuel Management", "Weights and Limits"}) {
     for (int id : {fuel::IDC_FUEL_PLANNER_VALIDATE, ui::kIdCancel}) {
@@ -881,7 +882,12 @@ class PlannerSim {
                         "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
                         "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
                         "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
-                        "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n");
+                        "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n"
+                        "empty_weight_CG_position = -3.5, 0.0, 0.0\r\n"
+                        "[fuel]\r\nCenter1 = -4.0, 0.0, -1.0, 2179.0, 0.0\r\nLeftMain = -6.0, -15.0, 0.0, 1816.0, 0.0\r\n"
+                        "RightMain = -6.0, 15.0, 0.0, 1816.0, 0.0\r\nLeftAux = -8.0, -30.0, 1.0, 230.0, 0.0\r\n"
+                        "RightAux = -8.0, 30.0, 1.0, 230.0, 0.0\r\n"
+                        "[airplane_geometry]\r\nwing_area = 1317.5\r\nwing_span = 111.8\r\nwing_root_chord = 20.0\r\n");
   }
   std::string Root() const { return sim_.Root().string(); }
   fs::path At(const std::string& name) const { return sim_.Root() / name; }
@@ -976,11 +982,15 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   Session session;
   session.AnswerSaveAs(std::nullopt);  // the first "Save As" is cancelled
   session.AnswerSaveAs(saved);
-  std::string shown;
+  std::string shown, takeOffCg;
   // The saved payload's zero fuel weight fills the box, as after a save in the
   // load manager.
   Scene& s = session.When(kPlanner);
-  TypeFlight(s, "500", "35000", "55231").Click(fuel::IDC_FUEL_PLANNER_VALIDATE).Click(fuel::IDC_FUEL_PLANNER_LOADSHEET).Cancel();
+  TypeFlight(s, "500", "35000", "55231")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Inspect([&takeOffCg](DialogView& v) { takeOffCg = v.Text(fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG); })
+      .Click(fuel::IDC_FUEL_PLANNER_LOADSHEET)
+      .Cancel();
   session.When(fuel::IDD_LOADSHEET)
       .Inspect([&shown](DialogView& v) {
         EXPECT_EQ(v.Caption(), "Loadsheet");
@@ -999,6 +1009,13 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   // Windows text: lines end in CR LF in the window, on the clipboard and in
   // the file; the same text as fleetcli loadsheet prints for the same folder.
   EXPECT_NE(shown.find("TAKE OFF WEIGHT         60351    77000    16649\r\n"), std::string::npos) << shown;
+  // The window's take-off CG is the loadsheet's.
+  const std::string suffix = " % MAC, no limits";
+  ASSERT_GT(takeOffCg.size(), suffix.size());
+  ASSERT_EQ(takeOffCg.substr(takeOffCg.size() - suffix.size()), suffix) << takeOffCg;
+  EXPECT_NE(shown.find("TAKE OFF WEIGHT CG       " + takeOffCg.substr(0, takeOffCg.size() - suffix.size()) + " "),
+            std::string::npos)
+      << takeOffCg << "\n" << shown;
   EXPECT_EQ(session.Clipboard(), shown);
   EXPECT_EQ(testsupport::Slurp(saved), shown);
   ASSERT_EQ(session.SaveAsRequests().size(), 2u);

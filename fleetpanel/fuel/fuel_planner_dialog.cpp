@@ -103,7 +103,10 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Edit(IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN, 454, 122, 34, 14, kTank),
               Text(IDC_FUEL_PLANNER_LIMITING_TEXT, "", 346, 144, 142, 18),
               Text(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, "", 346, 168, 142, 18),
-              Text(IDC_FUEL_PLANNER_WARNINGS_TEXT, "", 346, 190, 142, 84),
+              Text(IDC_FUEL_PLANNER_WARNINGS_TEXT, "", 346, 190, 142, 50),
+              Text(kIdStatic, "TOW CG", 346, 246, 30, 8),
+              Edit(IDC_FUEL_PLANNER_TAKE_OFF_CG, 380, 244, 108, 14, kTank),
+              PushButton(IDC_FUEL_PLANNER_BALANCE, "Balance...", 380, 262, 73, 14, kDisabled),
               PushButton(IDC_FUEL_PLANNER_LOADSHEET, "Loadsheet...", 380, 280, 73, 14, kDisabled),
           },
   };
@@ -148,6 +151,8 @@ class FuelPlanner : public ui::CDialog {
   void ShowTanks();
   // The weights against the limits of the last plan, in the unit in force.
   void ShowLimits();
+  // The take-off centre of gravity of the last plan.
+  void ShowTakeOffBalance();
   void ShowWeight(int id, int kilograms);
   WeightUnit Unit() const { return WeightUnit::FromFactor(m_fUnitFactor); }
   // The number of box ID; nothing when its text reads as no number.
@@ -183,6 +188,8 @@ class FuelPlanner : public ui::CDialog {
   ui::CColorEdit m_LeftInnerTank;
   // The three weights, marked when above their limits.
   std::array<ui::CColorEdit, 3> actualBoxes_;
+  // The take-off centre of gravity, marked when outside its limits.
+  ui::CColorEdit takeOffCgBox_;
 };
 
 // The boxes of each limit's row: actual, max, margin.
@@ -203,6 +210,7 @@ void FuelPlanner::DoDataExchange() {
   m_LeftOuterTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_OUTER_TANK);
   m_LeftInnerTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_INNER_TANK);
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
+  takeOffCgBox_.Attach(*this, IDC_FUEL_PLANNER_TAKE_OFF_CG);
 }
 
 bool FuelPlanner::OnInitDialog() {
@@ -218,6 +226,7 @@ bool FuelPlanner::OnInitDialog() {
 
   SetDlgItemInt(IDC_FUEL_PLANNER_COST_INDEX, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
+  takeOffCgBox_.SetBackgroundColor(kWhite);
   SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.installed.limits));
 
   m_nZeroFuelWeight = inputs_.savedZfwKg;
@@ -317,6 +326,21 @@ void FuelPlanner::ShowLimits() {
   }
   SetDlgItemText(IDC_FUEL_PLANNER_LIMITING_TEXT, loadsheet::LimitingSummary(w, Unit()));
   SetDlgItemText(IDC_FUEL_PLANNER_WARNINGS_TEXT, loadsheet::WindowNotes(*loadsheet_, Unit()));
+  ShowTakeOffBalance();
+}
+
+void FuelPlanner::ShowTakeOffBalance() {
+  std::string text = "no % MAC";
+  bool outside = false;
+  if (loadsheet_ && loadsheet_->balance) {
+    const balance::CentreOfGravity& takeOff = loadsheet_->balance->takeOff;
+    if (takeOff.percentMac) text = balance::FormatPercent(*takeOff.percentMac) + " % MAC";
+    outside = takeOff.verdict == balance::Verdict::ForwardOfLimit || takeOff.verdict == balance::Verdict::AftOfLimit;
+    if (!loadsheet_->balance->limits && takeOff.percentMac) text += ", no limits";
+  }
+  SetDlgItemText(IDC_FUEL_PLANNER_TAKE_OFF_CG, text);
+  const ui::Color back = outside ? kLightRed : kWhite;
+  if (takeOffCgBox_.GetBackgroundColor() != back) takeOffCgBox_.SetBackgroundColor(back);
 }
 
 void FuelPlanner::OnLoadsheet() {

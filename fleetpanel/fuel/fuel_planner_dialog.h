@@ -66,6 +66,10 @@ inline constexpr int IDC_FUEL_PLANNER_LOADSHEET = 1050;  // enabled after the fi
 // another zero fuel weight than the saved load's, stations the load manager
 // does not count); empty when nothing.
 inline constexpr int IDC_FUEL_PLANNER_WARNINGS_TEXT = 1051;
+// The take-off centre of gravity in % MAC after a plan, marked when outside
+// its limits, and the balance chart of the flight (enabled with it).
+inline constexpr int IDC_FUEL_PLANNER_TAKE_OFF_CG = 1052;
+inline constexpr int IDC_FUEL_PLANNER_BALANCE = 1053;
 
 // The weight boxes: white, or marked light red when above their limits
 // (ui/palette.h).
