@@ -81,9 +81,9 @@ std::optional<int> LoadValueOrFail(const std::string& option, const std::string&
                                    const std::string& what) {
   const std::optional<int> value = fleetcli::ParseWholeNumber(text);
   if (!value || *value < 0 || *value > max) {
-    fleetcli::Fail(
-        option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" + what + ")",
-        kBadInput);
+    fleetcli::Fail(option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" +
+                       what + ")",
+                   kBadInput);
     return std::nullopt;
   }
   return value;
@@ -205,17 +205,17 @@ void Show(const PayloadOptions& o) {
   const balance::ZeroFuelBalance zeroFuel = balance::ZeroFuelBalanceOf(facts, state, *variant);
   std::vector<std::string> files{state.mainCfgPath};
   if (!state.iaeCfgPath.empty()) files.push_back(state.iaeCfgPath);
+  const std::optional<double>& percent = zeroFuel.zeroFuel.percentMac;
   if (o.json) {
     nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
-    const std::optional<double>& percent = zeroFuel.zeroFuel.percentMac;
     out["zeroFuelCgPercentMac"] = percent ? nlohmann::ordered_json(std::round(*percent * 10.0) / 10.0 + 0.0) : nullptr;
     out["zeroFuelCgNote"] = ZeroFuelCgNote(zeroFuel);
     if (auto copies = fleetcli::VirtualStoreJson(files)) out["virtualStoreCopies"] = *copies;
     std::cout << fleetcli::JsonText(out) << '\n';
   } else {
     PrintText(*variant, state, w, o.unit);
-    std::cout << "  ZFW CG " << (zeroFuel.zeroFuel.percentMac ? balance::FormatPercent(*zeroFuel.zeroFuel.percentMac) + " % MAC" : std::string("unknown"))
-              << " (" << ZeroFuelCgNote(zeroFuel) << ")\n";
+    std::cout << "  ZFW CG " << (percent ? balance::FormatPercent(*percent) + " % MAC" : std::string("unknown")) << " ("
+              << ZeroFuelCgNote(zeroFuel) << ")\n";
     fleetcli::PrintVirtualStoreNotes(files);
   }
 }

@@ -358,12 +358,20 @@ TEST(Verdict, AFlightOutsideItsLimits) {
                    .OutsideLimits());
 }
 
-TEST(Verdict, NoTypeHasLimitsWithoutASource) {
+TEST(Verdict, ATypeJudgedOnlyAgainstLimitsWithASource) {
   for (const aircraft::Aircraft& type : aircraft::kAircraft) {
+    SCOPED_TRACE(type.name);
     const BalanceLimits* limits = PublishedLimitsFor(type.aircraftType);
-    if (limits == nullptr) continue;
-    EXPECT_FALSE(limits->source.empty()) << type.name;
-    EXPECT_LT(limits->forwardPercentMac, limits->aftPercentMac) << type.name;
+    const ZeroFuelBalance b = ZeroFuelBalanceOf(FactsOf(kDemoA320), SavedPayloadOf(kDemoA320), type);
+    ASSERT_TRUE(b.zeroFuel.percentMac.has_value());
+    EXPECT_EQ(b.limits, limits);
+    if (limits == nullptr) {
+      EXPECT_EQ(b.zeroFuel.verdict, Verdict::NoVerdict);  // shown without a verdict
+    } else {
+      EXPECT_FALSE(limits->source.empty());
+      EXPECT_LT(limits->forwardPercentMac, limits->aftPercentMac);
+      EXPECT_NE(b.zeroFuel.verdict, Verdict::NoVerdict);
+    }
   }
 }
 
