@@ -72,7 +72,7 @@ TEST(BalanceChartWindow, DrawsThePointsJoinedInOrderAndTheLimitLines) {
           if (op.pen.color == kBalancePath) path.emplace_back(op.a, op.b);
         }
         EXPECT_EQ(path, (std::vector<std::pair<ui::Point, ui::Point>>{{markers[0].a, markers[1].a},
-                                                                       {markers[1].a, markers[2].a}}));
+                                                                      {markers[1].a, markers[2].a}}));
         // The weight limits: dashed lines across the plot at their weights.
         std::vector<int> weightLines;
         std::vector<int> cgLines;
@@ -91,9 +91,9 @@ TEST(BalanceChartWindow, DrawsThePointsJoinedInOrderAndTheLimitLines) {
         }
         EXPECT_EQ(weightLines, (std::vector<int>{l.Y(62500), l.Y(77000), l.Y(64500)}));
         EXPECT_EQ(cgLines, (std::vector<int>{l.X(18.0), l.X(37.5)}));
-        for (const char* text : {"MZFW 62500", "MTOW 77000", "MLW 64500", "FWD 18.0%", "AFT 37.5%", "ZFW 27.4%",
-                                 "TOW 17.1%", "LW 26.2%", "Weight (kg)", "Centre of gravity (% MAC)",
-                                 "A320-200: balance of the planned flight"}) {
+        for (const char* text :
+             {"MZFW 62500", "MTOW 77000", "MLW 64500", "FWD 18.0%", "AFT 37.5%", "ZFW 27.4%", "TOW 17.1%", "LW 26.2%",
+              "Weight (kg)", "Centre of gravity (% MAC)", "A320-200: balance of the planned flight"}) {
           EXPECT_TRUE(HasText(d.ops, text)) << text;
         }
         // The limits and the flight are clipped to the plot.
@@ -152,10 +152,10 @@ TEST(BalanceChartWindow, SaveAsWritesPngOrBmpAsTheTypeOrTheExtensionSays) {
   const std::filesystem::path dir = folder.Root();
   const BalanceChart chart = Flight();
   Session session;
-  session.AnswerSaveAs(std::nullopt);                               // cancelled: nothing written
-  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "a").string(), 0});  // PNG, the first type
-  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "b").string(), 1});  // BMP, the second type
-  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "c.PNG").string(), 1});  // the extension wins
+  session.AnswerSaveAs(std::nullopt);                                      // cancelled: nothing written
+  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "a").string(), 0});       // PNG, the first type
+  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "b").string(), 1});       // BMP, the second type
+  session.AnswerSaveAs(ui::SaveFileChoice{(dir / "c.PNG").string(), 1});   // the extension wins
   session.AnswerSaveAs(ui::SaveFileChoice{(dir / "d.bmp").string(), -1});  // "All files"
   session.When(IDD_BALANCE_CHART)
       .Click(IDC_BALANCE_CHART_SAVE)
@@ -207,9 +207,9 @@ TEST(BalanceChartWindow, PictureFormatFollowsTheExtensionThenTheChosenType) {
     PictureFormat format;
   };
   const Case cases[] = {
-      {"chart.png", 1, PictureFormat::Png},  {"chart.BMP", 0, PictureFormat::Bmp},
-      {"chart", 0, PictureFormat::Png},      {"chart", 1, PictureFormat::Bmp},
-      {"chart", -1, PictureFormat::Png},     {"chart.bmp.txt", 1, PictureFormat::Bmp},
+      {"chart.png", 1, PictureFormat::Png}, {"chart.BMP", 0, PictureFormat::Bmp},
+      {"chart", 0, PictureFormat::Png},     {"chart", 1, PictureFormat::Bmp},
+      {"chart", -1, PictureFormat::Png},    {"chart.bmp.txt", 1, PictureFormat::Bmp},
       {"png", 1, PictureFormat::Bmp},
   };
   for (const Case& c : cases) {

@@ -23,9 +23,9 @@ namespace {
 
 std::vector<const ui::DialogTemplate*> EveryTemplate() {
   std::vector<const ui::DialogTemplate*> all = {
-      &shell::MainMenuTemplate(),       &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
-      &fuel::LoadsheetTemplate(),       &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
-      &keys::KeyAssignerTemplate(),     &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
+      &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
+      &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
+      &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
   };
   for (const aircraft::Aircraft& a : aircraft::kAircraft)
     all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));

@@ -25,7 +25,8 @@ const ui::DialogTemplate& CanvasTemplate() {
       .cx = 200,
       .cy = 120,
       .controls = {ui::CanvasArea(kArea, 0, 0, 100, 80), ui::CanvasArea(kBlank, 100, 0, 100, 80),
-                   ui::PushButton(kRedraw, "Redraw", 0, 90, 50, 14), ui::DefPushButton(ui::kIdCancel, "Close", 60, 90, 50, 14)},
+                   ui::PushButton(kRedraw, "Redraw", 0, 90, 50, 14),
+                   ui::DefPushButton(ui::kIdCancel, "Close", 60, 90, 50, 14)},
   };
   return t;
 }
@@ -83,7 +84,9 @@ TEST(UiCanvas, PaintedOnOpeningAndWhenInvalidatedOnASurfaceOfItsSize) {
 
 TEST(UiCanvas, ReadingTheDrawingOfAnotherControlIsAProblem) {
   Session session;
-  session.When(kTemplate).Inspect([](ui::headless::DialogView& v) { EXPECT_TRUE(v.Drawing(kRedraw).ops.empty()); }).Escape();
+  session.When(kTemplate)
+      .Inspect([](ui::headless::DialogView& v) { EXPECT_TRUE(v.Drawing(kRedraw).ops.empty()); })
+      .Escape();
   CCanvasDlg dialog;
   dialog.DoModal();
   ASSERT_EQ(session.Problems().size(), 1u);

@@ -50,14 +50,16 @@ Image::Image(int w, int h, Color background) : width(std::max(w, 0)), height(std
 
 Color Image::At(int x, int y) const {
   if (!Contains(x, y)) return {};
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   return Rgb(static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
              static_cast<unsigned char>(rgb[i + 2]));
 }
 
 void Image::Set(int x, int y, Color c) {
   if (!Contains(x, y)) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   rgb[i] = static_cast<char>(c.r);
   rgb[i + 1] = static_cast<char>(c.g);
   rgb[i + 2] = static_cast<char>(c.b);

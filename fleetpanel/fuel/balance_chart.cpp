@@ -54,7 +54,8 @@ FittedAxis Fit(AxisRange given, std::vector<double> values, int maxIntervals, bo
   double step = NiceStep(hi - lo, maxIntervals);
   // Rounding outwards may add an interval at either end: take a wider step
   // until the rounded range fits the ticks' room.
-  while (LastIndex(std::ceil(hi / step - kRelativeEps) * step, step) - FirstIndex(std::floor(lo / step + kRelativeEps) * step, step) >
+  while (LastIndex(std::ceil(hi / step - kRelativeEps) * step, step) -
+             FirstIndex(std::floor(lo / step + kRelativeEps) * step, step) >
          maxIntervals) {
     step = NextNiceStep(step);
   }
@@ -156,11 +157,11 @@ ChartLayout LayOutBalanceChart(const BalanceChart& chart, int width, int height,
 
   if (chart.forwardLimit && Within(*chart.forwardLimit, l.macAxis)) {
     const int x = l.X(*chart.forwardLimit);
-    l.forwardLimit = PlacedLine{"FWD " + FormatPercent(*chart.forwardLimit), x, {x + px(4), l.plot.top + px(3)}};
+    l.forwardLimit = PlacedLine{"FWD " + FormatPercent(*chart.forwardLimit), x, {x + px(4), l.plot.bottom - px(4)}};
   }
   if (chart.aftLimit && Within(*chart.aftLimit, l.macAxis)) {
     const int x = l.X(*chart.aftLimit);
-    l.aftLimit = PlacedLine{"AFT " + FormatPercent(*chart.aftLimit), x, {x - px(4), l.plot.top + px(3)}};
+    l.aftLimit = PlacedLine{"AFT " + FormatPercent(*chart.aftLimit), x, {x - px(4), l.plot.bottom - px(4)}};
   }
   for (const WeightLimitLine& line : chart.weightLimits) {
     if (!Within(line.weight, l.weightAxis)) continue;
@@ -171,8 +172,8 @@ ChartLayout LayOutBalanceChart(const BalanceChart& chart, int width, int height,
     const PixelPoint at{l.X(p.percentMac), l.Y(p.weight)};
     const bool outside = (chart.forwardLimit && p.percentMac < *chart.forwardLimit) ||
                          (chart.aftLimit && p.percentMac > *chart.aftLimit);
-    l.points.push_back({p.label + " " + FormatPercent(p.percentMac), at,
-                        {at.x + l.markerRadius + px(3), at.y - px(3)}, outside});
+    l.points.push_back(
+        {p.label + " " + FormatPercent(p.percentMac), at, {at.x + l.markerRadius + px(3), at.y - px(3)}, outside});
   }
 
   l.title = chart.title;

@@ -88,9 +88,10 @@ struct Tick {
 };
 
 // A limit line across the plot. Its label's anchor: for a horizontal line
-// the label's bottom right corner; for the forward limit its top left
-// corner, for the aft limit its top right corner (each label on the side of
-// its line that faces the allowed range).
+// the label's bottom right corner (above the line at the plot's right end);
+// for the forward limit its bottom left corner, for the aft limit its bottom
+// right corner (at the foot of the plot, each on the side of its line that
+// faces the allowed range, clear of the weight lines' labels).
 struct PlacedLine {
   std::string label;  // e.g. "MTOW 78000" or "FWD 9.0%"
   int pixel = 0;      // x of a vertical line, y of a horizontal one
@@ -109,15 +110,15 @@ struct ChartLayout {
   int width = 0;
   int height = 0;
   double scale = 1;
-  PixelRect plot;           // the area inside the axes
-  AxisRange weightAxis;     // as drawn
+  PixelRect plot;        // the area inside the axes
+  AxisRange weightAxis;  // as drawn
   AxisRange macAxis;
   double weightStep = 0;
   double macStep = 0;
   std::vector<Tick> weightTicks;
   std::vector<Tick> macTicks;
-  int weightLabelX = 0;  // right end of the weight ticks' labels (centred on their tick)
-  int macLabelY = 0;     // top of the % MAC ticks' labels (centred on their tick)
+  int weightLabelX = 0;                    // right end of the weight ticks' labels (centred on their tick)
+  int macLabelY = 0;                       // top of the % MAC ticks' labels (centred on their tick)
   std::optional<PlacedLine> forwardLimit;  // when known and inside the range
   std::optional<PlacedLine> aftLimit;
   std::vector<PlacedLine> weightLimits;  // in the chart's order; those inside the range
@@ -135,10 +136,10 @@ struct ChartLayout {
   std::string note;
   PixelPoint noteAt;
   // Sizes at the layout's scale.
-  int textPoints = 8;   // labels (in points at 96 dots per inch; the surface scales them)
+  int textPoints = 8;  // labels (in points at 96 dots per inch; the surface scales them)
   int titlePoints = 10;
-  int lineWidth = 2;    // the flight's path
-  int limitWidth = 2;   // limit lines
+  int lineWidth = 2;   // the flight's path
+  int limitWidth = 2;  // limit lines
   int markerRadius = 5;
 
   int X(double percentMac) const;

@@ -85,7 +85,7 @@ void DrawBalanceChart(ui::Canvas& canvas, const BalanceChart& chart) {
   auto cgLimit = [&](const std::optional<PlacedLine>& line, ui::HAlign labelSide) {
     if (!line) return;
     canvas.Line({line->pixel, plot.top}, {line->pixel, plot.bottom - 1}, {kBalanceCgLimit, l.limitWidth});
-    canvas.Text(at(line->labelAt), line->label, {kBalanceCgLimit, l.textPoints, false, labelSide, ui::VAlign::Top});
+    canvas.Text(at(line->labelAt), line->label, {kBalanceCgLimit, l.textPoints, false, labelSide, ui::VAlign::Bottom});
   };
   cgLimit(l.forwardLimit, ui::HAlign::Left);
   cgLimit(l.aftLimit, ui::HAlign::Right);

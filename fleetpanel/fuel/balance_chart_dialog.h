@@ -27,11 +27,11 @@ inline constexpr double kBalancePictureScale = 1.25;
 inline constexpr ui::Color kBalanceBackground = ui::Rgb(255, 255, 255);
 inline constexpr ui::Color kBalanceGrid = ui::Rgb(225, 225, 225);
 inline constexpr ui::Color kBalanceAxis = ui::Rgb(0, 0, 0);
-inline constexpr ui::Color kBalanceCgLimit = ui::Rgb(200, 0, 0);         // forward and aft limits
-inline constexpr ui::Color kBalanceWeightLimit = ui::Rgb(210, 110, 0);   // MZFW, MTOW, MLW
-inline constexpr ui::Color kBalancePath = ui::Rgb(0, 70, 180);           // the line joining the points
-inline constexpr ui::Color kBalancePoint = ui::Rgb(0, 70, 180);          // a point within the limits
-inline constexpr ui::Color kBalancePointOutside = ui::Rgb(220, 0, 0);    // a point beyond a known limit
+inline constexpr ui::Color kBalanceCgLimit = ui::Rgb(200, 0, 0);        // forward and aft limits
+inline constexpr ui::Color kBalanceWeightLimit = ui::Rgb(210, 110, 0);  // MZFW, MTOW, MLW
+inline constexpr ui::Color kBalancePath = ui::Rgb(0, 70, 180);          // the line joining the points
+inline constexpr ui::Color kBalancePoint = ui::Rgb(0, 70, 180);         // a point within the limits
+inline constexpr ui::Color kBalancePointOutside = ui::Rgb(220, 0, 0);   // a point beyond a known limit
 inline constexpr ui::Color kBalanceText = ui::Rgb(0, 0, 0);
 
 // What the window says when a copy or a save fails (caption "ERROR").

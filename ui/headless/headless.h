@@ -73,15 +73,15 @@ struct ColorState {
 struct DrawOp {
   enum class Kind : std::uint8_t { FillRect, FrameRect, Line, Marker, Text, Clip, Unclip };
   Kind kind = Kind::Line;
-  Rect rect{};           // FillRect, FrameRect, Clip
-  Point a{};             // Line: from; Marker: centre; Text: anchor
-  Point b{};             // Line: to
-  int radius = 0;        // Marker
-  Color color{};         // FillRect; Marker: fill; Text: its colour
-  Color border{};        // Marker
-  Pen pen{};             // FrameRect, Line
-  std::string text;      // Text
-  TextStyle style{};     // Text
+  Rect rect{};        // FillRect, FrameRect, Clip
+  Point a{};          // Line: from; Marker: centre; Text: anchor
+  Point b{};          // Line: to
+  int radius = 0;     // Marker
+  Color color{};      // FillRect; Marker: fill; Text: its colour
+  Color border{};     // Marker
+  Pen pen{};          // FrameRect, Line
+  std::string text;   // Text
+  TextStyle style{};  // Text
 };
 
 // A canvas's last painting: the surface's size and scale, and what was drawn.

@@ -20,9 +20,7 @@ COLORREF Ref(Color c) { return RGB(c.r, c.g, c.b); }
 // and fonts it makes are released as each call ends.
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, Size size, double scale) : dc_(dc), size_(size), scale_(scale) {
-    SetBkMode(dc_, TRANSPARENT);
-  }
+  GdiCanvas(HDC dc, Size size, double scale) : dc_(dc), size_(size), scale_(scale) { SetBkMode(dc_, TRANSPARENT); }
   ~GdiCanvas() override { SelectClipRgn(dc_, nullptr); }
   Size GetSize() const override { return size_; }
   double Scale() const override { return scale_; }
@@ -70,9 +68,9 @@ class GdiCanvas : public Canvas {
   void Text(Point anchor, std::string_view text, TextStyle style) override {
     const std::wstring wide = Widen(text);
     const int height = -static_cast<int>(std::lround(style.points * 96.0 * scale_ / 72.0));
-    HFONT font = CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg 2");
+    HFONT font = CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             L"MS Shell Dlg 2");
     HGDIOBJ old = SelectObject(dc_, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &extent);
@@ -171,8 +169,9 @@ Image RenderImage(Size size, double scale, const DrawHandler& draw) {
       const auto* bgrx = static_cast<const unsigned char*>(surface.bits);
       for (int y = 0; y < size.cy; ++y) {
         for (int x = 0; x < size.cx; ++x) {
-          const unsigned char* p = bgrx + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.cx) +
-                                           static_cast<std::size_t>(x)) * 4;
+          const unsigned char* p =
+              bgrx +
+              (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.cx) + static_cast<std::size_t>(x)) * 4;
           image.Set(x, y, Rgb(p[2], p[1], p[0]));
         }
       }
