@@ -22,7 +22,9 @@
 // Repaints: a trackbar repaints (and so sends its custom-draw notification)
 // when the window is first shown, when its position changes, when its range
 // is set with redraw, when it is enabled, disabled, invalidated or gains or
-// loses the focus, and when the user moves it. Pending repaints are delivered
+// loses the focus, and when the user moves it. A canvas is painted (its
+// drawing handler called and recorded) when the window is first shown and
+// when it is invalidated. Pending repaints are delivered
 // after initialisation and after each user action, as the message loop would
 // once its queue is empty.
 #pragma once
