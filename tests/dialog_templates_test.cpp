@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/balance_chart_dialog.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/keys/key_config_dialog.h"
@@ -22,9 +23,9 @@ namespace {
 
 std::vector<const ui::DialogTemplate*> EveryTemplate() {
   std::vector<const ui::DialogTemplate*> all = {
-      &shell::MainMenuTemplate(),       &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
-      &fuel::LoadsheetTemplate(),       &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
-      &keys::KeyAssignerTemplate(),     &gaugepatcher::InstallerTemplate(),
+      &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
+      &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
+      &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
   };
   for (const aircraft::Aircraft& a : aircraft::kAircraft)
     all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
@@ -33,7 +34,7 @@ std::vector<const ui::DialogTemplate*> EveryTemplate() {
 
 TEST(DialogTemplates, EveryControlLiesInsideItsDialogAndNoneCoversAnother) {
   const std::vector<const ui::DialogTemplate*> all = EveryTemplate();
-  ASSERT_EQ(all.size(), 13u);
+  ASSERT_EQ(all.size(), 14u);
   for (const ui::DialogTemplate* t : all) {
     SCOPED_TRACE(t->caption);
     EXPECT_FALSE(t->controls.empty());

@@ -24,6 +24,7 @@ class Backend {
   static const SolidBrush* CtlColor(CDialog& d, int id, DrawContext& dc) { return d.DispatchCtlColor(id, dc); }
   static bool HasColorReflector(const CDialog& d, int id) { return d.HasColorReflector(id); }
   static bool Paint(CDialog& d, PaintContext& dc) { return d.OnPaint(dc); }
+  static bool Draw(CDialog& d, int id, Canvas& canvas) { return d.DispatchDraw(id, canvas); }
   static Icon QueryDragIcon(CDialog& d) { return d.OnQueryDragIcon(); }
   static bool SysCommand(CDialog& d, unsigned id) { return d.OnSysCommand(id); }
 };

@@ -91,6 +91,20 @@ bool CDialog::OnSysCommand(unsigned) { return false; }
 void CDialog::MapClicked(int id, std::function<void()> handler) { clicked_[id] = std::move(handler); }
 void CDialog::MapSelChange(int id, std::function<void()> handler) { selchange_[id] = std::move(handler); }
 void CDialog::MapCustomDraw(int id, std::function<void()> handler) { customdraw_[id] = std::move(handler); }
+void CDialog::MapDraw(int id, DrawHandler handler) { draw_[id] = std::move(handler); }
+
+bool CDialog::DispatchDraw(int id, Canvas& canvas) {
+  auto it = draw_.find(id);
+  if (it == draw_.end()) return false;
+  it->second(canvas);
+  return true;
+}
+
+std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest& request) {
+  std::optional<SaveFileChoice> choice = AskSaveFile(owner, request, {});
+  if (!choice) return std::nullopt;
+  return std::move(choice->path);
+}
 
 // --- Operations written once for both backends -----------------------------
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/canvas.h"
 #include "ui/template.h"
 #include "ui/types.h"
 
@@ -199,6 +200,10 @@ class CDialog {
   void MapClicked(int id, std::function<void()> handler);
   void MapSelChange(int id, std::function<void()> handler);
   void MapCustomDraw(int id, std::function<void()> handler);
+  // The painting of canvas ID: HANDLER draws it whole, on a white surface of
+  // the control's size, whenever it is shown or invalidated
+  // (InvalidateDlgItem). A canvas without a handler stays white.
+  void MapDraw(int id, DrawHandler handler);
 
  protected:
   // --- Handlers --------------------------------------------------------
@@ -322,6 +327,8 @@ class CDialog {
   void DispatchHScroll(int id, ScrollCode code, int pos);
   void DispatchTrackbarCustomDraw(int id);
   void DispatchTimer(std::uintptr_t timerId);
+  // Paints canvas ID on CANVAS; false when no handler is mapped.
+  bool DispatchDraw(int id, Canvas& canvas);
   // The reflected colour query of control ID; nullptr when no bound control
   // answers it.
   const SolidBrush* DispatchCtlColor(int id, DrawContext& dc);
@@ -336,6 +343,7 @@ class CDialog {
   std::map<int, std::function<void()>> clicked_;
   std::map<int, std::function<void()>> selchange_;
   std::map<int, std::function<void()>> customdraw_;
+  std::map<int, DrawHandler> draw_;
   std::map<int, CControl*> reflectors_;
 };
 
@@ -348,6 +356,13 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
 // False when the clipboard could not be opened or filled.
 bool SetClipboardText(CDialog* owner, std::string_view text);
 
+// A further file type the "Save As" box offers in its list of types.
+struct SaveFileType {
+  std::string filterName;  // e.g. "BMP pictures (*.bmp)"
+  std::string extension;   // e.g. "bmp"
+  friend bool operator==(const SaveFileType&, const SaveFileType&) = default;
+};
+
 // What the platform's "Save As" box asks.
 struct SaveFileRequest {
   std::string title;       // the box's caption
@@ -357,8 +372,22 @@ struct SaveFileRequest {
   friend bool operator==(const SaveFileRequest&, const SaveFileRequest&) = default;
 };
 
-// The platform's "Save As" box, owned by OWNER: the path the user chose (it
-// asks before replacing an existing file), or nothing when cancelled.
+// The user's answer to a "Save As" box: the path and the type chosen in the
+// list of types (0: the request's type, 1: the first of the other types, ...;
+// -1: "All files").
+struct SaveFileChoice {
+  std::string path;
+  int type = 0;
+  friend bool operator==(const SaveFileChoice&, const SaveFileChoice&) = default;
+};
+
+// The platform's "Save As" box, owned by OWNER, offering the request's type,
+// then OTHER_TYPES, then "All files": the path the user chose (it asks before
+// replacing an existing file) and the type, or nothing when cancelled.
+std::optional<SaveFileChoice> AskSaveFile(CDialog* owner, const SaveFileRequest& request,
+                                          const std::vector<SaveFileType>& otherTypes);
+
+// AskSaveFile's path alone, for a box that offers one type.
 std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest& request);
 
 // The application object: one static instance; InitInstance runs the program.

@@ -22,6 +22,7 @@ const char* ToString(ControlKind kind) {
     case ControlKind::Trackbar: return "trackbar";
     case ControlKind::Progress: return "progress bar";
     case ControlKind::HotKey: return "hot-key control";
+    case ControlKind::Canvas: return "canvas";
   }
   return "control";
 }
@@ -105,6 +106,9 @@ ControlTemplate Progress(int id, int x, int y, int cx, int cy, std::uint32_t sty
 }
 ControlTemplate HotKey(int id, int x, int y, int cx, int cy, std::uint32_t style) {
   return Make(ControlKind::HotKey, id, "", x, y, cx, cy, style);
+}
+ControlTemplate CanvasArea(int id, int x, int y, int cx, int cy, std::uint32_t style) {
+  return Make(ControlKind::Canvas, id, "", x, y, cx, cy, style);
 }
 
 bool IsButtonKind(ControlKind kind) {

@@ -32,6 +32,7 @@ enum class ControlKind : std::uint8_t {
   Trackbar,         // horizontal trackbar
   Progress,         // progress bar
   HotKey,           // hot-key control
+  Canvas,           // an area the dialog paints itself (ui/canvas.h, CDialog::MapDraw)
 };
 
 const char* ToString(ControlKind kind);
@@ -142,6 +143,7 @@ ControlTemplate ListBox(int id, int x, int y, int cx, int cy, std::uint32_t styl
 ControlTemplate Trackbar(int id, int x, int y, int cx, int cy, std::uint32_t style = kTabStop);
 ControlTemplate Progress(int id, int x, int y, int cx, int cy, std::uint32_t style = kSmooth);
 ControlTemplate HotKey(int id, int x, int y, int cx, int cy, std::uint32_t style = kTabStop);
+ControlTemplate CanvasArea(int id, int x, int y, int cx, int cy, std::uint32_t style = 0);
 
 bool IsButtonKind(ControlKind kind);
 bool IsPushButtonKind(ControlKind kind);

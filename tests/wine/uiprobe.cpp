@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -139,6 +140,38 @@ std::string DialogFont(const std::wstring& face, int points, int weight) {
   return Narrow(used) + "|" + std::to_string((size.cx / 26 + 1) / 2) + "|" + std::to_string(tm.tmHeight);
 }
 
+// The clipboard's device-independent bitmap (the system makes one from any
+// picture format put there) written to FILE behind a .bmp file header.
+int SaveClipboardBitmap(const std::wstring& file) {
+  if (!OpenClipboard(nullptr)) return Fail(1, "the clipboard cannot be opened");
+  HANDLE data = GetClipboardData(CF_DIB);
+  const auto* dib = data ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+  if (!dib) {
+    CloseClipboard();
+    return Fail(1, "no picture on the clipboard");
+  }
+  const SIZE_T size = GlobalSize(data);
+  BITMAPINFOHEADER info{};
+  std::memcpy(&info, dib, sizeof info);
+  // The pixels follow the header, its colour masks and its colour table.
+  DWORD colours = info.biClrUsed;
+  if (colours == 0 && info.biBitCount <= 8) colours = 1u << info.biBitCount;
+  const DWORD masks = info.biCompression == BI_BITFIELDS && info.biSize == sizeof info ? 12 : 0;
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;  // "BM"
+  header.bfSize = static_cast<DWORD>(sizeof header + size);
+  header.bfOffBits = static_cast<DWORD>(sizeof header + info.biSize + masks + colours * 4);
+  std::FILE* out = _wfopen(file.c_str(), L"wb");
+  bool ok = out != nullptr;
+  if (out) {
+    ok = std::fwrite(&header, sizeof header, 1, out) == 1 && std::fwrite(dib, 1, size, out) == size;
+    ok = std::fclose(out) == 0 && ok;
+  }
+  GlobalUnlock(data);
+  CloseClipboard();
+  return ok ? 0 : Fail(1, "cannot write " + Narrow(file));
+}
+
 int Usage() {
   std::fputs(
       "usage: uiprobe COMMAND ...\n"
@@ -146,6 +179,7 @@ int Usage() {
       "  gone CAPTION [TIMEOUT_MS]        wait until no visible window has CAPTION\n"
       "  windows                          list the visible top-level windows\n"
       "  clipboard                        the clipboard's text\n"
+      "  clipboard-bitmap FILE            the clipboard's picture (CF_DIB) saved as a .bmp file\n"
       "  controls CAPTION                 list the controls: id, class, enabled, visible, check, rect, text\n"
       "  hwnd CAPTION                     handle of the window (tells a reopened window from the first)\n"
       "  rect CAPTION [ID]                screen rect of the window or of control ID\n"
@@ -262,6 +296,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (argc < 3) return Usage();
+  if (cmd == "clipboard-bitmap") return SaveClipboardBitmap(arg(2));
   const std::wstring caption = arg(2);
 
   if (cmd == "font") {

@@ -199,7 +199,11 @@ void CDialog::EditLimitText(int id, std::size_t maxChars) {
   if (c) c->textLimit = maxChars;
 }
 
-void CDialog::InvalidateDlgItem(int id) { InvalidateTrackbar(Control(window_, id, "InvalidateDlgItem")); }
+void CDialog::InvalidateDlgItem(int id) {
+  ControlState* c = Control(window_, id, "InvalidateDlgItem");
+  InvalidateTrackbar(c);
+  if (c && c->kind == ControlKind::Canvas) c->invalid = true;
+}
 
 // --- Trackbar ---------------------------------------------------------------
 

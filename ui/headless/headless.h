@@ -22,7 +22,9 @@
 // Repaints: a trackbar repaints (and so sends its custom-draw notification)
 // when the window is first shown, when its position changes, when its range
 // is set with redraw, when it is enabled, disabled, invalidated or gains or
-// loses the focus, and when the user moves it. Pending repaints are delivered
+// loses the focus, and when the user moves it. A canvas is painted (its
+// drawing handler called and recorded) when the window is first shown and
+// when it is invalidated. Pending repaints are delivered
 // after initialisation and after each user action, as the message loop would
 // once its queue is empty.
 #pragma once
@@ -67,6 +69,29 @@ struct ColorState {
   Color text{};
   Color back{};
   Color brush{};
+};
+
+// One drawing operation on a canvas, as its paint handler made it.
+struct DrawOp {
+  enum class Kind : std::uint8_t { FillRect, FrameRect, Line, Marker, Text, Clip, Unclip };
+  Kind kind = Kind::Line;
+  Rect rect{};        // FillRect, FrameRect, Clip
+  Point a{};          // Line: from; Marker: centre; Text: anchor
+  Point b{};          // Line: to
+  int radius = 0;     // Marker
+  Color color{};      // FillRect; Marker: fill; Text: its colour
+  Color border{};     // Marker
+  Pen pen{};          // FrameRect, Line
+  std::string text;   // Text
+  TextStyle style{};  // Text
+};
+
+// A canvas's last painting: the surface's size and scale, and what was drawn.
+struct CanvasDrawing {
+  Size size{};
+  double scale = 1.0;
+  int paints = 0;  // paintings so far
+  std::vector<DrawOp> ops;
 };
 
 struct PaintOp {
@@ -115,6 +140,8 @@ class DialogView {
   int SmallIcon() const;
   bool Iconic() const;
   std::vector<PaintOp> LastPaint() const;
+  // The last painting of canvas ID (at the headless screen's 96 dots per inch).
+  CanvasDrawing Drawing(int id) const;
   int DragIcon() const;  // resource id answered to the drag-icon query
   // Items added to the system menu: command id and text.
   std::vector<std::pair<unsigned, std::string>> SystemMenu() const;
@@ -231,10 +258,16 @@ class Session {
 
   // The text the program last put on the clipboard.
   const std::string& Clipboard() const;
-  // The user's answer to the next "Save As" box (nothing: Cancel). A box
-  // without an answer is cancelled and reported in Problems().
+  // The picture the program last put on the clipboard, if any.
+  const std::optional<Image>& ClipboardImage() const;
+  // The user's answer to the next "Save As" box (nothing: Cancel), with the
+  // first type of its list chosen, or the type CHOICE names. A box without an
+  // answer is cancelled and reported in Problems().
   void AnswerSaveAs(std::optional<std::string> path);
+  void AnswerSaveAs(SaveFileChoice choice);
   const std::vector<SaveFileRequest>& SaveAsRequests() const;
+  // The types each box offered after its request's own, beside SaveAsRequests.
+  const std::vector<std::vector<SaveFileType>>& SaveAsOtherTypes() const;
 
   void SetInputLanguage(unsigned language);
   void SetCommandLine(std::vector<std::string> args);

@@ -160,7 +160,7 @@ void PaintWindow(detail::DialogWindow& w) {
 
 void RepaintWindow(detail::DialogWindow& w) {
   for (ControlState& c : w.state.controls) {
-    if (c.kind == ControlKind::Trackbar) c.invalid = true;
+    if (c.kind == ControlKind::Trackbar || c.kind == ControlKind::Canvas) c.invalid = true;
   }
   PaintWindow(w);
 }
@@ -179,15 +179,20 @@ void PumpPaints() {
         c.invalid = false;
         if (!c.visible) continue;
         any = true;
-        ++c.customDraws;
         const int id = c.id;
+        if (c.kind == ControlKind::Canvas) {
+          PaintCanvas(*w, id);
+          if (!FindWindowBySerial(w->serial)) break;
+          continue;
+        }
+        ++c.customDraws;
         detail::Backend::TrackbarCustomDraw(*w->dialog, id);
         if (!FindWindowBySerial(w->serial)) break;
       }
     }
     if (!any) return;
   }
-  Problem("repaints did not settle: a custom-draw handler keeps invalidating trackbars");
+  Problem("repaints did not settle: a drawing handler keeps invalidating trackbars or canvases");
 }
 
 void AdvanceClock(unsigned milliseconds) {

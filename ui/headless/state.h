@@ -43,6 +43,7 @@ struct ControlState {
   int iconId = 0;
 
   ColorState colors;  // filled in when the dialog closes
+  CanvasDrawing drawing;  // a canvas's last painting
 
   bool Has(std::uint32_t s) const { return (style & s) == s; }
   // What the user can act on: visible and enabled.
@@ -82,6 +83,26 @@ struct WindowState {
     const int i = IndexOf(id);
     return i < 0 ? nullptr : &controls[static_cast<std::size_t>(i)];
   }
+};
+
+// Draws on a record of operations (a canvas's painting in the headless twin).
+class RecordingCanvas : public Canvas {
+ public:
+  RecordingCanvas(Size size, double scale) : size_(size), scale_(scale) {}
+  Size GetSize() const override { return size_; }
+  double Scale() const override { return scale_; }
+  void FillRect(Rect r, Color c) override;
+  void FrameRect(Rect r, Pen pen) override;
+  void Line(Point a, Point b, Pen pen) override;
+  void Marker(Point centre, int radius, Color fill, Color border) override;
+  void Text(Point anchor, std::string_view text, TextStyle style) override;
+  void Clip(Rect r) override;
+  void Unclip() override;
+  std::vector<DrawOp> ops;
+
+ private:
+  Size size_;
+  double scale_;
 };
 
 // Pixels of the headless screen: the metrics of the dialog font at 96 dots
@@ -125,8 +146,10 @@ struct Environment {
   // The clipboard, the "Save As" answers still to give and the boxes asked,
   // and the button that ends the message box being shown.
   std::string clipboard;
-  std::deque<std::optional<std::string>> saveAnswers;
+  std::optional<Image> clipboardImage;
+  std::deque<std::optional<SaveFileChoice>> saveAnswers;
   std::vector<SaveFileRequest> saveRequests;
+  std::vector<std::vector<SaveFileType>> saveOtherTypes;  // beside each request
   MessageButtons boxButtons = MessageButtons::Ok;
   int boxAnswer = kIdOk;
   int administratorRestarts = 0;
@@ -158,12 +181,15 @@ ColorState QueryColors(CDialog& dialog, const ControlState& c);
 // Lets the clock run on by MILLISECONDS, firing the timers that fall due.
 void AdvanceClock(unsigned milliseconds);
 
-// Delivers pending repaints of every open dialog (custom draw of trackbars).
+// Delivers pending repaints of every open dialog (custom draw of trackbars,
+// the painting of canvases).
 void PumpPaints();
-// Marks every trackbar of W for repaint and paints the window.
+// Marks every trackbar and canvas of W for repaint and paints the window.
 void RepaintWindow(detail::DialogWindow& w);
 // Calls the dialog's paint handler and records what it drew.
 void PaintWindow(detail::DialogWindow& w);
+// Calls the drawing handler of canvas ID of W and records what it drew.
+void PaintCanvas(detail::DialogWindow& w, int id);
 void SetFocusIndex(detail::DialogWindow& w, int index);
 void SendCommand(detail::DialogWindow& w, int id, CommandCode code);
 detail::DialogWindow* FindWindowBySerial(std::uint64_t serial);

@@ -1,5 +1,5 @@
-// The headless twin of the system's shared services: the clipboard, the
-// "Save As" box, and the button that ends a message box.
+// The headless twin of the system's shared services: the clipboard (text and
+// pictures), the "Save As" box, and the button that ends a message box.
 #include "ui/headless/state.h"
 
 namespace ui::headless {
@@ -23,9 +23,21 @@ Scene& Scene::Answer(int buttonId) {
 
 const std::string& Session::Clipboard() const { return Env().clipboard; }
 
-void Session::AnswerSaveAs(std::optional<std::string> path) { Env().saveAnswers.push_back(std::move(path)); }
+const std::optional<Image>& Session::ClipboardImage() const { return Env().clipboardImage; }
+
+void Session::AnswerSaveAs(std::optional<std::string> path) {
+  if (path) {
+    Env().saveAnswers.push_back(SaveFileChoice{std::move(*path), 0});
+  } else {
+    Env().saveAnswers.push_back(std::nullopt);
+  }
+}
+
+void Session::AnswerSaveAs(SaveFileChoice choice) { Env().saveAnswers.push_back(std::move(choice)); }
 
 const std::vector<SaveFileRequest>& Session::SaveAsRequests() const { return Env().saveRequests; }
+
+const std::vector<std::vector<SaveFileType>>& Session::SaveAsOtherTypes() const { return Env().saveOtherTypes; }
 
 }  // namespace ui::headless
 
@@ -37,16 +49,27 @@ bool SetClipboardText(CDialog* /*owner*/, std::string_view text) {
   return true;
 }
 
-std::optional<std::string> AskSaveFileName(CDialog* /*owner*/, const SaveFileRequest& request) {
+bool SetClipboardImage(CDialog* /*owner*/, const Image& image) {
+  headless::Env().clipboardImage = image;
+  headless::Log("clipboard: a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height));
+  return true;
+}
+
+std::optional<SaveFileChoice> AskSaveFile(CDialog* /*owner*/, const SaveFileRequest& request,
+                                          const std::vector<SaveFileType>& otherTypes) {
   headless::Environment& env = headless::Env();
   env.saveRequests.push_back(request);
+  env.saveOtherTypes.push_back(otherTypes);
   headless::Log("save as \"" + request.title + "\": " + request.fileName);
   if (env.saveAnswers.empty()) {
     headless::Problem("a \"Save As\" box was shown without an answer; it was cancelled");
     return std::nullopt;
   }
-  std::optional<std::string> answer = std::move(env.saveAnswers.front());
+  std::optional<SaveFileChoice> answer = std::move(env.saveAnswers.front());
   env.saveAnswers.pop_front();
+  if (answer && (answer->type < -1 || answer->type > static_cast<int>(otherTypes.size()))) {
+    headless::Problem("the \"Save As\" box has no file type " + std::to_string(answer->type));
+  }
   return answer;
 }
 

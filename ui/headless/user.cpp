@@ -53,6 +53,7 @@ class Driver {
         return;
       case ControlKind::GroupBox:
       case ControlKind::Progress:
+      case ControlKind::Canvas:
         return;
     }
   }

@@ -40,6 +40,7 @@ bool ProgressView(ControlKind k) { return k == ControlKind::Progress; }
 bool ItemsView(ControlKind k) { return k == ControlKind::ComboBox || k == ControlKind::ListBox; }
 bool ListView(ControlKind k) { return k == ControlKind::ListBox; }
 bool HotKeyView(ControlKind k) { return k == ControlKind::HotKey; }
+bool CanvasView(ControlKind k) { return k == ControlKind::Canvas; }
 bool BitmapView(ControlKind k) { return IsButtonKind(k) || k == ControlKind::Picture || k == ControlKind::Text; }
 bool IconView(ControlKind k) {
   return k == ControlKind::IconPicture || k == ControlKind::Picture || k == ControlKind::Text;
@@ -91,6 +92,10 @@ ColorState DialogView::Colors(int id) const {
   const ControlState* c = ViewedControl(state_, id, "the colours", AnyKind, "");
   if (!c) return {};
   return live_ ? QueryColors(*live_, *c) : c->colors;
+}
+
+CanvasDrawing DialogView::Drawing(int id) const {
+  UI_VIEW_READ("the drawing", CanvasView, "a canvas", c->drawing, CanvasDrawing{});
 }
 
 #undef UI_VIEW_READ

@@ -142,6 +142,11 @@ ItemStyles StylesOf(const ControlTemplate& c) {
     case ControlKind::HotKey:
       s.cls.name = "msctls_hotkey32";
       break;
+    case ControlKind::Canvas:
+      // An owner-drawn static: it asks its dialog to paint it (WM_DRAWITEM).
+      s.cls.atom = 0x0082;
+      s.style |= SS_OWNERDRAW;
+      break;
   }
   return s;
 }

@@ -1,5 +1,5 @@
-// The system's shared services on Windows: the clipboard and the common
-// "Save As" box.
+// The system's shared services on Windows: the clipboard (text and pictures)
+// and the common "Save As" box.
 #include "ui/win32/win.h"
 
 #include <commdlg.h>
@@ -23,17 +23,18 @@ HWND OwnerWindow(CDialog* owner) {
 
 }  // namespace
 
-bool SetClipboardText(CDialog* owner, std::string_view text) {
-  const std::wstring wide = Widen(text);
-  const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+namespace {
+
+// Puts BYTES on the clipboard in FORMAT, replacing what it held.
+bool SetClipboardBytes(CDialog* owner, UINT format, const void* bytes, SIZE_T size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) return false;
   void* data = GlobalLock(memory);
   if (!data) {
     GlobalFree(memory);
     return false;
   }
-  std::memcpy(data, wide.c_str(), bytes);
+  std::memcpy(data, bytes, size);
   GlobalUnlock(memory);
   if (!OpenClipboard(OwnerWindow(owner))) {
     GlobalFree(memory);
@@ -41,19 +42,37 @@ bool SetClipboardText(CDialog* owner, std::string_view text) {
   }
   EmptyClipboard();
   // Once set, the clipboard owns the memory.
-  const bool ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  const bool ok = SetClipboardData(format, memory) != nullptr;
   CloseClipboard();
   if (!ok) GlobalFree(memory);
   return ok;
 }
 
-std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest& request) {
+}  // namespace
+
+bool SetClipboardText(CDialog* owner, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  return SetClipboardBytes(owner, CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+}
+
+bool SetClipboardImage(CDialog* owner, const Image& image) {
+  const std::string dib = EncodeDib(image);
+  return SetClipboardBytes(owner, CF_DIB, dib.data(), dib.size());
+}
+
+std::optional<SaveFileChoice> AskSaveFile(CDialog* owner, const SaveFileRequest& request,
+                                          const std::vector<SaveFileType>& otherTypes) {
   // The filter is pairs of texts, each ending in a NUL, the last pair followed
   // by one more NUL.
-  std::wstring filter = Widen(request.filterName);
-  filter.push_back(L'\0');
-  filter += L"*." + Widen(request.extension);
-  filter.push_back(L'\0');
+  std::wstring filter;
+  auto addType = [&filter](std::string_view name, std::string_view extension) {
+    filter += Widen(name);
+    filter.push_back(L'\0');
+    filter += L"*." + Widen(extension);
+    filter.push_back(L'\0');
+  };
+  addType(request.filterName, request.extension);
+  for (const SaveFileType& type : otherTypes) addType(type.filterName, type.extension);
   filter += L"All files (*.*)";
   filter.push_back(L'\0');
   filter += L"*.*";
@@ -74,7 +93,10 @@ std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest
   ofn.lpstrDefExt = extension.c_str();
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  return Narrow(file.c_str());
+  // The box numbers its types from 1; "All files" comes after the request's.
+  const int chosen = static_cast<int>(ofn.nFilterIndex) - 1;
+  const int types = 1 + static_cast<int>(otherTypes.size());
+  return SaveFileChoice{Narrow(file.c_str()), chosen >= 0 && chosen < types ? chosen : -1};
 }
 
 }  // namespace ui

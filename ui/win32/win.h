@@ -33,6 +33,10 @@ std::vector<DWORD> BuildDialogTemplate(const DialogTemplate& t);
 
 HINSTANCE Instance();
 
+// Paints the owner-drawn canvas ITEM of DIALOG through its drawing handler,
+// double-buffered, at the display's scaling.
+void PaintCanvas(CDialog& dialog, const DRAWITEMSTRUCT& item);
+
 // A new bitmap of CX x CY pixels holding SOURCE stretched with halftoning;
 // nullptr when it cannot be made. SOURCE is left as it is.
 HBITMAP StretchedCopy(HBITMAP source, int cx, int cy);
