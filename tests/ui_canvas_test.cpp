@@ -108,4 +108,17 @@ TEST(UiCanvas, RenderImageDrawsTheShapesOnAWhitePicture) {
   EXPECT_EQ(image.At(39, 0), ui::Rgb(255, 255, 255));
 }
 
+TEST(UiCanvas, APictureOnTheClipboardReplacesTheTextAndTheOtherWayRound) {
+  Session session;
+  const ui::Image image = ui::RenderImage({4, 3}, 1.0, {});
+  EXPECT_TRUE(ui::SetClipboardText(nullptr, "text"));
+  EXPECT_TRUE(ui::SetClipboardImage(nullptr, image));
+  EXPECT_EQ(session.Clipboard(), "");
+  ASSERT_TRUE(session.ClipboardImage().has_value());
+  EXPECT_EQ(session.ClipboardImage()->rgb, image.rgb);
+  EXPECT_TRUE(ui::SetClipboardText(nullptr, "text"));
+  EXPECT_EQ(session.Clipboard(), "text");
+  EXPECT_FALSE(session.ClipboardImage().has_value());
+}
+
 }  // namespace

@@ -256,9 +256,9 @@ class Session {
   int IconLoads(int resourceId) const;
   bool CommonControlsInitialised() const;
 
-  // The text the program last put on the clipboard.
+  // The text on the clipboard ("" when the last copy was a picture).
   const std::string& Clipboard() const;
-  // The picture the program last put on the clipboard, if any.
+  // The picture on the clipboard (none when the last copy was a text).
   const std::optional<Image>& ClipboardImage() const;
   // The user's answer to the next "Save As" box (nothing: Cancel), with the
   // first type of its list chosen, or the type CHOICE names. A box without an

@@ -43,14 +43,17 @@ const std::vector<std::vector<SaveFileType>>& Session::SaveAsOtherTypes() const 
 
 namespace ui {
 
+// Each copy replaces what the clipboard held, in every format.
 bool SetClipboardText(CDialog* /*owner*/, std::string_view text) {
   headless::Env().clipboard = std::string(text);
+  headless::Env().clipboardImage.reset();
   headless::Log("clipboard: " + std::to_string(text.size()) + " bytes");
   return true;
 }
 
 bool SetClipboardImage(CDialog* /*owner*/, const Image& image) {
   headless::Env().clipboardImage = image;
+  headless::Env().clipboard.clear();
   headless::Log("clipboard: a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height));
   return true;
 }
