@@ -190,3 +190,30 @@ TEST(BalanceChartLayout, OneValueAndTinySurfacesStillGiveAnAxisAndAPlot) {
 }
 
 }  // namespace
+
+// A point's label stays inside the plot: right of its marker in the left
+// half, ending left of it in the right half; above the heaviest point, below
+// the others, so the path (which leaves the heaviest point downwards) does
+// not run through it.
+TEST(BalanceChartLayout, PointLabelsSitOnTheSideWithRoom) {
+  BalanceChart c = Flight();
+  c.forwardLimit.reset();  // no limits: the axis fits the points, TOW at its right end
+  c.aftLimit.reset();
+  c.points = {{"ZFW", 55400, 12.4}, {"TOW", 60700, 15.2}, {"LW", 56600, 13.1}};
+  const ChartLayout l = LayOutBalanceChart(c, 600, 400, 1.0);
+  ASSERT_EQ(l.points.size(), 3u);
+  const auto& zfw = l.points[0];
+  const auto& tow = l.points[1];
+  const auto& lw = l.points[2];
+  const int middle = (l.plot.left + l.plot.right) / 2;
+  for (const auto& p : l.points) {
+    SCOPED_TRACE(p.label);
+    EXPECT_EQ(p.labelOnLeft, p.at.x > middle);
+    EXPECT_EQ(p.labelOnLeft ? p.labelAt.x < p.at.x : p.labelAt.x > p.at.x, true);
+    EXPECT_EQ(p.labelAbove ? p.labelAt.y < p.at.y : p.labelAt.y > p.at.y, true);
+  }
+  EXPECT_TRUE(tow.labelOnLeft);
+  EXPECT_TRUE(tow.labelAbove);
+  EXPECT_FALSE(zfw.labelAbove);
+  EXPECT_FALSE(lw.labelAbove);
+}

@@ -13,6 +13,7 @@
 
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_entry.h"
+#include "fleetpanel/fuel/balance_chart_dialog.h"
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/fuel/loadsheet.h"
@@ -1026,6 +1027,46 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
       " --aircraft A320 --distance 500 --altitude 35000");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(loadsheet::WithCrLf(printed), shown);
+}
+
+// "Balance..." opens the chart of the plan: the zero fuel, take-off and
+// landing points at the loadsheet's weights and centres of gravity, the
+// three structural limits, and the note that no CG limits are published; the
+// take-off point is the one the weights column shows.
+TEST(FuelPlannerLimits, BalanceOpensTheChartOfThePlan) {
+  PlannerSim sim;
+  Session session;
+  std::string takeOffCg;
+  Scene& s = session.When(kPlanner);
+  s.Inspect([](DialogView& v) { EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_BALANCE)); });
+  TypeFlight(s, "500", "35000", "55231")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Inspect([&takeOffCg](DialogView& v) {
+        EXPECT_TRUE(v.Enabled(fuel::IDC_FUEL_PLANNER_BALANCE));
+        takeOffCg = v.Text(fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG);
+      })
+      .Click(fuel::IDC_FUEL_PLANNER_BALANCE)
+      .Cancel();
+  session.When(fuel::IDD_BALANCE_CHART)
+      .Inspect([&takeOffCg](DialogView& v) {
+        const ui::headless::CanvasDrawing d = v.Drawing(fuel::IDC_BALANCE_CHART_AREA);
+        std::vector<std::string> texts;
+        int markers = 0;
+        for (const ui::headless::DrawOp& op : d.ops) {
+          if (op.kind == ui::headless::DrawOp::Kind::Text) texts.push_back(op.text);
+          if (op.kind == ui::headless::DrawOp::Kind::Marker) ++markers;
+        }
+        EXPECT_EQ(markers, 3);
+        const std::string figure = takeOffCg.substr(0, takeOffCg.find(' '));
+        for (const std::string& text : {std::string("TOW ") + figure + "%", std::string("MZFW 61000"),
+                                        std::string("MTOW 77000"), std::string("MLW 64500"),
+                                        std::string("no published limits")}) {
+          EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << " (" << takeOffCg << ")";
+        }
+      })
+      .Escape();
+  RunPlannerIn(sim, 55231);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
 // The header entries of the loadsheet window: what is typed prints at the top

@@ -166,14 +166,20 @@ ChartLayout LayOutBalanceChart(const BalanceChart& chart, int width, int height,
   for (const WeightLimitLine& line : chart.weightLimits) {
     if (!Within(line.weight, l.weightAxis)) continue;
     const int y = l.Y(line.weight);
-    l.weightLimits.push_back({line.label + " " + FormatWeight(line.weight), y, {l.plot.right - px(4), y - px(2)}});
+    l.weightLimits.push_back({line.label + " " + FormatWeight(line.weight), y, {l.plot.left + px(4), y - px(2)}});
   }
+  double heaviest = 0;
+  for (const ChartPoint& p : chart.points) heaviest = std::max(heaviest, p.weight);
   for (const ChartPoint& p : chart.points) {
     const PixelPoint at{l.X(p.percentMac), l.Y(p.weight)};
     const bool outside = (chart.forwardLimit && p.percentMac < *chart.forwardLimit) ||
                          (chart.aftLimit && p.percentMac > *chart.aftLimit);
-    l.points.push_back(
-        {p.label + " " + FormatPercent(p.percentMac), at, {at.x + l.markerRadius + px(3), at.y - px(3)}, outside});
+    const bool onLeft = at.x > (l.plot.left + l.plot.right) / 2;
+    const bool above = p.weight >= heaviest;
+    const int dx = l.markerRadius + px(3);
+    const int dy = l.markerRadius / 2 + px(3);
+    const PixelPoint labelAt{onLeft ? at.x - dx : at.x + dx, above ? at.y - dy : at.y + dy};
+    l.points.push_back({p.label + " " + FormatPercent(p.percentMac), at, labelAt, outside, onLeft, above});
   }
 
   l.title = chart.title;

@@ -88,7 +88,7 @@ struct Tick {
 };
 
 // A limit line across the plot. Its label's anchor: for a horizontal line
-// the label's bottom right corner (above the line at the plot's right end);
+// the label's bottom left corner (above the line at the plot's left end);
 // for the forward limit its bottom left corner, for the aft limit its bottom
 // right corner (at the foot of the plot, each on the side of its line that
 // faces the allowed range, clear of the weight lines' labels).
@@ -99,11 +99,17 @@ struct PlacedLine {
 };
 
 // A point of the flight; its label's bottom left corner at labelAt.
+// A point's label lies beside its marker on the side with room: right of it
+// in the plot's left half, left of it (ending there) in the right half, so
+// it never runs out of the plot; above the heaviest point (the path leaves
+// it downwards on both sides), below the others.
 struct PlacedPoint {
   std::string label;  // e.g. "TOW 25.3%"
   PixelPoint at;
-  PixelPoint labelAt;
+  PixelPoint labelAt;          // the label's corner nearest the marker
   bool outsideLimits = false;  // beyond a known forward or aft limit
+  bool labelOnLeft = false;    // labelAt is the label's right end
+  bool labelAbove = false;     // labelAt is the label's bottom; else its top
 };
 
 struct ChartLayout {

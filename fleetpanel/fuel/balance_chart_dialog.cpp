@@ -80,7 +80,7 @@ void DrawBalanceChart(ui::Canvas& canvas, const BalanceChart& chart) {
   for (const PlacedLine& line : l.weightLimits) {
     canvas.Line({plot.left, line.pixel}, {plot.right - 1, line.pixel}, {kBalanceWeightLimit, l.limitWidth, true});
     canvas.Text(at(line.labelAt), line.label,
-                {kBalanceWeightLimit, l.textPoints, false, ui::HAlign::Right, ui::VAlign::Bottom});
+                {kBalanceWeightLimit, l.textPoints, false, ui::HAlign::Left, ui::VAlign::Bottom});
   }
   auto cgLimit = [&](const std::optional<PlacedLine>& line, ui::HAlign labelSide) {
     if (!line) return;
@@ -95,8 +95,8 @@ void DrawBalanceChart(ui::Canvas& canvas, const BalanceChart& chart) {
   for (const PlacedPoint& p : l.points) {
     canvas.Marker(at(p.at), l.markerRadius, p.outsideLimits ? kBalancePointOutside : kBalancePoint, kBalanceAxis);
     canvas.Text(at(p.labelAt), p.label,
-                {p.outsideLimits ? kBalancePointOutside : kBalanceText, l.textPoints, true, ui::HAlign::Left,
-                 ui::VAlign::Bottom});
+                {p.outsideLimits ? kBalancePointOutside : kBalanceText, l.textPoints, true,
+                 p.labelOnLeft ? ui::HAlign::Right : ui::HAlign::Left, p.labelAbove ? ui::VAlign::Bottom : ui::VAlign::Top});
   }
   canvas.Unclip();
 

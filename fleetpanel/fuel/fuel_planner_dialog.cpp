@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/balance_chart_dialog.h"
 #include "fleetpanel/fuel/fuel_entry.h"
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "fleetpanel/fuel/fuel_units.h"
@@ -136,6 +137,7 @@ class FuelPlanner : public ui::CDialog {
     MapClicked(IDC_FUEL_PLANNER_METRIC, [this] { OnMetric(); });
     MapClicked(IDC_FUEL_PLANNER_IMPERIAL, [this] { OnImperial(); });
     MapClicked(IDC_FUEL_PLANNER_LOADSHEET, [this] { OnLoadsheet(); });
+    MapClicked(IDC_FUEL_PLANNER_BALANCE, [this] { OnBalance(); });
   }
 
  protected:
@@ -145,6 +147,8 @@ class FuelPlanner : public ui::CDialog {
   void OnMetric() { SwitchUnit(WeightUnit::kKilograms); }
   void OnImperial() { SwitchUnit(WeightUnit::kPounds); }
   void OnLoadsheet();
+  // The balance chart of the last plan, weights in the unit in force.
+  void OnBalance();
 
  private:
   void SwitchUnit(WeightUnit unit);
@@ -306,6 +310,7 @@ void FuelPlanner::OnValidate() {
   loadsheet_ = sheet;
   ShowLimits();
   EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, true);
+  EnableDlgItem(IDC_FUEL_PLANNER_BALANCE, true);
 
   if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
 }
@@ -346,6 +351,12 @@ void FuelPlanner::ShowTakeOffBalance() {
 void FuelPlanner::OnLoadsheet() {
   if (!loadsheet_) return;
   RunLoadsheet(this, *loadsheet_, Unit(), header_, loadsheet::LoadsheetFileName(*loadsheet_));
+}
+
+void FuelPlanner::OnBalance() {
+  if (!loadsheet_) return;
+  RunBalanceChart(this, loadsheet::BalanceChartOf(*loadsheet_, Unit()),
+                  "Balance " + std::string(inputs_.aircraft->name));
 }
 
 void FuelPlanner::SwitchUnit(WeightUnit unit) {

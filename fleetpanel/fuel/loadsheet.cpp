@@ -509,6 +509,36 @@ std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
   }
   return out.Text();
 }
+fuel::BalanceChart BalanceChartOf(const Document& d, common::WeightUnit unit) {
+  fuel::BalanceChart chart;
+  chart.unit = std::string(unit.suffix);
+  chart.title = d.aircraft ? std::string(d.aircraft->name) + ": balance of the planned flight"
+                           : std::string("Balance of the planned flight");
+  const Shown s = ShowIn(d, unit);
+  for (const LimitCheck& c : s.weights.checks) chart.weightLimits.push_back({std::string(ShortName(c.limit)), double(c.maxKg)});
+  if (!d.balance) {
+    chart.note = "no saved payload: no centre of gravity";
+    return chart;
+  }
+  const balance::FlightBalance& b = *d.balance;
+  const std::array<std::pair<const char*, const balance::CentreOfGravity*>, 3> cgs{
+      {{"ZFW", &b.zeroFuel}, {"TOW", &b.takeOff}, {"LW", &b.landing}}};
+  const std::array<int, 3> weights{s.weights.zeroFuelWeightKg, s.weights.takeOffWeightKg, s.weights.landingWeightKg};
+  for (std::size_t i = 0; i < cgs.size(); ++i) {
+    if (cgs[i].second->percentMac) chart.points.push_back({cgs[i].first, double(weights[i]), *cgs[i].second->percentMac});
+  }
+  if (b.limits) {
+    chart.forwardLimit = b.limits->forwardPercentMac;
+    chart.aftLimit = b.limits->aftPercentMac;
+  }
+  if (!b.reason.empty()) {
+    chart.note = b.reason;
+  } else if (!b.limits) {
+    chart.note = std::string(balance::kNoPublishedLimits);
+  }
+  return chart;
+}
+
 std::string LoadsheetFileName(const Document& d) {
   return "Loadsheet " + (d.aircraft ? std::string(d.aircraft->name) : std::string()) + ".txt";
 }

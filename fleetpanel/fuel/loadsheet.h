@@ -28,6 +28,7 @@
 #include "fleetpanel/fuel/fuel_plan.h"
 #include "common/weights.h"
 #include "fleetpanel/payload/balance.h"
+#include "fleetpanel/fuel/balance_chart.h"
 #include "fleetpanel/payload/installed_aircraft.h"
 
 namespace loadsheet {
@@ -215,6 +216,12 @@ std::vector<std::string> Warnings(const Document& document, common::WeightUnit u
 // The same warnings, short, in sentence case, for the planner's window: one
 // line each, "" when none.
 std::string WindowNotes(const Document& document, common::WeightUnit unit);
+
+// The balance chart of the document, weights in UNIT as ShowIn gives them:
+// the zero fuel, take-off and landing points that have a % MAC, the three
+// structural limits, the CG limits where published (else the note "no
+// published limits"), or, without a % MAC, the reason as its note.
+fuel::BalanceChart BalanceChartOf(const Document& document, common::WeightUnit unit);
 
 // The loadsheet as text, lines ending in "\n", at most kTextColumns wide,
 // weights in UNIT.
