@@ -64,8 +64,15 @@ class Canvas {
   virtual double Scale() const = 0;
 
   virtual void FillRect(Rect r, Color c) = 0;
-  // The outline of R, inside it.
-  virtual void FrameRect(Rect r, Pen pen) = 0;
+  // The outline of R, inside it, PEN.width pixels wide (at least one): four
+  // filled bands, the same on every surface.
+  virtual void FrameRect(Rect r, Pen pen) {
+    const int w = pen.width > 1 ? pen.width : 1;
+    FillRect({r.left, r.top, r.right, r.top + w}, pen.color);
+    FillRect({r.left, r.bottom - w, r.right, r.bottom}, pen.color);
+    FillRect({r.left, r.top, r.left + w, r.bottom}, pen.color);
+    FillRect({r.right - w, r.top, r.right, r.bottom}, pen.color);
+  }
   // From A to B, both ends drawn.
   virtual void Line(Point a, Point b, Pen pen) = 0;
   // A filled disc of RADIUS pixels around CENTRE with a one-pixel-wide

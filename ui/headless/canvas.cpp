@@ -98,13 +98,6 @@ class PixelCanvas : public Canvas {
     }
   }
 
-  void FrameRect(Rect r, Pen pen) override {
-    const int w = std::max(pen.width, 1);
-    FillRect({r.left, r.top, r.right, r.top + w}, pen.color);
-    FillRect({r.left, r.bottom - w, r.right, r.bottom}, pen.color);
-    FillRect({r.left, r.top, r.left + w, r.bottom}, pen.color);
-    FillRect({r.right - w, r.top, r.right, r.bottom}, pen.color);
-  }
 
   void Line(Point a, Point b, Pen pen) override {
     const int w = std::max(pen.width, 1);

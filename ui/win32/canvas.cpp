@@ -32,13 +32,6 @@ class GdiCanvas : public Canvas {
     DeleteObject(brush);
   }
 
-  void FrameRect(Rect r, Pen pen) override {
-    const int w = std::max(pen.width, 1);
-    FillRect({r.left, r.top, r.right, r.top + w}, pen.color);
-    FillRect({r.left, r.bottom - w, r.right, r.bottom}, pen.color);
-    FillRect({r.left, r.top, r.left + w, r.bottom}, pen.color);
-    FillRect({r.right - w, r.top, r.right, r.bottom}, pen.color);
-  }
 
   void Line(Point a, Point b, Pen pen) override {
     // A geometric pen keeps its dashes at any width (a cosmetic one dashes
