@@ -238,9 +238,14 @@ std::string AddFuel(Moments& m, const BalanceFacts& facts, const TankFuel& fuel)
 
 ZeroFuelBalance ZeroFuelBalanceOf(const BalanceFacts& facts, const payload::PayloadState& state,
                                   const aircraft::Aircraft& type) {
+  return ZeroFuelBalanceOf(facts, state, type, PublishedLimitsFor(type.aircraftType));
+}
+
+ZeroFuelBalance ZeroFuelBalanceOf(const BalanceFacts& facts, const payload::PayloadState& state,
+                                  const aircraft::Aircraft& type, const BalanceLimits* limits) {
   ZeroFuelBalance b;
   b.mac = MeanAerodynamicChordOf(facts.wing);
-  b.limits = PublishedLimitsFor(type.aircraftType);
+  b.limits = limits;
   b.zeroFuel = Placed(ZeroFuelMoments(facts, state, type), b.mac, b.limits, true);
   return b;
 }

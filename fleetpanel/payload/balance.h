@@ -204,6 +204,9 @@ struct ZeroFuelBalance {
 };
 ZeroFuelBalance ZeroFuelBalanceOf(const BalanceFacts& facts, const payload::PayloadState& state,
                                   const aircraft::Aircraft& type);
+// The same against LIMITS (nullptr: none) instead of the type's published ones.
+ZeroFuelBalance ZeroFuelBalanceOf(const BalanceFacts& facts, const payload::PayloadState& state,
+                                  const aircraft::Aircraft& type, const BalanceLimits* limits);
 
 // The three CGs of a flight: the payload STATE, ON_BOARD the planned tank
 // distribution at fuel on board, TAXI_KG and TRIP_KG burnt in the burn order.
