@@ -130,6 +130,97 @@ run_suite() {
   [ ! -e "$sim/Aircraft/Tessary Zel A319" ] || fail "the main folder was created"
   grep -q '^station_load.5="19179,  0.0, 0.0, 0.0, Coach"' "$sim/Aircraft/Tessary Zel A319IAE/Aircraft.cfg" || fail "IAE file not written"
 
+  # --- loading to a figure ----------------------------------------------------------
+  local a320="$sim/Aircraft/Tessary Zel A320/Aircraft.cfg" a320iae="$sim/Aircraft/Tessary Zel A320IAE/aircraft.cfg"
+  cp "$a320" "$WORK/a320.kept"; cp "$a320iae" "$WORK/a320iae.kept"
+  where="$cli set A320 --pax 150 --cargo 3000"
+  # 12 + 138 people by the seats; 3000 kg nearest at 38 % of both holds
+  # (1292 + 1723 = 3015 kg), as the load manager's Load to... places them.
+  out=$($cli payload set --root "$root" --aircraft A320 --pax 150 --cargo 3000 --json) || fail "exit $?"
+  json_is "$out" '.state | [.businessPax, .economyPax, .forwardCargoPct, .aftCargoPct] | join(" ")' "12 138 38 38"
+  json_is "$out" '.placed | [.passengersFrom, .cargoFrom, .rules.businessPax, .rules.forwardCargoPct] | join(",")' \
+    "asked,asked,seats in proportion,even fill"
+  json_is "$out" '.placed.reached | [.passengers, .cargo] | join(" ")' "150 3015"
+  json_is "$out" '.placed.asked.targetZfw' null
+  json_is "$out" '.written | length' 2
+  [ "$(station_weights "$a320" | tr '\n' ' ')" = "station_load.2=2848 station_load.3=3798 station_load.4=1984 station_load.5=22817 " ] ||
+    fail "main stations: $(station_weights "$a320" | tr '\n' ' ')"
+  [ "$(station_weights "$a320")" = "$(station_weights "$a320iae")" ] || fail "IAE stations differ from the main file's"
+
+  where="$cli set A320 --zfw 56000"
+  # 56000 - 42412 kg empty: every seat (11250 kg), then 2338 kg of cargo
+  # nearest at 30/29 % (1020 + 1315 = 2335 kg): ZFW 55997 kg.
+  out=$($cli payload set --root "$root" --aircraft A320 --zfw 56000 --json) || fail "exit $?"
+  json_is "$out" '[.placed.reached.passengers, .placed.reached.zfw, .CurrentZfwKg, .placed.passengersFrom, .placed.cargoFrom] | join(" ")' \
+    "150 55997 55997 target ZFW target ZFW"
+  where="$cli set A320 --pax 100 --zfw 55000 in lb"
+  out=$($cli payload set --root "$root" --aircraft A320 --pax 100 --zfw 121000 --unit lb --json) || fail "exit $?"
+  json_is "$out" '[.placed.reached.passengers, .placed.passengersFrom, .placed.cargoFrom, (.weights.zfw - 121000 | fabs <= 50)] | join(" ")' \
+    "100 asked target ZFW true"
+
+  where="$cli set A320 --dry-run"
+  before=$(snapshot "$sim")
+  out=$($cli payload set --root "$root" --aircraft A320 --pax 10 --cargo 0 --dry-run --json) || fail "exit $?"
+  json_is "$out" '[.saved, .dryRun, (.written | length), .state.economyPax] | join(" ")' "false true 2 9"
+  out=$($cli payload set --root "$root" --aircraft A320 --pax 10 --dry-run | tr -d '\r') || fail "exit $?"
+  [[ $out == *"dry run, not written: would save into"* ]] || fail "text: $out"
+  [ "$(snapshot "$sim")" = "$before" ] || fail "a dry run changed files"
+
+  where="$cli set A320 --random --seed 7"
+  # The same seed gives the same load, here and in the other program.
+  local drawn
+  out=$($cli payload set --root "$root" --aircraft A320 --random --seed 7 --dry-run --json) || fail "exit $?"
+  drawn=$(printf '%s' "$out" | jq -c '[.random, .state.businessPax, .state.economyPax, .state.forwardCargoPct, .state.aftCargoPct]')
+  out=$($cli payload set --root "$root" --aircraft A320 --random --seed 7 --dry-run --json) || fail "exit $?"
+  [ "$(printf '%s' "$out" | jq -c '[.random, .state.businessPax, .state.economyPax, .state.forwardCargoPct, .state.aftCargoPct]')" = "$drawn" ] ||
+    fail "seed 7 drew another load"
+  json_is "$out" '.random | (.loadFactorPercent >= 65 and .loadFactorPercent <= 95 and .seed == 7)' true
+  if [ -z "${SEED7_LOAD:-}" ]; then SEED7_LOAD=$drawn; else
+    [ "$drawn" = "$SEED7_LOAD" ] || fail "seed 7: $drawn here, $SEED7_LOAD in the first program"
+  fi
+  out=$($cli payload set --root "$root" --aircraft A320 --random --dry-run --json) || fail "exit $?"
+  json_is "$out" '.random.seed | type' number
+
+  where="$cli set A320 above the maximum zero fuel weight"
+  out=$($cli payload set --root "$root" --aircraft A320 --zfw 61300 --over-mzfw --json 2>"$WORK/err") || fail "exit $?"
+  json_is "$out" '[.aboveMaxZeroFuelWeight, .maxZeroFuelWeightKg] | join(" ")' "true 61000"
+  grep -q "warning: the zero fuel weight, 61[0-9]* kg, is above the maximum zero fuel weight of the A320 (61000 kg" "$WORK/err" ||
+    fail "no warning: $(cat "$WORK/err")"
+  out=$($cli payload set --root "$root" --aircraft A320 --pax 0 --json 2>"$WORK/err") || fail "exit $?"
+  json_is "$out" '.aboveMaxZeroFuelWeight' false
+  [ ! -s "$WORK/err" ] || fail "a warning below the limit: $(cat "$WORK/err")"
+
+  where="$cli set A320 loading refused"
+  before=$(snapshot "$sim")
+  local -a refused=(
+    "--pax 151|151 passengers do not fit: the A320 has 150 seats"
+    "--cargo 7939|7939 kg of cargo does not fit"
+    "--zfw 42411|is below the aircraft weight of the A320, 42412 kg"
+    "--zfw 61700|is above what the A320 can carry"
+    "--zfw 61300|add --over-mzfw"
+    "--pax 1 --cargo 1 --zfw 50000|fix the load twice"
+    "--pax 1 --business 1|--pax and --business can not be given together"
+    "--cargo 1 --aft-pct 1|--cargo and --aft-pct can not be given together"
+    "--zfw 50000 --economy 1|--zfw and --economy can not be given together"
+    "--random --cargo 1|--random and --cargo can not be given together"
+    "--seed 1|--seed needs --random"
+    "--random --seed 4294967296|--seed"
+    "--random --seed -1|--seed"
+    "--cargo -5|--cargo"
+    "--pax 1.5|--pax"
+  )
+  local row msg
+  for row in "${refused[@]}"; do
+    args=${row%%|*} msg=${row#*|}
+    where="$cli set A320 $args"
+    # shellcheck disable=SC2086
+    out=$($cli payload set --root "$root" --aircraft A320 $args 2>&1); rc=$?
+    [ $rc -eq 2 ] || fail "exit $rc"
+    [[ ${out//$'\r'/} == *"$msg"* ]] || fail "message: $out"
+    [ "$(snapshot "$sim")" = "$before" ] || fail "files changed"
+  done
+  cp "$WORK/a320.kept" "$a320"; cp "$WORK/a320iae.kept" "$a320iae"
+
   # --- no load given: every file keeps every byte --------------------------------
   # The A320 files hold weights that do not come back from their loads
   # (19841 lb reads as 120 people, who weigh 19841.27 lb) and station names
@@ -195,6 +286,11 @@ where="help"
 help=$($FLEETCLI payload show --help) || fail "exit $?"
 for key in CurrentZfwKg weightFactor businessPax forwardCargoWeight mainCfgPath zfw "Exit codes"; do
   [[ $help == *"$key"* ]] || fail "--help does not mention $key"
+done
+help=$($FLEETCLI payload set --help) || fail "exit $?"
+for key in --pax --cargo --zfw --random --seed --dry-run --over-mzfw "in proportion to their seats" "whole percent" \
+  "passengers first" "65 to 95 %" "15 kg of baggage" "0 to 25 %" placed rules; do
+  [[ $help == *"$key"* ]] || fail "payload set --help does not mention $key"
 done
 
 exe="${FLEET_WINDOWS_BIN:-}/cli/fleetcli.exe"
