@@ -103,11 +103,12 @@ wine_setup() {
   wine_make_prefix "$WINE_WORK/prefix"
 }
 
-# Starts a private X server on a free display (chosen by the server itself).
+# Starts a private X server on a free display (chosen by the server itself),
+# 1280 x 1024 unless WINE_SCREEN gives another size (e.g. 1280x720).
 wine_start_xvfb() {
   local fdfile="$WINE_WORK/xvfb.display"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >"$WINE_WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" >"$WINE_WORK/xvfb.log" 2>&1 &
   WINE_XVFB_PID=$!
   wait_until 10 test -s "$fdfile"
   local number

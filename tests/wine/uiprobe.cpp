@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,66 @@ HWND FocusOf(HWND window) {
   return nullptr;
 }
 
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+// CONTROL shows inside the client area of WINDOW and inside the work area,
+// whole, or as much of it as the client area can hold (a control larger than
+// the window): a user sees it without moving the window.
+bool InView(HWND window, HWND control) {
+  RECT area{};
+  GetClientRect(window, &area);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  const RECT work = WorkAreaOf(window);
+  IntersectRect(&area, &area, &work);
+  RECT r{};
+  GetWindowRect(control, &r);
+  RECT shown{};
+  IntersectRect(&shown, &r, &area);
+  const auto width = [](const RECT& x) { return x.right - x.left; };
+  const auto height = [](const RECT& x) { return x.bottom - x.top; };
+  return width(shown) == std::min(width(r), width(area)) && height(shown) == std::min(height(r), height(area));
+}
+
+// The dialog's control holding the focus, or nullptr.
+HWND FocusedControl(HWND window) {
+  HWND f = FocusOf(window);
+  while (f && GetParent(f) && GetParent(f) != window) f = GetParent(f);
+  return f && GetParent(f) == window ? f : nullptr;
+}
+
+// Presses Tab (as the `key` command does) until the focus comes to a control
+// it has been on, waiting for each move; prints each control reached.
+int TabWalk(HWND window) {
+  HWND at = FocusedControl(window);
+  if (!at) return Fail(1, "no control has the focus");
+  std::vector<HWND> seen{at};
+  while (seen.size() < 200) {
+    HWND target = FocusOf(window);
+    const UINT scan = MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_KEYDOWN, VK_TAB, 1 | (scan << 16));
+    PostMessageW(target, WM_KEYUP, VK_TAB, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    const ULONGLONG end = GetTickCount64() + 3000;
+    HWND now = FocusedControl(window);
+    while (now == at && GetTickCount64() < end) {
+      Sleep(20);
+      now = FocusedControl(window);
+    }
+    if (!now || now == at) return Fail(1, "Tab did not move the focus");
+    at = now;
+    // The window scrolls on the focus change; its thread answers once done.
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 3000, nullptr);
+    Out(std::to_string(GetDlgCtrlID(at)) + " " + (InView(window, at) ? "1" : "0"));
+    if (std::find(seen.begin(), seen.end(), at) != seen.end()) return 0;
+    seen.push_back(at);
+  }
+  return Fail(1, "Tab never came back to a control it had reached");
+}
+
 // The font a dialog template naming FACE at POINTS gets, created as the
 // dialog manager creates it, and the base units it derives from it: the
 // average width of the 52 Latin letters (rounded) and the cell height.
@@ -191,6 +252,12 @@ int Usage() {
       "  checked CAPTION ID               0, 1 or 2\n"
       "  enabled CAPTION ID               1 or 0\n"
       "  focus CAPTION                    id of the control that has the keyboard focus\n"
+      "  workarea CAPTION                 screen rect of the work area of the window's monitor\n"
+      "  vbar CAPTION                     screen rect of the window's own vertical scroll bar\n"
+      "  inview CAPTION ID                1 when control ID shows whole in the client area and work area\n"
+      "                                   (or as much of it as the client area can hold)\n"
+      "  tab-walk CAPTION                 presses Tab until the focus comes back; one line per control\n"
+      "                                   reached: its id and whether it showed whole (inview)\n"
       "  click CAPTION ID                 click a button (refused when disabled)\n"
       "  key CAPTION KEY                  enter, escape, space, tab, left, right, up, down, home, end, pageup, pagedown\n"
       "  close CAPTION                    the close box\n"
@@ -354,6 +421,24 @@ int wmain(int argc, wchar_t** argv) {
     Out(f && GetParent(f) == window ? std::to_string(GetDlgCtrlID(f)) : "0");
     return 0;
   }
+  if (cmd == "workarea") {
+    const RECT w = WorkAreaOf(window);
+    Out(std::to_string(w.left) + " " + std::to_string(w.top) + " " + std::to_string(w.right - w.left) + " " +
+        std::to_string(w.bottom - w.top));
+    return 0;
+  }
+  if (cmd == "vbar") {
+    // From the window's geometry: another process cannot read a window's own
+    // scroll bar under Wine. The bar lies right of the client area.
+    if (!(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL)) return Fail(1, "no vertical scroll bar");
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    Out(std::to_string(client.right) + " " + std::to_string(client.top) + " " +
+        std::to_string(GetSystemMetrics(SM_CXVSCROLL)) + " " + std::to_string(client.bottom - client.top));
+    return 0;
+  }
+  if (cmd == "tab-walk") return TabWalk(window);
   if (cmd == "key") {
     const WORD vk = KeyCode(Narrow(arg(3)));
     if (!vk) return Usage();
@@ -381,6 +466,10 @@ int wmain(int argc, wchar_t** argv) {
 
   if (cmd == "rect") {
     Out(RectText(c));
+    return 0;
+  }
+  if (cmd == "inview") {
+    Out(InView(window, c) ? "1" : "0");
     return 0;
   }
   if (cmd == "hscroll") {

@@ -174,12 +174,15 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     detail::Backend::SetWindow(*w->dialog, w);
     const DialogTemplate& t = w->dialog->GetTemplate();
     PrepareControls(*w, t);
+    // Sized for the work area first, so that centring places the final size.
+    win32::FitToWorkArea(*w);
     if (t.x == 0 && t.y == 0 && !t.Has(kDlgCentre)) CentreWindow(hwnd);
     return detail::Backend::InitDialog(*w->dialog) ? TRUE : FALSE;
   }
   w = reinterpret_cast<detail::DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   if (!w || !w->dialog) return FALSE;
   CDialog& d = *w->dialog;
+  if (win32::ScrollMessage(*w, msg, wp, lp)) return TRUE;
   switch (msg) {
     case WM_COMMAND:
       detail::Backend::Command(d, LOWORD(wp), static_cast<CommandCode>(HIWORD(wp)));

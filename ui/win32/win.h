@@ -44,6 +44,25 @@ HBITMAP StretchedCopy(HBITMAP source, int cx, int cy);
 }  // namespace ui::win32
 
 namespace ui::detail {
+struct DialogWindow;
+}
+
+namespace ui::win32 {
+
+// Places the new dialog W within its monitor's work area. A dialog larger
+// than the work area is made as large as the work area and gains scroll bars
+// over its whole template, which keeps every control where the template puts
+// it; a control that receives the focus is then scrolled into view. Called
+// once, before the dialog is first shown.
+void FitToWorkArea(detail::DialogWindow& w);
+
+// Handles the dialog's own scroll bars and the mouse wheel for a dialog that
+// FitToWorkArea made scrollable; false for any other message or dialog.
+bool ScrollMessage(detail::DialogWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+
+}  // namespace ui::win32
+
+namespace ui::detail {
 
 struct DialogWindow {
   CDialog* dialog = nullptr;
@@ -52,6 +71,8 @@ struct DialogWindow {
   std::vector<Bitmap> pictures;     // the template's pictures, kept while the window lives
   std::vector<Icon> icons;
   bool systemMenuExtended = false;  // our items follow a separator
+  SIZE content{};                   // the template's client size, once it scrolls in that direction
+  POINT scrolled{};                 // how far the content is scrolled, in pixels
 };
 
 struct BitmapData {
