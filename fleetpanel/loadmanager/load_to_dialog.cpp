@@ -44,7 +44,7 @@ DialogTemplate Build() {
   const int units[3] = {IDC_LOAD_TO_SEATS, IDC_LOAD_TO_CARGO_UNIT, IDC_LOAD_TO_ZFW_UNIT};
   for (int i = 0; i < 3; ++i) {
     c.push_back(Text(kIdStatic, labels[i], 7, rowY[i] + 2, 50, 8));
-    c.push_back(Edit(kFigureBoxes[i].id, 60, rowY[i], 50, 12, kTabStop | kAutoHScroll | kRight));
+    c.push_back(Edit(kFigureBoxes[i].id, 60, rowY[i], 50, 12, kTabStop | kBorder | kAutoHScroll | kRight));
     c.push_back(Text(units[i], "", 114, rowY[i] + 2, 60, 8));
   }
   c.push_back(PushButton(IDC_LOAD_TO_RANDOM, "&Random", 179, 7, 50, 14, kTabStop));
