@@ -13,6 +13,7 @@
 #include "fleetpanel/fuel/loadsheet_dialog.h"
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
+#include "fleetpanel/loadmanager/load_to_dialog.h"
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/shell/app.h"
@@ -26,6 +27,7 @@ std::vector<const ui::DialogTemplate*> EveryTemplate() {
       &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
       &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
       &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
+      &loadmanager::LoadToTemplate(),
   };
   for (const aircraft::Aircraft& a : aircraft::kAircraft)
     all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
@@ -34,7 +36,7 @@ std::vector<const ui::DialogTemplate*> EveryTemplate() {
 
 TEST(DialogTemplates, EveryControlLiesInsideItsDialogAndNoneCoversAnother) {
   const std::vector<const ui::DialogTemplate*> all = EveryTemplate();
-  ASSERT_EQ(all.size(), 14u);
+  ASSERT_EQ(all.size(), 15u);
   for (const ui::DialogTemplate* t : all) {
     SCOPED_TRACE(t->caption);
     EXPECT_FALSE(t->controls.empty());

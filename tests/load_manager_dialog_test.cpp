@@ -9,10 +9,13 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
+#include "fleetpanel/loadmanager/load_to_dialog.h"
+#include "fleetpanel/payload/loading.h"
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
@@ -295,21 +298,24 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
               (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
                                 IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
                                 IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
-                                IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT}));
+                                IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT,
+                                IDC_LOAD_MANAGER_LOAD_TO}));
     EXPECT_EQ(LabelsOf(InGroup(t, "Total Weight")),
               (std::vector<std::string>{"Pax Weight", "Cargo Weight", "Aircraft Weight", "ZFW", "Max ZFW", "Room"}));
     EXPECT_EQ(IdsOf(InGroup(t, "Total Weight")),
               (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
                                 IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
     EXPECT_EQ(IdsOf(InGroup(t, "Weight Unit")), (std::vector<int>{IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL}));
-    // Tab order: the four trackbars, the unit radios (one stop), OK and Cancel.
+    // Tab order: the four trackbars, "Load to...", the unit radios (one stop),
+    // OK and Cancel.
     std::vector<int> tabStops;
     for (const ui::ControlTemplate& ct : t.controls) {
       if (ct.Has(ui::kTabStop)) tabStops.push_back(ct.id);
     }
     EXPECT_EQ(tabStops, (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
                                           IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR,
-                                          IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
+                                          IDC_LOAD_MANAGER_LOAD_TO, IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
+    EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_LOAD_TO)->text, "Load &to...");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_METRIC)->text, "Metric (KG)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_IMPERIAL)->text, "Imperial (LBS)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_TOP_VIEW)->image, c.top);
@@ -405,7 +411,10 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
        {kA319Iae}, "WARNING", ui::MessageIcon::Information, {}, true},
       {"A321 only in its main folder: no IAE file created", aircraft::kA321, {kA321}, {}, toTheTop, {kA321}, "WARNING",
        ui::MessageIcon::Information, {}, true},
-      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", aircraft::kA318, {kA318}, {kA318}, toTheTop, {},
+      // (An empty cabin: a full one is above the A318's maximum zero fuel
+      // weight, and the question, whose default is No, is another test's.)
+      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", aircraft::kA318, {kA318}, {kA318},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Home).Press(Key::Enter); }, {},
        "ERROR", ui::MessageIcon::Error, {"Tessary Zel A318", "was not saved"}, false},
       {"A320 main file read-only: the IAE file holds the payload and the box says so", aircraft::kA320,
        {kA320, kA320Iae}, {kA320}, toTheTop, {kA320Iae}, "ERROR", ui::MessageIcon::Error,
@@ -437,7 +446,7 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
     // first confirmed in the window: that question is not the flow's).
     std::vector<ui::headless::MessageBoxRecord> boxes;
     std::copy_if(session.MessageBoxes().begin(), session.MessageBoxes().end(), std::back_inserter(boxes),
-                 [](const auto& b) { return b.buttons != ui::MessageButtons::YesNo; });
+                 [](const auto& b) { return !ui::HasYesAndNo(b.buttons); });
     if (*c.caption) {
       ASSERT_EQ(boxes.size(), 1u);
       const ui::headless::MessageBoxRecord& box = boxes[0];
@@ -750,10 +759,11 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
 
     std::vector<ui::headless::MessageBoxRecord> questions;
     for (const auto& b : session.MessageBoxes())
-      if (b.buttons == ui::MessageButtons::YesNo) questions.push_back(b);
+      if (ui::HasYesAndNo(b.buttons)) questions.push_back(b);
     ASSERT_EQ(questions.size(), c.answers.size());
     for (const auto& q : questions) {
       EXPECT_EQ(q.ownerTemplateId, IDD_A320_LOAD_MANAGER);
+      EXPECT_EQ(q.buttons, ui::MessageButtons::YesNoDefaultNo) << "Enter must not save an overweight payload";
       EXPECT_EQ(q.caption, "WARNING");
       EXPECT_EQ(q.icon, ui::MessageIcon::Warning);
       EXPECT_EQ(q.text,
@@ -763,6 +773,388 @@ TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyw
     EXPECT_EQ(Slurp(sim.Root() / kA320) != before, c.saved);
     EXPECT_EQ(state.SavedZfwKg[aircraft::kA320], c.saved ? (c.aftPercent == 100 ? 61418 : 60510) : 0);
   }
+}
+
+}  // namespace
+
+// --- The "Load to..." window -------------------------------------------------
+
+namespace {
+
+// What the Load to window is asked: the text typed into each box ("" leaves
+// the box empty).
+struct Figures {
+  std::string passengers;
+  std::string cargo;
+  std::string target;
+};
+
+// Types FIGURES into the open Load to window.
+void TypeFigures(Scene& s, const Figures& f) {
+  s.Type(IDC_LOAD_TO_PASSENGERS, f.passengers).Type(IDC_LOAD_TO_CARGO, f.cargo).Type(IDC_LOAD_TO_TARGET_ZFW, f.target);
+}
+
+// Everything the load manager shows of a load: every box and gauge, the
+// trackbars, the maximum zero fuel weight, the room and the CG.
+std::map<int, std::string> EverythingShown(const DialogView& v) {
+  std::map<int, std::string> out = Boxes(v);
+  for (int id : {IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM, IDC_LOAD_MANAGER_ZFW_CG, IDC_LOAD_MANAGER_CG_LIMITS})
+    out[id] = v.Text(id);
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR,
+                 IDC_LOAD_MANAGER_AFT_TRACKBAR})
+    out[id] = std::to_string(v.Trackbar(id).pos);
+  out[IDC_LOAD_MANAGER_ZFW * 100] = ui::ToString(v.Colors(IDC_LOAD_MANAGER_ZFW).back);  // the mark above the maximum
+  return out;
+}
+
+// The model's answer for REQUEST on TYPE's file below SIM, from its saved
+// loads shown in the unit of FACTOR: what the window must apply.
+loading::LoadOutcome ModelLoad(const TempSimFolder& sim, int type, float factor, const loading::LoadRequest& request) {
+  const payload::InstalledAircraft installed =
+      payload::ReadInstalledAircraft(aircraft::AircraftOf(type), sim.Root().string());
+  payload::PayloadState current = installed.saved;
+  current.weightFactor = factor;
+  return loading::PlaceLoad(loading::ContextOf(installed, current), request);
+}
+
+loading::LoadingContext ModelContext(const payload::InstalledAircraft& installed, float factor) {
+  payload::PayloadState current = installed.saved;
+  current.weightFactor = factor;
+  return loading::ContextOf(installed, current);
+}
+
+std::optional<int> FigureOf(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<int>(std::stoi(text));
+}
+
+// Drags the four trackbars to LOAD's positions.
+void DragTo(Scene& s, const loading::PlacedLoad& load) {
+  s.Scroll(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, load.businessPax).Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, load.economyPax);
+  s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, load.forwardCargoPct).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, load.aftCargoPct);
+}
+
+// A load placed in the Load to window shows in the load manager exactly as
+// the same load set with the sliders: every box, gauge, total, the room and
+// the CG; OK then saves the same file as OK after the sliders, Cancel saves
+// nothing.
+TEST(LoadTo, SetsTheSlidersAsTheUserWouldAndOkSavesIt) {
+  struct Case {
+    const char* why;
+    int type;
+    const char* file;
+    bool pounds;
+    Figures figures;
+    bool ok;  // the load manager's OK (else Cancel)
+  };
+  const Case cases[] = {
+      {"A320 booking of 150 passengers and 3000 kg", aircraft::kA320, kA320, false, {"150", "3000", ""}, true},
+      {"the same, then Cancel: the file stays as it was", aircraft::kA320, kA320, false, {"150", "3000", ""}, false},
+      {"A320 in pounds: 100 passengers and 5000 lb", aircraft::kA320, kA320, true, {"100", "5000", ""}, true},
+      {"A321 to a target ZFW alone: passengers first, then cargo", aircraft::kA321, kA321, false, {"", "", "60000"}, true},
+      {"A318 passengers only, typed with spaces: the holds keep the file's load", aircraft::kA318, kA318, false,
+       {" 50 ", "", ""}, true},
+      {"ACJ cargo only in pounds: crew and guests kept", aircraft::kACJ, kAcj, true, {"", "2000", ""}, true},
+      {"A319 passengers and a target: cargo makes up the rest", aircraft::kA319, kA319, false, {"90", "", "52000"}, true},
+      {"A320 cargo and a target: the passengers make it up", aircraft::kA320, kA320, false, {"", "2500", "54000"}, true},
+      {"nothing asked: the load stays as it stands", aircraft::kA320, kA320, false, {"", "", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const float factor = c.pounds ? payload::kPoundDisplayFactor : payload::kKilogramDisplayFactor;
+    const std::string cfg = Cfg(93100, 661, 3307, 1100, 900);  // a load every type can hold
+
+    // Through the Load to window.
+    TempSimFolder viaLoadTo;
+    viaLoadTo.Put(c.file, cfg);
+    const loading::LoadOutcome model =
+        ModelLoad(viaLoadTo, c.type, factor, {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo), FigureOf(c.figures.target)});
+    ASSERT_TRUE(model.load) << model.refusal;
+    ASSERT_FALSE(model.load->aboveMaxZeroFuelWeight) << "a row above the maximum would be asked about";
+    std::map<int, std::string> applied;
+    {
+      Session session;
+      Scene& lm = session.When(IdsOf(c.type).dialog);
+      if (c.pounds) lm.Click(IDC_LOAD_MANAGER_IMPERIAL);
+      lm.Click(IDC_LOAD_MANAGER_LOAD_TO).Inspect([&](DialogView& v) { applied = EverythingShown(v); });
+      lm.Click(c.ok ? ui::kIdOk : ui::kIdCancel);
+      Scene& to = session.When(IDD_LOAD_TO);
+      to.Inspect([&](DialogView& v) {
+        EXPECT_EQ(v.Caption(), "Load To");
+        for (int id : {IDC_LOAD_TO_PASSENGERS, IDC_LOAD_TO_CARGO, IDC_LOAD_TO_TARGET_ZFW}) EXPECT_EQ(v.Text(id), "") << id;
+        EXPECT_EQ(v.Text(IDC_LOAD_TO_CARGO_UNIT), c.pounds ? "lb" : "kg");
+        EXPECT_EQ(v.Text(IDC_LOAD_TO_ZFW_UNIT), c.pounds ? "lb" : "kg");
+        EXPECT_EQ(v.Text(IDC_LOAD_TO_NOTE), LoadToRulesNote(c.pounds ? "lb" : "kg"));
+        EXPECT_EQ(v.Focus(), IDC_LOAD_TO_PASSENGERS);
+        EXPECT_EQ(v.DefaultButton(), ui::kIdOk);
+      });
+      TypeFigures(to, c.figures);
+      to.Ok();
+      fleetpanel::RunState state;
+      RunMenu(session, viaLoadTo, state, c.type);
+      EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+      const bool opened = std::any_of(session.Opened().begin(), session.Opened().end(), [&](const auto& o) {
+        return o.templateId == IDD_LOAD_TO && o.ownerTemplateId == IdsOf(c.type).dialog;
+      });
+      EXPECT_TRUE(opened) << "owned by the load manager";
+    }
+    // The model's load is the one applied.
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_BUSINESS_TRACKBAR], std::to_string(model.load->businessPax));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_ECONOMY_TRACKBAR], std::to_string(model.load->economyPax));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_FORWARD_TRACKBAR], std::to_string(model.load->forwardCargoPct));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_AFT_TRACKBAR], std::to_string(model.load->aftCargoPct));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_ZFW], std::to_string(model.load->zfw));
+
+    // The same load with the sliders.
+    TempSimFolder viaSliders;
+    viaSliders.Put(c.file, cfg);
+    std::map<int, std::string> dragged;
+    {
+      Session session;
+      Scene& lm = session.When(IdsOf(c.type).dialog);
+      if (c.pounds) lm.Click(IDC_LOAD_MANAGER_IMPERIAL);
+      DragTo(lm, *model.load);
+      lm.Inspect([&](DialogView& v) { dragged = EverythingShown(v); });
+      lm.Click(c.ok ? ui::kIdOk : ui::kIdCancel);
+      fleetpanel::RunState state;
+      RunMenu(session, viaSliders, state, c.type);
+      EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    }
+    EXPECT_EQ(applied, dragged);
+    const std::string saved = Slurp(viaLoadTo.Root() / c.file);
+    EXPECT_EQ(saved, Slurp(viaSliders.Root() / c.file));
+    if (!c.ok) {
+      EXPECT_EQ(saved, cfg) << "Cancel leaves the file byte for byte";
+    }
+  }
+}
+
+// A figure that is not a whole number, or a load the rules refuse, is named
+// in an ERROR box over the Load to window, which stays open; Cancel then
+// leaves the load manager and the file exactly as they were.
+TEST(LoadTo, ARefusalKeepsEverything) {
+  struct Case {
+    const char* why;
+    Figures figures;
+    int badBox;  // the box named and focused; 0: the rules refuse the load
+  };
+  const Case cases[] = {
+      {"letters in Passengers", {"12a", "", ""}, IDC_LOAD_TO_PASSENGERS},
+      {"a sign alone", {"-", "3000", ""}, IDC_LOAD_TO_PASSENGERS},
+      {"a fraction in Cargo (Passengers fine)", {"100", "3000.5", ""}, IDC_LOAD_TO_CARGO},
+      {"a grouping comma in Target ZFW", {"", "", "56,000"}, IDC_LOAD_TO_TARGET_ZFW},
+      {"ten digits: may be beyond the int range", {"", "", "9999999999"}, IDC_LOAD_TO_TARGET_ZFW},
+      {"more passengers than seats", {"151", "", ""}, 0},
+      {"a negative count", {"-5", "", ""}, 0},
+      {"more cargo than the holds take", {"", "99999", ""}, 0},
+      {"a target below the aircraft weight", {"", "", "1000"}, 0},
+      {"a target above what the stations carry", {"", "", "90000"}, 0},
+      {"all three figures at once", {"150", "3000", "60000"}, 0},
+  };
+  const char* const names[] = {"Passengers", "Cargo", "Target ZFW"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempSimFolder sim;
+    const std::string cfg = Cfg(93100, 1984, 19183, 3300, 4200);
+    sim.Put(kA320, cfg);
+    std::string expected;
+    if (c.badBox != 0) {
+      const std::string typed[] = {c.figures.passengers, c.figures.cargo, c.figures.target};
+      const int index = c.badBox - IDC_LOAD_TO_PASSENGERS;
+      expected = NotAWholeNumberMessage(names[index], typed[index]);
+    } else {
+      const loading::LoadOutcome model = ModelLoad(sim, aircraft::kA320, payload::kKilogramDisplayFactor,
+                                                   {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo),
+                                                    FigureOf(c.figures.target)});
+      ASSERT_FALSE(model.load);
+      expected = model.refusal;
+    }
+    ASSERT_FALSE(expected.empty());
+
+    Session session;
+    std::map<int, std::string> before, after;
+    Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
+    lm.Inspect([&](DialogView& v) { before = EverythingShown(v); }).Click(IDC_LOAD_MANAGER_LOAD_TO);
+    lm.Inspect([&](DialogView& v) { after = EverythingShown(v); }).Cancel();
+    Scene& to = session.When(IDD_LOAD_TO);
+    TypeFigures(to, c.figures);
+    to.Ok().Inspect([&](DialogView& v) {
+      EXPECT_TRUE(v.IsOpen());
+      if (c.badBox != 0) {
+        EXPECT_EQ(v.Focus(), c.badBox) << "the focus goes back to the box";
+        EXPECT_EQ(v.Text(IDC_LOAD_TO_NOTE), LoadToRulesNote("kg"));
+      } else {
+        EXPECT_EQ(v.Text(IDC_LOAD_TO_NOTE), expected) << "the note keeps the last refusal";
+      }
+    });
+    to.Cancel();
+    fleetpanel::RunState state;
+    RunMenu(session, sim, state, aircraft::kA320);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+    EXPECT_EQ(box.ownerTemplateId, IDD_LOAD_TO);
+    EXPECT_EQ(box.caption, "ERROR");
+    EXPECT_EQ(box.icon, ui::MessageIcon::Error);
+    EXPECT_EQ(box.text, expected);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Slurp(sim.Root() / kA320), cfg);
+  }
+}
+
+// Random fills Passengers and Cargo with the model's draw for the seed the
+// note shows (a fresh one each time), clears Target ZFW, and OK places the
+// drawn load.
+TEST(LoadTo, RandomFillsTheBoxesWithTheDrawOfTheSeedShown) {
+  for (bool pounds : {false, true}) {
+    SCOPED_TRACE(pounds ? "pounds" : "kilograms");
+    const float factor = pounds ? payload::kPoundDisplayFactor : payload::kKilogramDisplayFactor;
+    const std::string unit = pounds ? "lb" : "kg";
+    TempSimFolder sim;
+    sim.Put(kA321, Cfg(93100, 0, 0, 0, 0));
+    const payload::InstalledAircraft installed =
+        payload::ReadInstalledAircraft(aircraft::AircraftOf(aircraft::kA321), sim.Root().string());
+    const loading::LoadingContext context = ModelContext(installed, factor);
+
+    std::vector<loading::RandomLoad> draws;
+    auto look = [&](DialogView& v) {
+      const std::string note = v.Text(IDC_LOAD_TO_NOTE);
+      const std::size_t at = note.find("seed ");
+      ASSERT_NE(at, std::string::npos) << note;
+      const loading::RandomLoad drawn =
+          loading::DrawRandomLoad(context, static_cast<std::uint32_t>(std::stoul(note.substr(at + 5))));
+      EXPECT_EQ(note, RandomLoadNote(drawn, unit));
+      EXPECT_EQ(v.Text(IDC_LOAD_TO_PASSENGERS), std::to_string(drawn.passengers));
+      EXPECT_EQ(v.Text(IDC_LOAD_TO_CARGO), std::to_string(drawn.cargo));
+      EXPECT_EQ(v.Text(IDC_LOAD_TO_TARGET_ZFW), "");
+      draws.push_back(drawn);
+    };
+    std::map<int, std::string> applied;
+    Session session;
+    Scene& lm = session.When(IDD_A321_LOAD_MANAGER);
+    if (pounds) lm.Click(IDC_LOAD_MANAGER_IMPERIAL);
+    lm.Click(IDC_LOAD_MANAGER_LOAD_TO).Inspect([&](DialogView& v) { applied = EverythingShown(v); }).Cancel();
+    session.When(IDD_LOAD_TO)
+        .Type(IDC_LOAD_TO_TARGET_ZFW, "60000")
+        .Click(IDC_LOAD_TO_RANDOM)
+        .Inspect(look)
+        .Click(IDC_LOAD_TO_RANDOM)
+        .Inspect(look)
+        .Ok();
+    fleetpanel::RunState state;
+    RunMenu(session, sim, state, aircraft::kA321);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_NE(draws[0].seed, draws[1].seed) << "a fresh seed for each draw";
+    const loading::LoadOutcome placed = loading::PlaceLoad(context, draws[1].Request());
+    ASSERT_TRUE(placed.load) << placed.refusal;
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_BUSINESS_TRACKBAR], std::to_string(placed.load->businessPax));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_ECONOMY_TRACKBAR], std::to_string(placed.load->economyPax));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_FORWARD_TRACKBAR], std::to_string(placed.load->forwardCargoPct));
+    EXPECT_EQ(applied[IDC_LOAD_MANAGER_AFT_TRACKBAR], std::to_string(placed.load->aftCargoPct));
+    EXPECT_TRUE(session.MessageBoxes().empty()) << "a random load stays within the maximum zero fuel weight";
+  }
+}
+
+// A load above the maximum zero fuel weight is placed only after Yes to the
+// question the load manager's OK asks; No is its default, so Enter keeps the
+// Load to window open. After that Yes, the load manager's OK saves the same
+// load without asking again; a load changed afterwards is asked about again.
+TEST(LoadTo, AboveTheMaximumZeroFuelWeightOnlyAfterYesAndAskedOnce) {
+  struct Case {
+    const char* why;
+    std::vector<int> answers;          // to the questions, in order; none: each ends with its default
+    std::function<void(Scene&)> then;  // in the load manager after the Load to window
+    int questions;                     // asked in all (the Load to window's first)
+    bool applied;
+    bool saved;
+  };
+  const auto ok = [](Scene& s) { s.Ok(); };
+  const Case cases[] = {
+      {"Enter on the question: No, the default; the window stays open", {}, nullptr, 1, false, false},
+      {"No: the window stays open, nothing placed", {ui::kIdNo}, nullptr, 1, false, false},
+      {"Yes: placed; the load manager's OK saves without a second question", {ui::kIdYes}, ok, 1, true, true},
+      {"Yes, then one passenger fewer: still above, OK asks again", {ui::kIdYes, ui::kIdYes},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Left).Ok(); }, 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempSimFolder sim;
+    const std::string cfg = Cfg(93100, 0, 0, 0, 0);
+    sim.Put(kA320, cfg);
+    const payload::InstalledAircraft installed =
+        payload::ReadInstalledAircraft(aircraft::AircraftOf(aircraft::kA320), sim.Root().string());
+    const loading::LoadOutcome model =
+        loading::PlaceLoad(ModelContext(installed, payload::kKilogramDisplayFactor), {std::nullopt, std::nullopt, 61400});
+    ASSERT_TRUE(model.load) << model.refusal;
+    ASSERT_TRUE(model.load->aboveMaxZeroFuelWeight);
+
+    Session session;
+    std::map<int, std::string> before, after;
+    Scene& lm = session.When(IDD_A320_LOAD_MANAGER);
+    lm.Inspect([&](DialogView& v) { before = EverythingShown(v); }).Click(IDC_LOAD_MANAGER_LOAD_TO);
+    lm.Inspect([&](DialogView& v) { after = EverythingShown(v); });
+    if (c.then) {
+      c.then(lm);
+    } else {
+      lm.Cancel();
+    }
+    Scene& to = session.When(IDD_LOAD_TO);
+    to.Type(IDC_LOAD_TO_TARGET_ZFW, "61400").Enter();
+    if (!c.applied) to.Inspect([](DialogView& v) { EXPECT_TRUE(v.IsOpen()); }).Cancel();
+    for (int answer : c.answers) session.WhenMessageBox("WARNING").Answer(answer);
+    fleetpanel::RunState state;
+    RunMenu(session, sim, state, aircraft::kA320);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+
+    std::vector<ui::headless::MessageBoxRecord> questions;
+    for (const auto& b : session.MessageBoxes())
+      if (ui::HasYesAndNo(b.buttons)) questions.push_back(b);
+    ASSERT_EQ(questions.size(), static_cast<std::size_t>(c.questions));
+    EXPECT_EQ(questions[0].ownerTemplateId, IDD_LOAD_TO);
+    EXPECT_EQ(questions[0].caption, kOverMaxZeroFuelWeightCaption);
+    EXPECT_EQ(questions[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(questions[0].text, OverMaxZeroFuelWeightQuestion(aircraft::AircraftOf(aircraft::kA320), installed.limits,
+                                                               model.load->zfwKg, payload::kKilogramDisplayFactor));
+    for (const auto& q : questions) EXPECT_EQ(q.buttons, ui::MessageButtons::YesNoDefaultNo);
+    if (c.questions > 1) {
+      EXPECT_EQ(questions[1].ownerTemplateId, IDD_A320_LOAD_MANAGER);
+    }
+    if (c.applied) {
+      EXPECT_EQ(after[IDC_LOAD_MANAGER_ZFW], std::to_string(model.load->zfw));
+      EXPECT_EQ(after[IDC_LOAD_MANAGER_ECONOMY_TRACKBAR], std::to_string(model.load->economyPax));
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(Slurp(sim.Root() / kA320) != cfg, c.saved);
+  }
+}
+
+// The figures a box takes: blank is not given; a whole number with spaces
+// around it is that number; anything else is refused by name.
+TEST(LoadTo, ABoxReadsAWholeNumberOrNothing) {
+  struct Case {
+    const char* text;
+    bool wholeNumber;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"", true, std::nullopt},         {"   ", true, std::nullopt},   {"150", true, 150},
+      {" 150\t", true, 150},            {"+7", true, 7},               {"-5", true, -5},
+      {"000000000042", true, 42},       {"999999999", true, 999999999}, {"2147483648", false, std::nullopt},
+      {"1 50", false, std::nullopt},    {"3,000", false, std::nullopt}, {"3000.0", false, std::nullopt},
+      {"12a", false, std::nullopt},     {"-", false, std::nullopt},    {"--5", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const LoadFigure figure = ReadLoadFigure(c.text);
+    EXPECT_EQ(figure.wholeNumber, c.wholeNumber);
+    EXPECT_EQ(figure.value, c.value);
+  }
+  EXPECT_EQ(NotAWholeNumberMessage("Cargo", "3,000"),
+            "The Cargo box holds \"3,000\", which is not a whole number.\nType a whole number, such as 150 or 3000, or "
+            "leave the box empty.");
 }
 
 }  // namespace

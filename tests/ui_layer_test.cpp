@@ -735,7 +735,8 @@ TEST(UiApplication, KeyboardLanguageAndCommonControls) {
   EXPECT_TRUE(session.CommonControlsInitialised());
 }
 
-// A Yes/No box ends with Yes unless the user answers; the answer is recorded;
+// A Yes/No box ends with its default button (Yes, or No when asked for)
+// unless the user answers; the answer is recorded;
 // a button the box does not offer is the script's problem.
 TEST(HeadlessMessageBoxes, YesNoBoxesTakeTheUsersAnswer) {
   struct Case {
@@ -750,6 +751,9 @@ TEST(HeadlessMessageBoxes, YesNoBoxesTakeTheUsersAnswer) {
       {"No", {ui::kIdNo}, ui::MessageButtons::YesNo, ui::kIdNo, false},
       {"an OK box has no No", {ui::kIdNo}, ui::MessageButtons::Ok, ui::kIdOk, true},
       {"a Yes/No box has no OK", {ui::kIdOk}, ui::MessageButtons::YesNo, ui::kIdYes, true},
+      {"No the default: no scene (Enter) answers No", {}, ui::MessageButtons::YesNoDefaultNo, ui::kIdNo, false},
+      {"No the default, the user clicks Yes", {ui::kIdYes}, ui::MessageButtons::YesNoDefaultNo, ui::kIdYes, false},
+      {"No the default, and no OK either", {ui::kIdOk}, ui::MessageButtons::YesNoDefaultNo, ui::kIdNo, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -40,7 +40,7 @@ guide_shots=(fleetpanel-main-menu.png fleetpanel-aircraft-selector.png loadmanag
   loadmanager-saved-notice.png fuel-planner-worked-example.png configuration.png key-config-opened.png
   key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png
   installer-nothing-found.png configurator-about.png configurator-protected-folder.png
-  configurator-virtualstore-notice.png balance-chart-100.png)
+  configurator-virtualstore-notice.png balance-chart-100.png load-to-a320.png)
 
 if [ "$build" = 1 ]; then
   for preset in windows windows32; do
@@ -55,7 +55,7 @@ if [ "$build" = 1 ]; then
     echo "Taking the screenshots of the user guide (real-window tests under Wine)..."
     cmake --preset linux -DFLEET_WINDOWS_BIN="$src/build/windows" >/dev/null
     cmake --build --preset linux >/dev/null
-    ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|balance_chart|configuration|key_config|installer|start_and_rights)$' \
+    ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|load_to|fuel_planner|balance_chart|configuration|key_config|installer|start_and_rights)$' \
       >/dev/null || true
   fi
 fi

@@ -59,11 +59,19 @@ enum class MessageIcon : unsigned {
   Information = 0x40,
 };
 
-// The buttons of a message box (MB_OK, MB_YESNO; Yes is the default button).
+// The buttons of a message box and which one Enter presses: MB_OK; MB_YESNO
+// with Yes the default; MB_YESNO | MB_DEFBUTTON2 with No the default, for a
+// question whose Yes should never be given by a hasty Enter.
 enum class MessageButtons : unsigned {
   Ok = 0x0,
   YesNo = 0x4,
+  YesNoDefaultNo = 0x104,
 };
+
+// True for the two boxes with Yes and No.
+constexpr bool HasYesAndNo(MessageButtons buttons) {
+  return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo;
+}
 
 // Notification codes of WM_COMMAND that the layer passes on.
 enum class CommandCode : unsigned {

@@ -1,5 +1,7 @@
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 
+#include "fleetpanel/loadmanager/load_to_dialog.h"
+
 namespace loadmanager {
 
 using namespace ui::palette;
@@ -48,6 +50,7 @@ CLoadManager::CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, f
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
     MapCustomDraw(id, [this] { SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg); });
   }
+  MapClicked(IDC_LOAD_MANAGER_LOAD_TO, [this] { OnLoadTo(); });
   MapClicked(IDC_LOAD_MANAGER_METRIC, [this] { OnMetric(); });
   MapClicked(IDC_LOAD_MANAGER_IMPERIAL, [this] { OnImperial(); });
 }
@@ -170,11 +173,29 @@ void CLoadManager::ShowRoom() {
   if (roomBox_.GetBackgroundColor() != roomBack) roomBox_.SetBackgroundColor(roomBack);
 }
 
+void CLoadManager::OnLoadTo() {
+  const LoadToResult result = RunLoadTo(this, installed_, m_payload);
+  if (!result.load) return;
+  const loading::PlacedLoad& load = *result.load;
+  // The way the opening sets the saved loads: each position with a repaint,
+  // whose notification refreshes the boxes, then one refresh more.
+  TrackbarSetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, load.businessPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, load.economyPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, load.forwardCargoPct, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, load.aftCargoPct, true);
+  SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
+  acceptedAboveMax_.reset();
+  if (load.aboveMaxZeroFuelWeight)
+    acceptedAboveMax_ = std::array<int, 4>{load.businessPax, load.economyPax, load.forwardCargoPct, load.aftCargoPct};
+}
+
 void CLoadManager::OnOK() {
   const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, m_state.CurrentZfwKg);
-  if (room.exceeded &&
+  const std::array<int, 4> loads{m_payload.businessPax, m_payload.economyPax, m_payload.forwardCargoPct, m_payload.aftCargoPct};
+  const bool alreadyAccepted = acceptedAboveMax_ && *acceptedAboveMax_ == loads;
+  if (room.exceeded && !alreadyAccepted &&
       MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, installed_.limits, m_state.CurrentZfwKg, m_payload.weightFactor),
-                 kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) != ui::kIdYes) {
+                 kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
     return;
   }
   ui::CDialog::OnOK();

@@ -70,6 +70,8 @@ inline constexpr int IDC_LOAD_MANAGER_ZFW_ROOM = 1037;
 // it is held against (or why there is no verdict).
 inline constexpr int IDC_LOAD_MANAGER_ZFW_CG = 1038;
 inline constexpr int IDC_LOAD_MANAGER_CG_LIMITS = 1039;
+// In the payload group above the trackbars: opens the "Load to..." window.
+inline constexpr int IDC_LOAD_MANAGER_LOAD_TO = 1040;
 
 // Colours of the boxes and gauges: ui/palette.h.
 
@@ -130,10 +132,14 @@ class CLoadManager : public ui::CDialog {
   void SyncPayload(int forwardHoldKg, int aftHoldKg);
   // The weights of the current loads in the current unit.
   void RecomputeAndShow(int forwardHoldKg, int aftHoldKg);
+  // The "Load to..." window; a load placed there becomes the trackbars'
+  // positions, as if the user had moved them there.
+  void OnLoadTo();
   void OnMetric();
   void OnImperial();
-  // A zero fuel weight above the maximum asks once whether to save anyway;
-  // No keeps the window open.
+  // A zero fuel weight above the maximum asks once whether to save anyway
+  // (No, the default, keeps the window open), unless the user already said
+  // Yes to that same load in the "Load to..." window.
   void OnOK() override;
 
  private:
@@ -151,6 +157,10 @@ class CLoadManager : public ui::CDialog {
   ui::CColorEdit roomBox_;
   ui::CColorEdit cgBox_;
   PayloadState m_payload;
+  // The four loads (business, economy, forward %, aft %) of a load above the
+  // maximum zero fuel weight that the user accepted in the "Load to..."
+  // window; OK does not ask again while the trackbars hold it.
+  std::optional<std::array<int, 4>> acceptedAboveMax_;
 };
 
 // The five type classes: each passes its own row of the aircraft table (its

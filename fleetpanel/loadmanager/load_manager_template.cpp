@@ -79,6 +79,9 @@ DialogTemplate Build(const LoadManagerLayout& layout, const aircraft::Aircraft& 
     c.push_back(Edit(r.count, kCountX, y + 3, kBoxCx, kBoxCy, kNumberBox));
     c.push_back(Edit(r.weight, kWeightX, y + 3, kBoxCx, kBoxCy, kNumberBox));
   }
+  // Above the trackbars' right end, left of the "Pax" title: after the
+  // trackbars in the tab order. No other control has a mnemonic.
+  c.push_back(PushButton(IDC_LOAD_MANAGER_LOAD_TO, "Load &to...", 215, 64, 60, 12, kTabStop));
 
   // The gauges come before the pictures: earlier controls lie above later
   // ones, and a picture that clips its siblings leaves them visible when it
