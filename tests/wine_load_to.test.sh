@@ -23,6 +23,9 @@ LOAD_TO="Load To"
 demo="$WINE_WORK/demo sim"
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
 a320_main="$demo/Aircraft/Tessary Zel A320/Aircraft.cfg"
+# The same folder for fleetcli, which must place the same load.
+cli_demo="$WINE_WORK/cli demo"
+cp -r "$demo" "$cli_demo"
 wine_set_sim_root "$(wine_path "$demo")"
 
 shows() {
@@ -101,6 +104,14 @@ expect_eq "business station: 12 passengers, as the file held them" "$business_be
 expect_eq "economy station: 138 x 75 kg" "$(pounds $((138 * 75)))" "$(station 5)"
 expect_eq "forward hold station: 38 % of 3402 kg" "$(pounds $((38 * 3402 / 100)))" "$(station 2)"
 expect_eq "aft hold station: 38 % of 4536 kg" "$(pounds $((38 * 4536 / 100)))" "$(station 3)"
+# fleetcli payload set --pax 150 --cargo 3000 on the same folder writes the
+# same station lines into both files of the A320.
+"${FLEETCLI:?}" payload set --root "$cli_demo" --aircraft A320 --pax 150 --cargo 3000 >/dev/null
+for file in "Tessary Zel A320/Aircraft.cfg" "Tessary Zel A320IAE/Aircraft.cfg"; do
+  expect_eq "fleetcli agrees with the window: $file" \
+    "$(grep -ai '^station_load' "$demo/Aircraft/$file" | tr -d '\r')" \
+    "$(grep -ai '^station_load' "$cli_demo/Aircraft/$file" | tr -d '\r')"
+done
 
 # --- Above the maximum zero fuel weight: Enter answers No ----------------------------
 cp "$a320_main" "$WINE_WORK/a320-saved.cfg"
