@@ -735,7 +735,8 @@ TEST(UiApplication, KeyboardLanguageAndCommonControls) {
   EXPECT_TRUE(session.CommonControlsInitialised());
 }
 
-// A Yes/No box ends with Yes unless the user answers; the answer is recorded;
+// A Yes/No box ends with its default button (Yes, or No for a box whose
+// default is No) unless the user answers; the answer is recorded;
 // a button the box does not offer is the script's problem.
 TEST(HeadlessMessageBoxes, YesNoBoxesTakeTheUsersAnswer) {
   struct Case {
@@ -750,6 +751,9 @@ TEST(HeadlessMessageBoxes, YesNoBoxesTakeTheUsersAnswer) {
       {"No", {ui::kIdNo}, ui::MessageButtons::YesNo, ui::kIdNo, false},
       {"an OK box has no No", {ui::kIdNo}, ui::MessageButtons::Ok, ui::kIdOk, true},
       {"a Yes/No box has no OK", {ui::kIdOk}, ui::MessageButtons::YesNo, ui::kIdYes, true},
+      {"no scene: the default button, No", {}, ui::MessageButtons::YesNoDefaultNo, ui::kIdNo, false},
+      {"Yes where No is the default", {ui::kIdYes}, ui::MessageButtons::YesNoDefaultNo, ui::kIdYes, false},
+      {"a Yes/No box with No as default has no OK", {ui::kIdOk}, ui::MessageButtons::YesNoDefaultNo, ui::kIdNo, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -59,10 +59,12 @@ enum class MessageIcon : unsigned {
   Information = 0x40,
 };
 
-// The buttons of a message box (MB_OK, MB_YESNO; Yes is the default button).
+// The buttons of a message box (MB_OK, MB_YESNO; Yes is the default button
+// of YesNo, No that of YesNoDefaultNo, so that Enter answers No).
 enum class MessageButtons : unsigned {
   Ok = 0x0,
   YesNo = 0x4,
+  YesNoDefaultNo = 0x104,  // MB_YESNO | MB_DEFBUTTON2
 };
 
 // Notification codes of WM_COMMAND that the layer passes on.

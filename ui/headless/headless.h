@@ -178,7 +178,7 @@ class Scene {
   Scene& Inspect(Check check);            // looks at the dialog
   Scene& SystemMenu(unsigned commandId);  // chooses an item added to the system menu
   // In a message box's scene: the button pressed (kIdYes, kIdNo, kIdOk).
-  // Without it a box ends with its default button (OK, or Yes).
+  // Without it a box ends with its default button (OK, Yes, or No).
   Scene& Answer(int buttonId);
 
   struct Action {

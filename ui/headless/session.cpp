@@ -365,9 +365,9 @@ int MessageBox(CDialog* owner, std::string_view text, std::string_view caption, 
   env.boxes.push_back({ownerId, std::string(text), std::string(caption), icon, buttons, kIdOk});
   const std::size_t record = env.boxes.size() - 1;
   headless::Log("message box " + headless::Quote(caption) + ": " + headless::Quote(text));
-  // The default button (OK, or Yes) ends the box unless its scene answers.
+  // The default button (OK, Yes, or No) ends the box unless its scene answers.
   env.boxButtons = buttons;
-  env.boxAnswer = buttons == MessageButtons::YesNo ? kIdYes : kIdOk;
+  env.boxAnswer = buttons == MessageButtons::YesNo ? kIdYes : buttons == MessageButtons::YesNoDefaultNo ? kIdNo : kIdOk;
   if (headless::Scene* scene = headless::TakeMessageBoxScene(caption)) {
     detail::DialogWindow* w = owner && owner->IsOpen() ? detail::Backend::Window(*owner) : nullptr;
     for (const auto& action : scene->Actions()) {

@@ -11,7 +11,7 @@ Scene& Scene::Answer(int buttonId) {
       return;
     }
     Environment& env = Env();
-    const bool yesNo = env.boxButtons == MessageButtons::YesNo;
+    const bool yesNo = env.boxButtons == MessageButtons::YesNo || env.boxButtons == MessageButtons::YesNoDefaultNo;
     const bool offered = yesNo ? (buttonId == kIdYes || buttonId == kIdNo) : buttonId == kIdOk;
     if (!offered) {
       Problem("the message box has no button " + std::to_string(buttonId));
