@@ -5,7 +5,8 @@
 # captured by the hot-key control, the Alt refusal, the question before a key
 # that another command holds (No by default), OK and Prefs.cfg; then the
 # same program with a French keyboard (AZERTY keymap in the X server, French
-# input language for Wine), where keys carry their French names.
+# input language for Wine), where keys carry their French names; last the
+# question before a taken key at 150 % display scaling.
 # Screenshots go to $FLEET_BINARY_DIR/wine-screenshots/. Skips without a
 # Windows build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -217,6 +218,40 @@ expect_eq "Prefs.cfg: the AZERTY A is stored as its position (16)" "Command.07-K
 expect_eq "Prefs.cfg: the door page kept from run 1" "Command.76-Key=63" "$(prefs_line 76-Key)"
 wine_click "$MENU" 2
 expect_true "Exit ends the program" wine_wait_exit 30
+
+wine_stop
+
+# --- Run 3: 150 % display scaling --------------------------------------------
+# The question before a taken key at 144 dots per inch, in the French layout
+# still in force: "[FCU] Speed Selected (Pull speed knob)" (item 44) with
+# Control+Up, which "[MCDU] Up Arrow Key" holds.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine_stop
+{ LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 wine_start fleetpanel.exe; } 2>/dev/null
+expect_true "main menu opens (150 %)" wine_wait_window "$MENU" 90
+wine_mouse_click "$MENU" 1003
+expect_true "Key Config opens (150 %)" wine_wait_window "$LIST" 20
+expect_true "Tab reaches the combo box (150 %)" tab_to "$LIST" 1001
+real_keys "$LIST" 1007 Home $(printf 'Down %.0s' $(seq 44))
+expect_true "the keyboard chose the speed knob" \
+  wine_wait_value "[FCU] Speed Selected (Pull speed knob)" 10 text "$LIST" 1001
+wine_mouse_click "$LIST" 1008
+expect_true "the capture opens (150 %)" wine_wait_window "$CAPTURE" 20
+real_keys "$CAPTURE" 1012 ctrl+Up
+real_keys "$CAPTURE" 1012 Return
+expect_true "Control+Up is taken: the question (150 %)" wine_wait_window "$TAKEN" 10
+expect_true "it names the key in French and its holder" \
+  grep -q 'CTRL + Haut is already assigned to "\[MCDU\] Up Arrow Key"' <<<"$(wine_probe controls "$TAKEN")"
+wine_screenshot "$TAKEN" key-assignment-taken-150.png >/dev/null
+real_keys "$TAKEN" - Return
+expect_true "Enter answers No (150 %)" wine_wait_gone "$TAKEN" 10
+real_keys "$CAPTURE" 1012 Escape
+expect_true "Escape cancels the capture (150 %)" wine_wait_gone "$CAPTURE" 10
+expect_eq "the speed knob keeps its key" "SHIFT + CTRL + F5" "$(wine_text "$LIST" 1007)"
+wine_click "$LIST" 2
+expect_true "Cancel closes the key list" wine_wait_gone "$LIST" 10
+wine_click "$MENU" 2
+expect_true "Exit ends the program (150 %)" wine_wait_exit 30
 
 echo "screenshots: $WINE_SHOTS"
 wine_finish
