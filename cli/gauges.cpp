@@ -51,6 +51,8 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
         {"gauge", {{"path", Shown(x.gaugePath)}, {"release", gaugepatcher::ReleaseName(x.gauge)}}},
         {"backup", {{"path", Shown(x.backupPath)}, {"release", gaugepatcher::ReleaseName(x.backup)}}},
         {"package", {{"path", Shown(x.packagePath)}, {"present", x.packagePresent}}},
+        {"cannot_write",
+         {{"gauge_folder", OptionalText(x.panelFolderProblem)}, {"gauge_file", OptionalText(x.gaugeFileProblem)}}},
         {"action", gaugepatcher::ActionName(x.action)},
         {"plan", x.plan},
         {"notes", x.notes},
@@ -64,6 +66,7 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
           {"backup_unreadable", x.cfgBackupUnreadable},
           {"electric_always_available", OptionalText(x.electricAlwaysAvailable)},
           {"adf2", OptionalText(x.adf2)},
+          {"cannot_write", {{"folder", OptionalText(x.cfgFolderProblem)}, {"file", OptionalText(x.cfgFileProblem)}}},
       };
     } else {
       j["aircraft_cfg"] = nullptr;
@@ -75,6 +78,7 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
            {{"path", Shown(inspection.patchProgramPath)},
             {"present", inspection.patchProgramPresent},
             {"cannot_start", OptionalText(inspection.patchProgramProblem)}}},
+          {"install_log", {{"path", Shown(inspection.logPath)}, {"cannot_write", OptionalText(inspection.logProblem)}}},
           {"entries", std::move(entries)}};
 }
 
@@ -84,6 +88,11 @@ void PrintText(const gaugepatcher::Inspection& inspection) {
             << (inspection.patchProgramPresent ? "" : " (missing)") << '\n';
   if (inspection.patchProgramProblem)
     std::cout << "                  " << gaugepatcher::PatcherProblemNote(*inspection.patchProgramProblem) << '\n';
+  if (inspection.logProblem) {
+    std::cout << "Install log:      " << Shown(inspection.logPath) << '\n'
+              << "                  cannot be written: " << *inspection.logProblem
+              << "; a run shows its lines without keeping them\n";
+  }
   std::cout << '\n';
   for (const auto& x : inspection.entries) {
     std::cout << '[' << x.index << "] " << x.entry->displayName << " (" << x.entry->gaugeName << ")\n"
@@ -114,7 +123,7 @@ void RegisterGauges(CLI::App& app) {
       "gauges",
       "Dry run of the upgrade installer: for each of the ten catalogue entries, the release of the gauge\n"
       "and of its \".upg1\" backup, the aircraft.cfg upgrade keys and \"aircraft.upg1\", and what a run\n"
-      "would do. Changes nothing.");
+      "would do, with the folders and files it could not write and why. Changes nothing.");
   // --root is required of the dry run, not of "gauges upgrade" (which has its own).
   // Its help still says REQUIRED: the dry run cannot go without it.
   fleetcli::AddRootOption(cmd, opts->root)->required(false)->option_text("TEXT REQUIRED");

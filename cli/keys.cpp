@@ -114,6 +114,7 @@ struct Options {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool force = false;
 };
 
 void List(const Options& options) {
@@ -252,8 +253,21 @@ void Set(const Options& options) {
   if (fleetcli::RefuseSpecialFile(path)) return;
   const common::FileWriteLock lock(path);  // none of our writers between this load and the save
   keys::CommandTable table = LoadTable(path);
+  const int modifier = keys::ModifierFromHotKeyFlags(flags);
+  // As in the key capture, whose question defaults to No: a key that other
+  // commands hold is taken only when asked for.
+  if (const std::vector<int> holders = keys::HoldersOf(table, *slot, modifier, *code);
+      !holders.empty() && !options.force) {
+    keys::CommandSlot wanted = table[*slot];
+    wanted.modifier = modifier;
+    wanted.key = *code;
+    std::string names;
+    for (int holder : holders) names += (names.empty() ? "" : ", ") + SlotLabel(table, holder);
+    return fleetcli::Fail(keys::AssignmentText(wanted, choice.layout) + " is already assigned to " + names +
+                          "; nothing was written (--force assigns it anyway, and the commands share the key)");
+  }
   const std::string before = keys::AssignmentText(table[*slot], choice.layout);
-  table[*slot].modifier = keys::ModifierFromHotKeyFlags(flags);
+  table[*slot].modifier = modifier;
   table[*slot].key = *code;
   if (!keys::SaveKeyAssignments(path, table)) {
     return fleetcli::Fail("could not write " + DisplayPath(path) +
@@ -333,10 +347,13 @@ const fleetcli::CommandRegistration kKeys{"keys", 50, [](CLI::App& app) {
   list->add_flag("--json", options->json, "Print JSON");
   list->callback([options] { List(*options); });
 
-  auto* set = group->add_subcommand(
-      "set", "Bind a command to a key and save all slots, as the key list's OK does.\n"
-             "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
-             "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.");
+  auto* set =
+      group->add_subcommand("set",
+                            "Bind a command to a key and save all slots, as the key list's OK does.\n"
+                            "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
+                            "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.\n"
+                            "A key that another command holds is refused, naming that command, with exit status 1 and\n"
+                            "nothing written, unless --force is given.");
   fleetcli::AddRootOption(set, options->root);
   set->add_option("command", options->command, "Slot number (0 to 84) or command name (any case)")->required();
   set->add_option("--key-name", options->keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
@@ -345,6 +362,8 @@ const fleetcli::CommandRegistration kKeys{"keys", 50, [](CLI::App& app) {
   set->add_flag("--shift", options->shift, "With Shift");
   set->add_flag("--ctrl", options->ctrl, "With Control");
   set->add_flag("--alt", options->alt, "With Alt (refused, as in the key assignment window)");
+  set->add_flag("--force", options->force,
+                "Assign the key even when other commands hold it (they keep it: the commands share the key)");
   set->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
   set->callback([options] { Set(*options); });
 

@@ -26,12 +26,18 @@ InstallLog::~InstallLog() { Close(); }
 
 namespace {
 
-// The line that tells why the log at PATH is not written: KIND stands there.
-std::string LogProblemLine(std::string_view kind) {
+// The line that tells why the log is not written: REASON.
+std::string LogProblemLine(std::string_view reason) {
   std::string line = "The install log ";
   line.append(kLogFolder).append("\\").append(kLogFileName);
-  line.append(" cannot be written: ").append(kind).append(" stands at its name. The run goes on without it.");
+  line.append(" cannot be written: ").append(reason).append(". The run goes on without it.");
   return line;
+}
+
+// The same when KIND stands at the log's name.
+std::string StandsAtItsName(std::string_view kind) {
+  std::string reason(kind);
+  return LogProblemLine(reason.append(" stands at its name"));
 }
 
 }  // namespace
@@ -46,12 +52,24 @@ bool InstallLog::Open() {
   const HANDLE h =
       CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    problem_ = common::IsFolder(native) ? LogProblemLine("a folder") : std::string();
+    const DWORD error = GetLastError();
+    problem_.clear();
+    // Refused for good: the end of the run must not point to this log. (A
+    // missing folder is not: a later line may find it.)
+    if (common::IsFolder(native)) {
+      problem_ = StandsAtItsName("a folder");
+    } else if (error == ERROR_WRITE_PROTECT) {
+      problem_ = LogProblemLine(kReadOnlyDisk);
+    } else if (error == ERROR_ACCESS_DENIED) {
+      problem_ = LogProblemLine(common::IsReadOnlyFile(path_)    ? kReadOnlyFile
+                                : common::PathEntryExists(path_) ? kFileAccessDenied
+                                                                 : kFolderAccessDenied);
+    }
     return false;
   }
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
-    problem_ = LogProblemLine("a pipe or a device, not a file,");
+    problem_ = StandsAtItsName("a pipe or a device, not a file,");
     return false;
   }
   problem_.clear();
@@ -78,15 +96,28 @@ bool InstallLog::Open() {
   if (fd < 0) {
     const int error = errno;
     problem_.clear();
-    if (error == ENXIO) problem_ = LogProblemLine("a FIFO");  // one without a reader
-    if (error == EISDIR) problem_ = LogProblemLine("a folder");
+    if (error == ENXIO) problem_ = StandsAtItsName("a FIFO");  // one without a reader
+    if (error == EISDIR) problem_ = StandsAtItsName("a folder");
+    // Refused for good: the end of the run must not point to this log. (A
+    // missing folder is not: a later line may find it.)
+    if (error == EROFS) problem_ = LogProblemLine(kReadOnlyDisk);
+    if (error == EACCES || error == EPERM)
+      problem_ = LogProblemLine(common::IsReadOnlyFile(path_)    ? kReadOnlyFile
+                                : common::PathEntryExists(path_) ? kFileAccessDenied
+                                                                 : kFolderAccessDenied);
     return false;
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    problem_ = LogProblemLine(S_ISFIFO(st.st_mode)   ? "a FIFO"
-                              : S_ISSOCK(st.st_mode) ? "a socket"
-                                                     : "a device, not a file,");
+    problem_ = StandsAtItsName(S_ISFIFO(st.st_mode)   ? "a FIFO"
+                               : S_ISSOCK(st.st_mode) ? "a socket"
+                                                      : "a device, not a file,");
+    return false;
+  }
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    // Read-only, as the attribute on Windows: left alone even by root.
+    ::close(fd);
+    problem_ = LogProblemLine(kReadOnlyFile);
     return false;
   }
   problem_.clear();

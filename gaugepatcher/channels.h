@@ -45,7 +45,10 @@ class InstallerWindow {
 // The first line creates or empties the file; it then stays open until
 // Close(). Each line reaches the system as it is written, so a killed
 // installer loses none. When the file cannot be opened the line is lost and
-// the next line tries again. A line that the file did not take (a full disk)
+// the next line tries again; when the system refuses it (a read-only file,
+// folder or disk, or no permission), or the file has no write permission for
+// anyone (as the read-only attribute, even for root), Problem() says why
+// until an opening succeeds. A line that the file did not take (a full disk)
 // ends the log: no later line is written, and Problem() says why. Only a regular file is written (a symbolic link
 // to one is followed): a FIFO, a device or a folder at the log's name is never
 // opened in a way that waits, nor written, and Problem() says so.
@@ -63,8 +66,8 @@ class InstallLog {
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
   // The line that tells why the log cannot be written when something other
-  // than a regular file stands at its name, or why a line did not reach it;
-  // empty otherwise.
+  // than a regular file stands at its name, when the system refuses it, or
+  // why a line did not reach it; empty otherwise.
   const std::string& Problem() const { return problem_; }
 
  private:

@@ -4,6 +4,7 @@
 #include "common/profile.h"
 #include "gaugepatcher/platform.h"
 #include "gaugepatcher/signature.h"
+#include "gaugepatcher/channels.h"
 #include "gaugepatcher/upgrade.h"
 
 
@@ -36,6 +37,29 @@ std::string Named(std::string_view boxText) {
   return named;
 }
 
+// "WHAT cannot be written: WHY".
+std::string CannotWrite(std::string_view what, std::string_view why) {
+  std::string text(what);
+  text.append(" cannot be written: ").append(why);
+  return text;
+}
+
+// The key write of an aircraft row whose aircraft.cfg cannot be written
+// fails; the run does not examine it (its line says the aircraft was updated
+// all the same) and so fails no entry. Adds the note that says so to X, and
+// tells whether it did.
+bool NoteKeysNotWritten(EntryInspection& x) {
+  if (x.entry->inGaugesFolder != 0) return false;
+  // A missing aircraft.cfg is created in its folder; an existing one is
+  // replaced there too, through a staging file.
+  const std::optional<std::string>& why = x.cfgFolderProblem ? x.cfgFolderProblem : x.cfgFileProblem;
+  if (!why) return false;
+  x.notes.push_back("expected to fail to add the two keys: " +
+                    CannotWrite(x.cfgFolderProblem ? "the aircraft's folder" : "aircraft.cfg", *why) +
+                    " (the run still reports the aircraft updated)");
+  return true;
+}
+
 // Plans X to fail with the box ERROR.
 void Fail(EntryInspection& x, std::string_view error) {
   x.action = PlannedAction::Fail;
@@ -50,6 +74,14 @@ void Plan(EntryInspection& x, const Inspection& run) {
   // A gauge that an interrupted roll-back left only as its backup is restored
   // first, and then planned as the Upgrade v1 gauge without a backup.
   const bool restore = x.gauge == Release::Absent && x.backup == Release::UpgradeV1;
+  if (restore && x.panelFolderProblem) {
+    // The rename that would restore the gauge is refused: the run finds no gauge.
+    x.action = PlannedAction::Skip;
+    x.plan = "skip: gauge not installed";
+    x.notes.push_back("its Upgrade v1 backup cannot be renamed back to the gauge: " +
+                      CannotWrite("the gauge's folder", *x.panelFolderProblem));
+    return;
+  }
   if (!restore && (x.gauge == Release::Absent || x.gauge == Release::Unreadable)) {
     x.action = PlannedAction::Skip;
     x.plan = "skip: gauge not installed";
@@ -65,11 +97,16 @@ void Plan(EntryInspection& x, const Inspection& run) {
         Fail(x, kAircraftBackupCopyFailedText);
         x.plan = "complete the aircraft.cfg step, then fail: " + Named(x.error) +
                  " (an unreadable aircraft.upg1 is in the way)";
+      } else if (!x.cfgBackupPresent && x.cfgFolderProblem) {
+        Fail(x, kAircraftBackupCopyFailedText);
+        x.plan = "complete the aircraft.cfg step, then fail: " + Named(x.error) + " (" +
+                 CannotWrite("the aircraft's folder", *x.cfgFolderProblem) + ")";
       } else {
         x.action = PlannedAction::Upgrade;
         x.plan = x.cfgBackupPresent ? "complete the aircraft.cfg step: keep aircraft.upg1, add the two keys"
                                     : "complete the aircraft.cfg step: copy aircraft.cfg to aircraft.upg1, add the "
                                       "two keys";
+        NoteKeysNotWritten(x);
       }
     }
     return;
@@ -89,6 +126,12 @@ void Plan(EntryInspection& x, const Inspection& run) {
     x.plan = "fail: " + Named(x.error) + " (an unreadable backup is in the way); nothing is changed";
     return;
   }
+  if (!backupReadable && !restore && x.panelFolderProblem) {
+    Fail(x, kBackupCopyFailedText);
+    x.plan = "fail: " + Named(x.error) + " (" + CannotWrite("the gauge's folder", *x.panelFolderProblem) +
+             "); nothing is changed";
+    return;
+  }
   std::string plan = backupReadable ? "upgrade from the existing backup" : "back up the gauge, upgrade it";
   if (restore) plan = "restore the gauge from its Upgrade v1 backup, " + plan;
   if (!patchProgramPresent || run.patchProgramProblem) {
@@ -104,6 +147,14 @@ void Plan(EntryInspection& x, const Inspection& run) {
     x.plan = plan + ", then fail: the package is missing, so no Upgrade v2 gauge is made; the backup is restored";
     return;
   }
+  if (x.gaugeFileProblem) {
+    // The patching program cannot write the new gauge over the old one,
+    // which stays as it was (or is put back from the backup).
+    Fail(x, kGenerationFailedText);
+    x.plan = plan + ", then fail: " + Named(x.error) + " (" + CannotWrite("the gauge file", *x.gaugeFileProblem) +
+             ", so the patching program cannot write the Upgrade v2 gauge); the gauge stays Upgrade v1";
+    return;
+  }
   if (aircraft) {
     if (x.cfgBackupPresent) {
       plan += "; keep aircraft.upg1, add the two keys to aircraft.cfg";
@@ -112,6 +163,11 @@ void Plan(EntryInspection& x, const Inspection& run) {
       Fail(x, kAircraftBackupCopyFailedText);
       x.plan = plan + ", then fail: " + Named(x.error) +
                " (an unreadable aircraft.upg1 is in the way); the gauge stays upgraded";
+      return;
+    } else if (x.cfgPresent && x.cfgFolderProblem) {
+      Fail(x, kAircraftBackupCopyFailedText);
+      x.plan = plan + ", then fail: " + Named(x.error) + " (" +
+               CannotWrite("the aircraft's folder", *x.cfgFolderProblem) + "); the gauge stays upgraded";
       return;
     } else if (x.cfgPresent) {
       plan += "; copy aircraft.cfg to aircraft.upg1, add the two keys";
@@ -123,7 +179,8 @@ void Plan(EntryInspection& x, const Inspection& run) {
   }
   x.action = PlannedAction::Upgrade;
   x.plan = plan;
-  x.notes.push_back("expected to succeed when the patching program makes the Upgrade v2 gauge");
+  if (!NoteKeysNotWritten(x))
+    x.notes.push_back("expected to succeed when the patching program makes the Upgrade v2 gauge");
 }
 
 }  // namespace
@@ -159,6 +216,10 @@ Inspection InspectInstallation(std::string_view simRoot) {
   result.patchProgramPath = result.root + "\\VantorUpgrade\\" + std::string(kPatchProgramName);
   result.patchProgramPresent = FileExists(result.patchProgramPath);
   if (result.patchProgramPresent) result.patchProgramProblem = WhyPatcherCannotStart(result.patchProgramPath);
+  result.logPath = result.root + "\\" + std::string(kLogFolder) + "\\" + std::string(kLogFileName);
+  // An existing log is written in place; a new one is created in its folder.
+  result.logProblem =
+      WhyNotWritable(OnDisk(result.logPath) ? result.logPath : result.root + "\\" + std::string(kLogFolder));
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
     const UpgradeEntry& e = kUpgradeCatalogue[static_cast<std::size_t>(i)];
     EntryInspection x;
@@ -173,12 +234,17 @@ Inspection InspectInstallation(std::string_view simRoot) {
     x.gauge = Classify(x.gaugePath, e);
     x.backup = Classify(x.backupPath, e);
     x.packagePresent = FileExists(x.packagePath);
+    x.panelFolderProblem = WhyNotWritable(panel);
+    // After a restore the patching program writes over the renamed backup.
+    x.gaugeFileProblem = WhyNotWritable(x.gauge == Release::Absent ? x.backupPath : x.gaugePath);
     if (e.inGaugesFolder == 0) {
       x.cfgPath = folder + "\\aircraft.cfg";
       x.cfgBackupPath = folder + "\\aircraft.upg1";
       x.cfgPresent = FileExists(x.cfgPath);
       x.cfgBackupPresent = FileExists(x.cfgBackupPath);
       x.cfgBackupUnreadable = !x.cfgBackupPresent && OnDisk(x.cfgBackupPath);
+      x.cfgFolderProblem = WhyNotWritable(folder);
+      x.cfgFileProblem = WhyNotWritable(x.cfgPath);
       if (x.cfgPresent) {
         x.electricAlwaysAvailable = ProfileKey(x.cfgPath, "Electrical", "electric_always_available");
         x.adf2 = ProfileKey(x.cfgPath, "Radios", "Adf.2");

@@ -49,6 +49,17 @@ struct EntryInspection {
   bool cfgBackupUnreadable = false;  // there, but it cannot be read
   std::optional<std::string> electricAlwaysAvailable;  // "Electrical" key, when present
   std::optional<std::string> adf2;                      // "Radios" key "Adf.2", when present
+  // Why the run could not write where it has to, as platform.h's
+  // WhyNotWritable tells; nothing when it can. The folder of the gauge and
+  // its backup (the copy and the renames happen there), the file the
+  // patching program writes the new gauge over (the gauge, or the backup that
+  // the restore of a missing gauge turns into it), and, for aircraft rows,
+  // the aircraft's folder (aircraft.upg1 and the staging file of the key
+  // write) and its aircraft.cfg.
+  std::optional<std::string> panelFolderProblem;
+  std::optional<std::string> gaugeFileProblem;
+  std::optional<std::string> cfgFolderProblem;
+  std::optional<std::string> cfgFileProblem;
 
   PlannedAction action = PlannedAction::Skip;
   // When the action is Fail: the text of the error box that ends the entry,
@@ -65,6 +76,10 @@ struct Inspection {
   // Why the patching program, though present, cannot be started on this
   // system; nothing when it can.
   std::optional<std::string> patchProgramProblem;
+  std::string logPath;
+  // Why the install log could not be written (its folder or the file), as
+  // WhyNotWritable tells; nothing when it can.
+  std::optional<std::string> logProblem;
   std::vector<EntryInspection> entries;  // the ten catalogue entries in order
 };
 

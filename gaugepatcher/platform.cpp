@@ -98,6 +98,29 @@ bool FileOperations::Remove(const std::string& path) { return DeleteFileW(common
 
 std::optional<std::string> WhyPatcherCannotStart(const std::string&) { return std::nullopt; }
 
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+  const common::NativeString native = common::NativePath(path);
+  const DWORD attributes = GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return std::string(kReadOnlyFile);
+  // Opening asks the system's access check for the right to add files to the
+  // folder, or to write the file; the handle is closed unused, so nothing
+  // changes.
+  const HANDLE h = CreateFileW(native.c_str(), folder ? FILE_ADD_FILE : GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return std::nullopt;
+  }
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED: return std::string(folder ? kFolderAccessDenied : kFileAccessDenied);
+    case ERROR_WRITE_PROTECT: return std::string(kReadOnlyDisk);
+    default: return std::nullopt;  // in use, or gone: nothing the user must change
+  }
+}
+
 ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
   // The explicit application name: the program is never looked for on PATH.
   const std::wstring application = common::NativePath(command.program);
@@ -309,6 +332,23 @@ std::string WinePath(const std::string& nativePath, const std::string& prefix) {
     return DriveText('C', rest);
   Below(path, path.root_path(), rest);
   return DriveText('Z', rest);
+}
+
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+  const common::NativeString native = common::NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return std::nullopt;
+  const bool folder = S_ISDIR(st.st_mode);
+  // As our own writes do, a file that nobody may write is read-only even to
+  // a user (root) whom permissions do not stop.
+  if (!folder && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return std::string(kReadOnlyFile);
+  if (::access(native.c_str(), folder ? W_OK | X_OK : W_OK) == 0) return std::nullopt;
+  switch (errno) {
+    case EROFS: return std::string(kReadOnlyDisk);
+    case EACCES:
+    case EPERM: return std::string(folder ? kFolderAccessDenied : kFileAccessDenied);
+    default: return std::nullopt;
+  }
 }
 
 std::optional<std::string> WhyPatcherCannotStart(const std::string& program) {

@@ -65,6 +65,17 @@ class ProcessRunner {
 // left to the caller.
 std::optional<std::string> WhyPatcherCannotStart(const std::string& program);
 
+// Why this process cannot write at PATH (simulator form), as far as the
+// system tells without anything being written: for a folder, adding files to
+// it (a copy, a rename into it, our writes' staging and lock files); for a
+// file, writing it. One of the four reasons below, or nothing when it can, or
+// when nothing stands at PATH.
+std::optional<std::string> WhyNotWritable(const std::string& path);
+inline constexpr std::string_view kReadOnlyFile = "the file is read-only";
+inline constexpr std::string_view kReadOnlyDisk = "the disk or file system is read-only";
+inline constexpr std::string_view kFolderAccessDenied = "you may not create files in the folder";
+inline constexpr std::string_view kFileAccessDenied = "you may not write the file";
+
 #ifndef _WIN32
 // The Wine prefix in which the Windows program at NATIVE_PROGRAM runs: the
 // folder that holds "drive_c" above the program, else WINEPREFIX of the

@@ -1,6 +1,7 @@
 // fleetcli gauges (the upgrade dry run) on a demo folder made by
 // gaugepatcher/demo/populate.sh, before and after an upgrade run.
 #include "fixtures/gauges/sim_folder.h"
+#include "fixtures/read_only_folders.h"
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/upgrade.h"
 
@@ -178,6 +179,51 @@ TEST_F(DemoFolder, TellsWhatARunWouldDoInEachState) {
 
   EXPECT_NE(Shell(Quote(FLEETCLI_PATH) + " gauges --root " + Quote((root_ / "nowhere").string()) + " 2>/dev/null").first,
             0);
+}
+
+// What a run could not write: "fleetcli gauges" predicts the failure with its
+// reason instead of "expected to succeed", and changes nothing.
+TEST_F(DemoFolder, ForetellsWhatCannotBeWrittenAndWhy) {
+  if (!BuiltWithFixtureDigests()) GTEST_SKIP() << "built with a vendor's gauge digests";
+  if (!testsupport::ReadOnlyFolders::Possible()) GTEST_SKIP() << "no folder can be made read-only here";
+  ASSERT_EQ(Populate(), 0);
+  const fs::path a318 = root_ / "Aircraft" / "Tessary Zel A318";
+  const fs::path a319 = root_ / "Aircraft" / "Tessary Zel A319";
+  fs::permissions(a319 / "Aircraft.cfg", fs::perms::owner_read | fs::perms::group_read);  // read-only
+  const auto state = Snapshot();
+  const std::string reason = testsupport::ReadOnlyFolders::Reason();
+  testsupport::ReadOnlyFolders locks;
+  ASSERT_TRUE(locks.Lock(a318 / "panel"));
+  ASSERT_TRUE(locks.Lock(root_ / "VantorUpgrade"));
+
+  const json r = Gauges();
+  const json& e = r["entries"];
+  EXPECT_EQ(e[0]["action"], "fail");
+  EXPECT_EQ(e[0]["cannot_write"]["gauge_folder"], reason);
+  EXPECT_EQ(e[0]["plan"], "fail: \"Error in copying the backup gauge file\" (the gauge's folder cannot be written: " +
+                              reason + "); nothing is changed");
+  EXPECT_TRUE(e[0]["aircraft_cfg"]["cannot_write"]["folder"].is_null());
+  EXPECT_EQ(e[1]["action"], "upgrade") << "the run does not examine the key write";
+  EXPECT_EQ(e[1]["aircraft_cfg"]["cannot_write"]["file"], "the file is read-only");
+  EXPECT_EQ(e[1]["notes"], json::array({"expected to fail to add the two keys: aircraft.cfg cannot be written: the "
+                                        "file is read-only (the run still reports the aircraft updated)"}));
+  EXPECT_TRUE(e[2]["cannot_write"]["gauge_folder"].is_null());
+  EXPECT_EQ(e[2]["notes"], json::array({"expected to succeed when the patching program makes the Upgrade v2 gauge"}));
+  EXPECT_EQ(r["install_log"]["cannot_write"], reason);
+
+  const auto [status, text] = Shell(Quote(FLEETCLI_PATH) + " gauges --root " + Quote(root_.string()));
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(
+      text.find("Install log:      " + (root_ / "VantorUpgrade" / "Install_v2_Vol1.log").string() +
+                "\n                  cannot be written: " + reason + "; a run shows its lines without keeping them\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("    run:          fail: \"Error in copying the backup gauge file\" (the gauge's folder cannot "
+                      "be written: " +
+                      reason + ")"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(Snapshot(), state) << "a dry run";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // (the same golden sequence as the window's run) on standard output and in the
 // install log, the exit status, and a second run that finds everything done.
 #include "fixtures/gauges/demo_folder.h"
+#include "fixtures/read_only_folders.h"
+#include "gaugepatcher/inspect.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,58 @@ TEST_F(GaugesUpgrade, ALogThatIsNoFileIsNotWrittenAndTheRunSaysSo) {
     const Lines lines = gptest::DemoUpgradeLines(demo.Root());
     EXPECT_EQ(r.out, AsTerminal(lines));
     EXPECT_EQ(gptest::ReadBytes(real), gptest::AsLog(lines)) << "the log is written through the user's link";
+  }
+}
+
+// A log that the system refuses (a read-only file, a folder that cannot be
+// written): the dry run says so beforehand, and the run shows why at its
+// start and, failing, never points to the log.
+TEST_F(GaugesUpgrade, ALogThatCannotBeWrittenIsForetoldAndNeverPointedTo) {
+  struct Row {
+    const char* why;
+    bool lockFolder;  // else: the log file is there without write permission
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"read-only log file", false, "the file is read-only"},
+      {"log folder that cannot be written", true, testsupport::ReadOnlyFolders::Reason()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    if (row.lockFolder && !testsupport::ReadOnlyFolders::Possible()) {
+      std::printf("skipped \"%s\": no folder can be made read-only here\n", row.why);
+      continue;
+    }
+    gptest::DemoCopy demo;
+    demo.SetBehaviour("A320Night_fs9.pak2", "wrong");  // the last entry fails
+    testsupport::ReadOnlyFolders locks;
+    if (row.lockFolder) {
+      ASSERT_TRUE(locks.Lock(demo.RootPath() / "VantorUpgrade"));
+    } else {
+      gptest::WriteBytes(demo.Log(), "an earlier run's log\n");
+      std::filesystem::permissions(demo.Log(), std::filesystem::perms::owner_read);
+    }
+    const Inspection dry = InspectInstallation(demo.Root());
+    ASSERT_TRUE(dry.logProblem);
+    EXPECT_EQ(*dry.logProblem, row.reason);
+
+    // As the terminal shows it: with this system's separators.
+    const std::string problem = "The install log VantorUpgrade/Install_v2_Vol1.log cannot be written: " + row.reason +
+                                ". The run goes on without it.";
+    const Result r = Upgrade(demo.Root());
+    EXPECT_EQ(r.status, 3);
+    Lines lines;
+    for (std::size_t pos = 0, end; (end = r.out.find('\n', pos)) != std::string::npos; pos = end + 1)
+      lines.push_back(r.out.substr(pos, end - pos));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), problem) << "the first line says why";
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"Errors occured, please see the lines above.", problem}));
+    EXPECT_EQ(r.out.find("please see the log file"), std::string::npos) << r.out;
+    if (!row.lockFolder) {
+      EXPECT_EQ(gptest::ReadBytes(demo.Log()), "an earlier run's log\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(demo.Log()));
+    }
   }
 }
 

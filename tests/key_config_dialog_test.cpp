@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/files.h"
@@ -159,8 +161,7 @@ TEST_F(KeyDialogTest, CapturedKeysBecomeTheBindingAtOnce) {
       {"Shift+F5", kDoorPage, true, kVkF5, kShift, 1, 63, "SHIFT + F5"},
       {"Control+Shift+Space: Space is in no table", kDoorPage, true, kVkSpace, kShift | kControl, 3, 0,
        "SHIFT + CTRL + No key defined"},
-      {"the extended-key flag has no effect", kSpeedSelected, true, kVkUp, kControl | kExtended, 2, 200,
-       "CTRL + Up"},
+      {"the extended-key flag has no effect", kSpeedSelected, true, kVkUp, kShift | kExtended, 1, 200, "SHIFT + Up"},
       {"a letter takes its QWERTY position", kDataKey, true, kVkA, kControl, 2, 30, "CTRL + A"},
   };
   for (const Row& row : rows) {
@@ -191,6 +192,146 @@ TEST_F(KeyDialogTest, CapturedKeysBecomeTheBindingAtOnce) {
     EXPECT_EQ(bindings.Commands[row.slot].key, row.key);
     ASSERT_EQ(session.Opened().size(), 2u);
     EXPECT_EQ(session.Opened()[1].ownerTemplateId, IDD_KEY_CONFIG) << "the capture is owned by the key list";
+    EXPECT_FALSE(fs::exists(Prefs())) << "the key list was cancelled: nothing written";
+  }
+}
+
+// A key that other commands hold: the capture names them and asks, No being
+// the default; only Yes binds it, and then the commands share the key.
+TEST_F(KeyDialogTest, AKeyThatAnotherCommandHoldsIsBoundOnlyWhenTheUserSaysYes) {
+  constexpr int kUnnamedSlot = 88;
+  struct Row {
+    const char* why;
+    int slot;
+    unsigned virtualKey;
+    unsigned flags;
+    std::vector<std::pair<int, CommandSlot>> preset;  // bindings changed before the key list opens
+    bool french;
+    std::optional<int> answer;  // the user's answer to the question; none: Enter, the default
+    const char* question;       // "": no question expected
+    bool bound;
+  };
+  const std::string upArrow = "\"[MCDU] Up Arrow Key\"";
+  const std::string tail = "\n\nAssign it to \"[FCU] Speed Selected (Pull speed knob)\" anyway? ";
+  const std::string oneHolder =
+      "CTRL + Up is already assigned to " + upArrow + "." + tail + "Both commands will then share the key.";
+  const std::string twoHolders = "CTRL + Up is already assigned to " + upArrow + " and \"[ECAM] Door Page (DOOR)\"." +
+                                 tail + "All these commands will then share the key.";
+  const std::string french =
+      "CTRL + Haut is already assigned to " + upArrow + "." + tail + "Both commands will then share the key.";
+  const Row rows[] = {
+      {"Enter answers No: nothing changes",
+       kSpeedSelected,
+       kVkUp,
+       kControl,
+       {},
+       false,
+       std::nullopt,
+       oneHolder.c_str(),
+       false},
+      {"No", kSpeedSelected, kVkUp, kControl, {}, false, ui::kIdNo, oneHolder.c_str(), false},
+      {"Yes: both commands on the key",
+       kSpeedSelected,
+       kVkUp,
+       kControl,
+       {},
+       false,
+       ui::kIdYes,
+       oneHolder.c_str(),
+       true},
+      {"every holder is named",
+       kSpeedSelected,
+       kVkUp,
+       kControl,
+       {{kDoorPage, {"", 2, 200}}},
+       false,
+       ui::kIdYes,
+       twoHolders.c_str(),
+       true},
+      {"the key is named in the keyboard's layout",
+       kSpeedSelected,
+       kVkUp,
+       kControl,
+       {},
+       true,
+       ui::kIdNo,
+       french.c_str(),
+       false},
+      {"a command's own key is no clash", kUpArrowKey, kVkUp, kControl, {}, false, std::nullopt, "", true},
+      {"Shift+F5 is not Shift+Control+F5", kDoorPage, kVkF5, kShift, {}, false, std::nullopt, "", true},
+      {"a slot without a command holds no key",
+       kDoorPage,
+       kVkF5,
+       kShift,
+       {{kUnnamedSlot, {"", 1, 63}}},
+       false,
+       std::nullopt,
+       "",
+       true},
+      {"no key (Space is in no table) is never taken",
+       kSpeedSelected,
+       kVkSpace,
+       kControl,
+       {},
+       false,
+       std::nullopt,
+       "",
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    KeySession bindings;
+    for (const auto& [slot, binding] : row.preset) {
+      bindings.Commands[static_cast<std::size_t>(slot)].modifier = binding.modifier;
+      bindings.Commands[static_cast<std::size_t>(slot)].key = binding.key;
+    }
+    const CommandTable before = bindings.Commands;
+    Session session;
+    if (row.french) {
+      session.SetInputLanguage(kFrench);
+      bindings.Layout.SetLanguageSource([] { return static_cast<int>(ui::InputLanguage()); });
+    }
+    const bool asked = *row.question != '\0';
+    session.When(IDD_KEY_CONFIG).Select(IDC_KEY_COMMAND, ItemOf(row.slot)).Click(IDC_KEY_CHANGE_ASSIGNMENT).Cancel();
+    auto& capture = session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, row.virtualKey, row.flags).Ok();
+    if (asked && !row.bound) {
+      capture
+          .Inspect([](DialogView& v) {
+            EXPECT_TRUE(v.IsOpen()) << "the capture stays open for another key";
+            EXPECT_EQ(v.Focus(), IDC_KEY_HOTKEY);
+          })
+          .Cancel();
+    }
+    if (row.answer) session.WhenMessageBox(std::string(kKeyTakenCaption)).Answer(*row.answer);
+
+    RunKeyConfig(nullptr, prefsPath_, bindings);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    if (asked) {
+      ASSERT_EQ(session.MessageBoxes().size(), 1u);
+      const ui::headless::MessageBoxRecord& box = session.MessageBoxes()[0];
+      EXPECT_EQ(box.text, row.question);
+      EXPECT_EQ(box.caption, "Key Already Assigned");
+      EXPECT_EQ(box.icon, ui::MessageIcon::Warning);
+      EXPECT_EQ(box.buttons, ui::MessageButtons::YesNoDefaultNo) << "Enter must not assign a taken key";
+      EXPECT_EQ(box.ownerTemplateId, IDD_KEY_ASSIGNER);
+    } else {
+      EXPECT_TRUE(session.MessageBoxes().empty());
+    }
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      SCOPED_TRACE(slot);
+      const CommandSlot& now = bindings.Commands[static_cast<std::size_t>(slot)];
+      const CommandSlot& was = before[static_cast<std::size_t>(slot)];
+      if (slot == row.slot && row.bound) {
+        EXPECT_EQ(now.modifier, ModifierFromHotKeyFlags(row.flags));
+        EXPECT_EQ(now.key, bindings.Layout.KeyCodeFromVirtualKey(static_cast<int>(row.virtualKey)));
+      } else {
+        EXPECT_EQ(now.modifier, was.modifier) << "no other binding changes";
+        EXPECT_EQ(now.key, was.key) << "no other binding changes";
+      }
+    }
+    if (row.bound && asked) {
+      EXPECT_FALSE(SameBinding(bindings.Commands, row.slot).empty()) << "the key is shared";
+    }
     EXPECT_FALSE(fs::exists(Prefs())) << "the key list was cancelled: nothing written";
   }
 }

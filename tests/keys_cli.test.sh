@@ -150,9 +150,35 @@ run keys conflicts --root "$WORK/empty"
 [ "$rc" -eq 0 ] || fail "conflicts on defaults: exit $rc"
 expect_contains "$out" "No two commands share a key." "no conflicts in the built-in bindings"
 
-run keys set --root "$SIM" "Reset Flight" --key-name T --shift --ctrl
-expect_contains "$out" "note: also bound to 00 \"T.O CONFIG\"" "set warns of a shared key"
-run keys set --root "$SIM" 83 --vk 84 --shift --ctrl
+# A key that another command holds is refused, naming the holders, with exit
+# status 1 and nothing written, unless --force.
+run keys set --help
+expect_contains "$out" "--force" "set --help names --force"
+expect_contains "$out" "unless --force is given" "set --help says what --force is for"
+cp "$PREFS" "$WORK/before.cfg"
+taken() {  # taken DESCRIPTION EXPECTED-HOLDERS ARGS...
+  local what=$1 holders=$2
+  shift 2
+  run keys set --root "$SIM" "$@" --layout default
+  [ "$rc" -eq 1 ] || fail "$what: exit $rc, expected 1"
+  expect_contains "$err" "is already assigned to $holders; nothing was written" "$what"
+  expect_contains "$err" "--force" "$what: the refusal names --force"
+  [ -z "$out" ] || fail "$what: printed $out"
+  cmp -s "$PREFS" "$WORK/before.cfg" || fail "$what: Prefs.cfg changed"
+}
+taken "one holder" "00 \"T.O CONFIG\"" "Reset Flight" --key-name T --shift --ctrl
+taken "the key in the layout's names" "13 \"[MCDU] Up Arrow Key\"" 43 --vk 38 --ctrl
+run keys set --root "$SIM" 43 --vk 38 --ctrl --layout french
+expect_contains "$err" "CTRL + Haut is already assigned to 13" "the refusal names the key in the French layout"
+
+run keys set --root "$SIM" "Reset Flight" --key-name T --shift --ctrl --force
+[ "$rc" -eq 0 ] || fail "set --force: exit $rc ($err)"
+expect_contains "$out" "note: also bound to 00 \"T.O CONFIG\"" "set --force warns of a shared key"
+expect_contains "$(tr -d '\r' <"$PREFS")" "Command.02-Key=20" "set --force wrote the key"
+cp "$PREFS" "$WORK/before.cfg"
+taken "every holder" "00 \"T.O CONFIG\", 02 \"Reset Flight\"" 83 --vk 84 --shift --ctrl
+run keys set --root "$SIM" 83 --vk 84 --shift --ctrl --force
+[ "$rc" -eq 0 ] || fail "set --force with two holders: exit $rc ($err)"
 run keys conflicts --root "$SIM" --layout default
 [ "$rc" -eq 1 ] || fail "conflicts found: exit $rc, expected 1"
 run keys conflicts --root "$SIM" --layout default --json

@@ -593,3 +593,31 @@ TEST(KeysRules, SameBindingListsTheOtherSlotsWithTheSameModifierAndKey) {
   EXPECT_TRUE(keys::SameBinding(table, 86).empty());  // never reported, from either side
   EXPECT_TRUE(keys::SameBinding(table, 0).empty());  // no key: no conflict
 }
+
+// The commands that a new binding would share its key with: what the key
+// capture asks about and "fleetcli keys set" refuses.
+TEST(KeysRules, HoldersOfAKeyAreTheOtherCommandsBoundToIt) {
+  keys::CommandTable table = keys::DefaultCommandTable();
+  for (auto& slot : table) slot.key = 0;
+  table[3] = {table[3].name, 2, 30};
+  table[10] = {table[10].name, 2, 30};
+  table[11] = {table[11].name, 1, 30};
+  table[86] = {table[86].name, 2, 31};  // a slot without a command
+  struct Case {
+    const char* why;
+    int slot, modifier, key;
+    std::vector<int> holders;
+  };
+  const Case cases[] = {
+      {"two holders, in slot order", 20, 2, 30, {3, 10}},
+      {"the slot's own binding is no clash", 3, 2, 30, {10}},
+      {"same key, other modifier", 20, 0, 30, {}},
+      {"the modifier alone", 20, 1, 30, {11}},
+      {"a slot without a command holds nothing", 20, 2, 31, {}},
+      {"no key is never held", 20, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(keys::HoldersOf(table, c.slot, c.modifier, c.key), c.holders);
+  }
+}

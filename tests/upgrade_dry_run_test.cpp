@@ -5,15 +5,18 @@
 // stand-in patching program (its work done in-process for the random folders).
 #include "common/files.h"
 #include "fixtures/gauges/sim_folder.h"
+#include "fixtures/read_only_folders.h"
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/inspect.h"
 #include "gaugepatcher/upgrade.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +29,7 @@ namespace {
 using namespace gaugepatcher;
 using gptest::Row;
 using gptest::SimFolder;
+using testsupport::ReadOnlyFolders;
 namespace fs = std::filesystem;
 
 // What stands at the name of a gauge or of its ".upg1" backup.
@@ -47,6 +51,16 @@ struct EntryState {
   // the patching program can write over a read-only gauge is its own affair,
   // which the dry run cannot know (the stand-in can when run by root).
   bool readOnly = false;
+  // The file the patching program writes the new gauge over (the gauge, or
+  // the backup that the restore of a missing gauge turns into it) carries no
+  // write permission: as the read-only attribute on Windows, the stand-in
+  // writes over it for no one.
+  bool readOnlyGauge = false;
+  // The folder of the gauge and its backup, or of an aircraft row's
+  // aircraft.cfg, cannot be written (see ReadOnlyFolders). Rows 8 and 9 share
+  // the "Gauges" folder.
+  bool lockedPanel = false;
+  bool lockedAircraft = false;
 };
 
 struct FolderState {
@@ -82,6 +96,9 @@ std::string Describe(const FolderState& folder) {
       text << ", aircraft.cfg " << Name(s.cfg) << ", aircraft.upg1 " << Name(s.cfgBackup);
     if (s.packageMissing) text << ", package missing";
     if (s.readOnly) text << ", read-only";
+    if (s.readOnlyGauge) text << ", read-only gauge";
+    if (s.lockedPanel) text << ", gauge's folder locked";
+    if (s.lockedAircraft) text << ", aircraft's folder locked";
     text << '\n';
   }
   return text.str();
@@ -107,8 +124,9 @@ void MakeReadOnly(const fs::path& path) {
 }
 
 // Lays FOLDER's states into SIM, which holds every aircraft.cfg, package and
-// the patching program, and no gauge.
-void Lay(SimFolder& sim, const FolderState& folder) {
+// the patching program, and no gauge; the folders it locks stay locked while
+// LOCKS lives.
+void Lay(SimFolder& sim, const FolderState& folder, ReadOnlyFolders& locks) {
   for (int row = 0; row < kUpgradeEntryCount; ++row) {
     const EntryState& s = folder.entries[static_cast<std::size_t>(row)];
     Place(sim.Gauge(row), s.gauge, row);
@@ -139,6 +157,24 @@ void Lay(SimFolder& sim, const FolderState& folder) {
         MakeReadOnly(sim.Cfg(row));
         MakeReadOnly(sim.CfgBackup(row));
       }
+    }
+  }
+  for (int row = 0; row < kUpgradeEntryCount; ++row) {
+    const EntryState& s = folder.entries[static_cast<std::size_t>(row)];
+    if (s.readOnlyGauge) MakeReadOnly(s.gauge == Gauge::Absent ? sim.Backup(row) : sim.Gauge(row));
+  }
+  // Outer folders first: a bind mount of an aircraft folder holds its panel.
+  for (int row = 0; row < kUpgradeEntryCount; ++row) {
+    if (folder.entries[static_cast<std::size_t>(row)].lockedAircraft && Row(row).inGaugesFolder == 0) {
+      ASSERT_TRUE(locks.Lock(sim.Folder(row)));
+    }
+  }
+  for (int row = 0; row < kUpgradeEntryCount; ++row) {
+    const EntryState& s = folder.entries[static_cast<std::size_t>(row)];
+    if (s.lockedPanel) {
+      ASSERT_TRUE(locks.Lock(sim.PanelFolder(row)));
+    } else if (s.lockedAircraft && Row(row).inGaugesFolder == 0) {
+      ASSERT_TRUE(locks.Free(sim.PanelFolder(row)));
     }
   }
   if (folder.program == Program::Missing) fs::remove(sim.PatchProgram());
@@ -190,6 +226,7 @@ class InProcessStandin : public ProcessRunner {
       if (!FileExists(command.packagePath) ||
           CheckSignature(command.backupPath, Row(row).baseDigest) != kSignatureMatch)
         return {true, 2};
+      if (common::IsReadOnlyFile(command.gaugePath)) return {true, 4};  // as the stand-in
       try {
         gptest::WriteBytes(common::NativePath(command.gaugePath), gptest::V2(row));
       } catch (const std::runtime_error&) {
@@ -245,7 +282,8 @@ RealRun Run(const std::string& root, ProcessRunner& runner) {
 // caller's checks.
 Inspection ExpectDryRunMatchesRealRun(const FolderState& folder, ProcessRunner& runner) {
   SimFolder sim;
-  Lay(sim, folder);
+  ReadOnlyFolders locks;
+  Lay(sim, folder, locks);
   const Inspection dry = InspectInstallation(sim.Root());
   const RealRun real = Run(sim.Root(), runner);
   bool anyPlannedFailure = false;
@@ -257,6 +295,12 @@ Inspection ExpectDryRunMatchesRealRun(const FolderState& folder, ProcessRunner& 
   }
   EXPECT_EQ(real.allSucceeded, !anyPlannedFailure);
   return dry;
+}
+
+// True when FOLDER asks for a folder that cannot be written.
+bool Locks(const FolderState& folder) {
+  return std::any_of(folder.entries.begin(), folder.entries.end(),
+                     [](const EntryState& s) { return s.lockedPanel || s.lockedAircraft; });
 }
 
 class UpgradeDryRun : public ::testing::Test {
@@ -352,15 +396,96 @@ TEST_F(UpgradeDryRun, AgreesWithTheRealRunInEachNamedFolder) {
                                     {.readOnly = true},
                                 }}),
        "UUUUUUNUUU"},
+      // What cannot be written: a backup that cannot be made, a gauge the
+      // patching program cannot write over, a restore that cannot rename, an
+      // aircraft.upg1 that cannot be made; the keys that cannot be written
+      // fail nothing (the run does not examine that write).
+      {"folders and gauges that cannot be written",
+       folder(Program::Present, {{
+                                    {.lockedPanel = true},
+                                    {.gauge = V2, .lockedPanel = true},
+                                    {.gauge = Absent, .backup = V1, .lockedPanel = true},
+                                    {.readOnlyGauge = true},
+                                    {.lockedAircraft = true},
+                                    {.cfgBackup = CfgBackup::File, .lockedAircraft = true},
+                                    {.gauge = V2, .lockedAircraft = true},
+                                    {.gauge = V2, .cfgBackup = CfgBackup::File, .lockedAircraft = true},
+                                    {.gauge = Absent, .backup = V1, .readOnlyGauge = true},
+                                    {},
+                                }}),
+       "FUSFFUFUFU"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "\n" + Describe(c.folder));
+    if (Locks(c.folder) && !ReadOnlyFolders::Possible()) {
+      std::printf("skipped \"%s\": no folder can be made read-only here\n", c.name);
+      continue;
+    }
     ProcessRunner runner;  // the stand-in itself
     const Inspection dry = ExpectDryRunMatchesRealRun(c.folder, runner);
     std::string actions;
     for (const EntryInspection& x : dry.entries) actions += static_cast<char>(std::toupper(ActionName(x.action)[0]));
     EXPECT_EQ(actions, c.actions);
   }
+}
+
+// What the dry run says of each entry of the folder of cannot-be-written
+// states: the reason in the plan or a note, and never "expected to succeed"
+// where the keys cannot be written.
+TEST_F(UpgradeDryRun, NamesWhatCannotBeWrittenAndWhy) {
+  if (!ReadOnlyFolders::Possible()) GTEST_SKIP() << "no folder can be made read-only here";
+  FolderState folder;
+  folder.entries[0] = {.lockedPanel = true};
+  folder.entries[2] = {.gauge = Gauge::Absent, .backup = Gauge::V1, .lockedPanel = true};
+  folder.entries[3] = {.readOnlyGauge = true};
+  folder.entries[4] = {.lockedAircraft = true};
+  folder.entries[5] = {.cfgBackup = CfgBackup::File, .lockedAircraft = true};
+  folder.entries[7] = {.readOnly = true};  // aircraft.cfg read-only
+  SimFolder sim;
+  ReadOnlyFolders locks;
+  Lay(sim, folder, locks);
+  // Root meets a read-only mount, anyone else a folder without permission.
+  const std::string folderReason(::geteuid() == 0 ? kReadOnlyDisk : kFolderAccessDenied);
+  const struct {
+    int row;
+    const char* where;  // "plan" or "note"
+    std::string text;
+  } cases[] = {
+      {0, "plan",
+       "fail: \"Error in copying the backup gauge file\" (the gauge's folder cannot be written: " + folderReason +
+           "); nothing is changed"},
+      {2, "note",
+       "its Upgrade v1 backup cannot be renamed back to the gauge: the gauge's folder cannot be written: " +
+           folderReason},
+      {3, "plan",
+       "back up the gauge, upgrade it, then fail: \"The new gauge generation was not successful.\" (the "
+       "gauge file cannot be written: the file is read-only, so the patching program cannot write the "
+       "Upgrade v2 gauge); the gauge stays Upgrade v1"},
+      {4, "plan",
+       "back up the gauge, upgrade it, then fail: \"Error in copying the backup aircraft file\" (the "
+       "aircraft's folder cannot be written: " +
+           folderReason + "); the gauge stays upgraded"},
+      {5, "note",
+       "expected to fail to add the two keys: the aircraft's folder cannot be written: " + folderReason +
+           " (the run still reports the aircraft updated)"},
+      {7, "note",
+       "expected to fail to add the two keys: aircraft.cfg cannot be written: the file is read-only (the "
+       "run still reports the aircraft updated)"},
+  };
+  const Inspection dry = InspectInstallation(sim.Root());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const EntryInspection& x = dry.entries[static_cast<std::size_t>(c.row)];
+    if (std::string(c.where) == "plan") {
+      EXPECT_EQ(x.plan, c.text);
+    } else {
+      EXPECT_NE(std::find(x.notes.begin(), x.notes.end(), c.text), x.notes.end()) << testing::PrintToString(x.notes);
+    }
+    for (const std::string& note : x.notes) EXPECT_EQ(note.find("expected to succeed"), std::string::npos) << note;
+  }
+  EXPECT_FALSE(dry.logProblem) << "the log's folder can be written";
+  EXPECT_FALSE(dry.entries[1].panelFolderProblem);
+  EXPECT_FALSE(dry.entries[1].gaugeFileProblem);
 }
 
 // Picks an index with the given weights.
@@ -389,6 +514,16 @@ FolderState RandomFolder(std::uint32_t seed) {
     s.cfgBackup = static_cast<CfgBackup>(Pick<3>(random, {6, 2, 1}));
     s.packageMissing = random() % 10 == 0;
     s.readOnly = random() % 8 == 0;
+  }
+  // The states that cannot be written come from a generator of their own,
+  // so that the others are those of the seed before these were added.
+  if (ReadOnlyFolders::Possible()) {
+    std::mt19937 locking(seed ^ 0x5EEDu);
+    for (EntryState& s : folder.entries) {
+      s.readOnlyGauge = locking() % 12 == 0;
+      s.lockedPanel = locking() % 12 == 0;
+      s.lockedAircraft = locking() % 12 == 0;
+    }
   }
   for (int row = 0; row < kUpgradeEntryCount; ++row) {
     for (int other = 0; other < kUpgradeEntryCount; ++other) {

@@ -2,9 +2,11 @@
 # The key assignment windows in real windows under Wine, driven with real
 # mouse clicks and real key presses through the X server: Key Config from the
 # main menu, a command chosen in the combo box with the keyboard, Shift+F5
-# captured by the hot-key control, the Alt refusal, OK and Prefs.cfg; then the
+# captured by the hot-key control, the Alt refusal, the question before a key
+# that another command holds (No by default), OK and Prefs.cfg; then the
 # same program with a French keyboard (AZERTY keymap in the X server, French
-# input language for Wine), where keys carry their French names.
+# input language for Wine), where keys carry their French names; last the
+# question before a taken key at 150 % display scaling.
 # Screenshots go to $FLEET_BINARY_DIR/wine-screenshots/. Skips without a
 # Windows build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -18,6 +20,7 @@ wine_setup key_config
 MENU="FS9 Vantor Config"
 LIST="Key Assignments"
 CAPTURE="Key Assignment"
+TAKEN="Key Already Assigned"
 
 sim="$WINE_WORK/sim"
 prefs="$sim/Tessary/Vantor/Prefs.cfg"
@@ -119,6 +122,38 @@ expect_true "the focus is back in the hot-key control" wine_wait_value 1013 10 f
 real_keys "$CAPTURE" 1012 Escape
 expect_true "Escape cancels the capture" wine_wait_gone "$CAPTURE" 10
 expect_eq "the binding is unchanged" "SHIFT + F5" "$(wine_text "$LIST" 1007)"
+
+# A key that another command holds: the question names it, and Enter answers
+# No (its default button); Yes gives the key to both commands.
+wine_mouse_click "$LIST" 1008
+expect_true "the capture opens for a taken key" wine_wait_window "$CAPTURE" 20
+real_keys "$CAPTURE" 1012 shift+ctrl+t
+expect_true "Shift+Control+T (T.O CONFIG's key) captured" wine_wait_value "84 3" 10 hotkey "$CAPTURE" 1013
+real_keys "$CAPTURE" 1012 Return
+expect_true "OK with a taken key: the question" wine_wait_window "$TAKEN" 10
+expect_true "it names the key and the command that holds it" \
+  grep -q 'SHIFT + CTRL + T is already assigned to "T.O CONFIG"' <<<"$(wine_probe controls "$TAKEN")"
+expect_eq "No is the default button: it has the focus" 7 "$(wine_probe focus "$TAKEN")"
+wine_screenshot "$TAKEN" key-assignment-taken.png >/dev/null
+real_keys "$TAKEN" - Return
+expect_true "Enter answers No: the question closes" wine_wait_gone "$TAKEN" 10
+expect_true "the capture is still open" wine_wait_window "$CAPTURE" 5
+expect_true "the focus is back in the hot-key control" wine_wait_value 1013 10 focus "$CAPTURE"
+real_keys "$CAPTURE" 1012 Return
+expect_true "OK again: the question again" wine_wait_window "$TAKEN" 10
+wine_click "$TAKEN" 6
+expect_true "Yes: the question closes" wine_wait_gone "$TAKEN" 10
+expect_true "Yes: the capture closes" wine_wait_gone "$CAPTURE" 10
+expect_true "the door page now has T.O CONFIG's key" wine_wait_value "SHIFT + CTRL + T" 10 text "$LIST" 1007
+# Back to Shift+F5, which no other command holds: no question.
+wine_mouse_click "$LIST" 1008
+expect_true "the capture opens once more" wine_wait_window "$CAPTURE" 20
+real_keys "$CAPTURE" 1012 shift+F5
+expect_true "Shift+F5 captured again" wine_wait_value "116 1" 10 hotkey "$CAPTURE" 1013
+real_keys "$CAPTURE" 1012 Return
+expect_true "a free key: the capture closes without a question" wine_wait_gone "$CAPTURE" 10
+expect_true "no question for a free key" wine_stays_away "$TAKEN" 2
+expect_true "the binding box shows Shift+F5 again" wine_wait_value "SHIFT + F5" 10 text "$LIST" 1007
 wine_screenshot "$LIST" key-config-shift-f5.png >/dev/null
 # The binding box is read-only: a real click into it and typing change nothing.
 wine_mouse_click "$LIST" 1007
@@ -183,6 +218,40 @@ expect_eq "Prefs.cfg: the AZERTY A is stored as its position (16)" "Command.07-K
 expect_eq "Prefs.cfg: the door page kept from run 1" "Command.76-Key=63" "$(prefs_line 76-Key)"
 wine_click "$MENU" 2
 expect_true "Exit ends the program" wine_wait_exit 30
+
+wine_stop
+
+# --- Run 3: 150 % display scaling --------------------------------------------
+# The question before a taken key at 144 dots per inch, in the French layout
+# still in force: "[FCU] Speed Selected (Pull speed knob)" (item 44) with
+# Control+Up, which "[MCDU] Up Arrow Key" holds.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine_stop
+{ LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 wine_start fleetpanel.exe; } 2>/dev/null
+expect_true "main menu opens (150 %)" wine_wait_window "$MENU" 90
+wine_mouse_click "$MENU" 1003
+expect_true "Key Config opens (150 %)" wine_wait_window "$LIST" 20
+expect_true "Tab reaches the combo box (150 %)" tab_to "$LIST" 1001
+real_keys "$LIST" 1007 Home $(printf 'Down %.0s' $(seq 44))
+expect_true "the keyboard chose the speed knob" \
+  wine_wait_value "[FCU] Speed Selected (Pull speed knob)" 10 text "$LIST" 1001
+wine_mouse_click "$LIST" 1008
+expect_true "the capture opens (150 %)" wine_wait_window "$CAPTURE" 20
+real_keys "$CAPTURE" 1012 ctrl+Up
+real_keys "$CAPTURE" 1012 Return
+expect_true "Control+Up is taken: the question (150 %)" wine_wait_window "$TAKEN" 10
+expect_true "it names the key in French and its holder" \
+  grep -q 'CTRL + Haut is already assigned to "\[MCDU\] Up Arrow Key"' <<<"$(wine_probe controls "$TAKEN")"
+wine_screenshot "$TAKEN" key-assignment-taken-150.png >/dev/null
+real_keys "$TAKEN" - Return
+expect_true "Enter answers No (150 %)" wine_wait_gone "$TAKEN" 10
+real_keys "$CAPTURE" 1012 Escape
+expect_true "Escape cancels the capture (150 %)" wine_wait_gone "$CAPTURE" 10
+expect_eq "the speed knob keeps its key" "SHIFT + CTRL + F5" "$(wine_text "$LIST" 1007)"
+wine_click "$LIST" 2
+expect_true "Cancel closes the key list" wine_wait_gone "$LIST" 10
+wine_click "$MENU" 2
+expect_true "Exit ends the program (150 %)" wine_wait_exit 30
 
 echo "screenshots: $WINE_SHOTS"
 wine_finish

@@ -38,7 +38,7 @@ programs=(fleetpanel.exe gaugepatcher.exe fleetcli.exe)
 # The screenshots the user guide shows, as the Wine tests name them.
 guide_shots=(fleetpanel-main-menu.png fleetpanel-aircraft-selector.png loadmanager-a320.png
   loadmanager-saved-notice.png fuel-planner-worked-example.png configuration.png key-config-opened.png
-  key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png
+  key-assignment-shift-f5.png key-assignment-taken.png installer-before-start.png installer-end.png installer-end-with-failure.png
   installer-nothing-found.png configurator-about.png configurator-protected-folder.png
   configurator-virtualstore-notice.png balance-chart-100.png load-to-a320.png)
 

@@ -218,13 +218,31 @@ std::string AssignmentText(const CommandTable& table, int slot, LayoutChoice& la
 }
 
 std::vector<int> SameBinding(const CommandTable& table, int slot) {
-  std::vector<int> others;
-  if (table[slot].key == 0 || table[slot].name.empty()) return others;
+  if (table[slot].name.empty()) return {};
+  return HoldersOf(table, slot, table[slot].modifier, table[slot].key);
+}
+
+std::vector<int> HoldersOf(const CommandTable& table, int slot, int modifier, int key) {
+  std::vector<int> holders;
+  if (key == 0) return holders;
   for (int other = 0; other < kSlotCount; ++other) {
-    if (other != slot && !table[other].name.empty() && table[other].key == table[slot].key && table[other].modifier == table[slot].modifier)
-      others.push_back(other);
+    if (other != slot && !table[other].name.empty() && table[other].key == key && table[other].modifier == modifier)
+      holders.push_back(other);
   }
-  return others;
+  return holders;
+}
+
+std::string KeyTakenQuestion(const CommandTable& table, int slot, int modifier, int key,
+                             const std::vector<int>& holders, LayoutChoice& layout) {
+  std::string text = ModifierPrefix(modifier) + layout.KeyName(key) + " is already assigned to ";
+  for (std::size_t i = 0; i < holders.size(); ++i) {
+    if (i > 0) text += i + 1 == holders.size() ? " and " : ", ";
+    text += "\"" + table[holders[i]].name + "\"";
+  }
+  text += ".\n\nAssign it to \"" + table[slot].name + "\" anyway? ";
+  text += holders.size() == 1 ? "Both commands" : "All these commands";
+  text += " will then share the key.";
+  return text;
 }
 
 std::string SaveFailedMessage(std::string_view path) {

@@ -79,6 +79,20 @@ constexpr bool RefusesHotKeyFlags(int flags) { return (flags & kHotKeyAltFlag) !
 // (key 0) or carries no command (85 to 90, which no user can bind).
 std::vector<int> SameBinding(const CommandTable& table, int slot);
 
+// Slots other than SLOT that carry a command and are bound to MODIFIER and
+// KEY, in increasing order: the commands that binding SLOT to them would
+// leave sharing a key. None for key 0 (no key), which any number of commands
+// may have.
+std::vector<int> HoldersOf(const CommandTable& table, int slot, int modifier, int key);
+
+// The question before binding slot SLOT of TABLE to MODIFIER and KEY while
+// the slots HOLDERS (not empty) hold it: names the key as LAYOUT shows it and
+// each holder, and says that Yes leaves them all on the key. Asked with No
+// as its default button, so that Enter keeps the bindings as they are.
+std::string KeyTakenQuestion(const CommandTable& table, int slot, int modifier, int key,
+                             const std::vector<int>& holders, LayoutChoice& layout);
+inline constexpr std::string_view kKeyTakenCaption = "Key Already Assigned";
+
 // --- Messages of the key list ----------------------------------------------
 
 inline constexpr std::string_view kKeyListErrorCaption = "ERROR";

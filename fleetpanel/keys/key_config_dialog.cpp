@@ -1,6 +1,8 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 
 #include <utility>
+#include <vector>
+
 #include "ui/write_failure.h"
 
 namespace keys {
@@ -137,9 +139,20 @@ void CKeyAssigner::OnOK() {
     m_HotKey.SetFocus();
     return;
   }
-  CommandSlot& slot = session_.Commands[static_cast<std::size_t>(session_.CurrentCommandIndex)];
-  slot.modifier = ModifierFromHotKeyFlags(m_wModifiers);
-  slot.key = session_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
+  const int slot = session_.CurrentCommandIndex;
+  const int modifier = ModifierFromHotKeyFlags(m_wModifiers);
+  const int key = session_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
+  if (const std::vector<int> holders = HoldersOf(session_.Commands, slot, modifier, key); !holders.empty()) {
+    // No is the default: Enter, pressed once too often, leaves the bindings
+    // as they are, and the capture stays open for another key.
+    if (MessageBox(KeyTakenQuestion(session_.Commands, slot, modifier, key, holders, session_.Layout), kKeyTakenCaption,
+                   MessageIcon::Warning, MessageButtons::YesNoDefaultNo) != kIdYes) {
+      m_HotKey.SetFocus();
+      return;
+    }
+  }
+  session_.Commands[static_cast<std::size_t>(slot)].modifier = modifier;
+  session_.Commands[static_cast<std::size_t>(slot)].key = key;
   CDialog::OnOK();
 }
 

@@ -55,7 +55,10 @@ class CKeyConfig : public ui::CDialog {
 
 // The key capture for slot session.CurrentCommandIndex (0 to 90). OK binds
 // the captured key and modifiers to that slot of session.Commands at once; a
-// key with Alt is refused and the window stays open; Cancel changes nothing.
+// key with Alt is refused and the window stays open; a key that other
+// commands hold is bound only when the user answers Yes to the question that
+// names them (No, the default, keeps the window open and changes nothing);
+// Cancel changes nothing.
 // It reads and writes no file, so it takes no profile path.
 class CKeyAssigner : public ui::CDialog {
  public:

@@ -22,7 +22,8 @@
 // "crash" writes half of the gauge and then crashes.
 //
 // Exit status: 0 done; 2 bad package or wrong source (nothing written);
-// 3 "fail-status"; 4 the output could not be written; 64 bad command line.
+// 3 "fail-status"; 4 the output could not be written (a read-only OUTPUT
+// never is, as on Windows, whoever runs the program); 64 bad command line.
 #include "gaugepatcher/md5.h"
 
 #include <cctype>
@@ -135,7 +136,17 @@ std::optional<Package> ParsePackage(const std::string& content, std::string& err
   return p;
 }
 
+// True when PATH is a file that nobody may write: the read-only attribute on
+// Windows, which stops every user, and its like elsewhere (even for root).
+bool ReadOnly(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return !ec && fs::is_regular_file(status) && (status.permissions() & kWrite) == fs::perms::none;
+}
+
 bool WriteFile(const fs::path& path, const std::string& bytes) {
+  if (ReadOnly(path)) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
