@@ -4,6 +4,7 @@
 
 #include <cderr.h>
 #include <commdlg.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cmath>
@@ -141,12 +142,17 @@ PrintOutcome PrintPage(HDC dc, const PrintRequest& request, const std::vector<st
 }  // namespace
 
 PrintOutcome PrintText(CDialog* owner, const PrintRequest& request) {
+  // Without a printer the box would only warn in words of its own (some
+  // systems do even when asked not to); the caller says it, with what to do.
+  DWORD needed = 0;
+  DWORD printers = 0;
+  EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &printers);
+  if (needed == 0) return PrintOutcome::NoPrinter;
+
   PrinterJob job;
   PRINTDLGW& box = job.box;
   box.lStructSize = sizeof box;
   box.hwndOwner = win32::OwnerWindow(owner);
-  // The box's own warning about a missing printer is left out: the caller
-  // says it, with what to do instead.
   box.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOWARNING;
   box.nCopies = 1;
   if (!PrintDlgW(&box)) {
