@@ -170,7 +170,8 @@ TEST(BalanceChartWindow, SaveAsWritesPngOrBmpAsTheTypeOrTheExtensionSays) {
   EXPECT_TRUE(session.MessageBoxes().empty());
   ASSERT_EQ(session.SaveAsRequests().size(), 5u);
   EXPECT_EQ(session.SaveAsRequests()[0],
-            (ui::SaveFileRequest{"Save Balance Chart", "A320 balance", "PNG pictures (*.png)", "png"}));
+            (ui::SaveFileRequest{"Save Balance Chart", "A320 balance", "PNG pictures (*.png)", "png",
+                                 "C:\\Users\\pilot\\Documents"}));
   EXPECT_EQ(session.SaveAsOtherTypes()[0], (std::vector<ui::SaveFileType>{{"BMP pictures (*.bmp)", "bmp"}}));
 
   // Each file is the picture that Copy makes, in its format.

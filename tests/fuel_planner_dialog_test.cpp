@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -442,6 +443,145 @@ TEST(FuelPlannerDialog, ARefusedValidateLeavesTheEarlierResultsOnScreen) {
   ASSERT_EQ(session.MessageBoxes().size(), 2u);
   EXPECT_EQ(session.MessageBoxes()[0].text, kMandatory);
   EXPECT_EQ(session.MessageBoxes()[1].text, kCapacity);
+}
+
+// --- Figures out of date ------------------------------------------------------
+
+// The result boxes whose figures a change of the entries makes out of date,
+// besides the fuel on board (painted on dark blue).
+constexpr int kResultBoxes[] = {fuel::IDC_FUEL_PLANNER_TRIP_FUEL,
+                                fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK,
+                                fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,
+                                fuel::IDC_FUEL_PLANNER_CENTER_TANK,
+                                fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK,
+                                fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK,
+                                fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL,
+                                fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
+                                fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL,
+                                fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN,
+                                fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
+                                fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
+                                fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG};
+
+// What the user sees of a plan that is out of date, or current.
+void ExpectOutOfDate(const DialogView& v, bool outOfDate) {
+  EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT), outOfDate ? fuel::kOutOfDateNote : "");
+  EXPECT_EQ(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET), !outOfDate);
+  EXPECT_EQ(v.Enabled(fuel::IDC_FUEL_PLANNER_BALANCE), !outOfDate);
+  for (int id : kResultBoxes) {
+    EXPECT_EQ(v.Colors(id).text, outOfDate ? fuel::kOutOfDateText : ui::Rgb(0, 0, 0)) << "box " << id;
+  }
+  EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD).text,
+            outOfDate ? fuel::kOutOfDateTextOnDark : ui::palette::kWhite);
+  // The marks of a limit stay what they were.
+  EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL).back, ui::palette::kWhite);
+}
+
+// After the worked example's "Validate", what the user does next, and whether
+// the figures shown are then out of date. While they are, they stay as the
+// plan made them.
+TEST(FuelPlannerOutOfDate, AChangedEntryMarksTheFiguresUntilTheNextValidate) {
+  struct Case {
+    const char* why;
+    std::function<void(Scene&)> act;
+    bool outOfDate;
+    bool figuresInKilograms;  // the worked example's figures as they were shown
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Scene&) {}, false, true},
+      {"flying distance", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500"); }, true, true},
+      {"cruising altitude", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_ALTITUDE, "37000"); }, true, true},
+      {"cost index", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "60"); }, true, true},
+      {"zero fuel weight", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "61000"); }, true, true},
+      {"taxi fuel", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "300"); }, true, true},
+      {"route reserve", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "6"); }, true, true},
+      {"final fuel", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "1100"); }, true, true},
+      {"an entry emptied", [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, ""); }, true, true},
+      {"text pasted after the number", [](Scene& s) { s.Inspect(Paste(fuel::IDC_FUEL_PLANNER_DISTANCE, "500 NM")); },
+       true, true},
+      {"an entry typed back as the plan had it",
+       [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500").Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "500"); },
+       false, true},
+      {"a refused Validate leaves the old figures out of date",
+       [](Scene& s) {
+         s.Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "0").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
+       },
+       true, true},
+      {"the unit switch converts entries and figures alike",
+       [](Scene& s) { s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL); }, false, false},
+      {"to pounds and back, though a round trip may lose a unit",
+       [](Scene& s) { s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL).Click(fuel::IDC_FUEL_PLANNER_METRIC); }, false, false},
+      {"a change stays one across a unit switch",
+       [](Scene& s) {
+         s.Type(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "61000").Click(fuel::IDC_FUEL_PLANNER_IMPERIAL);
+       },
+       true, false},
+      {"Validate after a change makes the new figures current",
+       [](Scene& s) {
+         s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Session session;
+    Scene& s = session.When(kPlanner);
+    TypeFlight(s, "500", "35000", "60000").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
+    c.act(s);
+    s.Inspect([&c](DialogView& v) {
+       ExpectOutOfDate(v, c.outOfDate);
+       if (c.figuresInKilograms) ExpectResults(v, kWorkedExample);
+     }).Cancel();
+    EXPECT_EQ(RunPlanner(kA320), ui::kIdCancel);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+  }
+}
+
+// Before the first plan there are no figures to mark: typing changes nothing
+// and both buttons stay disabled until a plan is made.
+TEST(FuelPlannerOutOfDate, BeforeTheFirstPlanNothingIsMarked) {
+  Session session;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000").Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT), "");
+    EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_LOADSHEET));
+    EXPECT_FALSE(v.Enabled(fuel::IDC_FUEL_PLANNER_BALANCE));
+    EXPECT_EQ(v.Colors(fuel::IDC_FUEL_PLANNER_TRIP_FUEL).text, ui::Rgb(0, 0, 0));
+  });
+  s.Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+}
+
+// The flight the loadsheet prints is the one on screen: after a change and a
+// new "Validate" it carries the new distance and trip fuel.
+TEST(FuelPlannerOutOfDate, TheLoadsheetAfterANewValidateIsTheNewFlights) {
+  Session session;
+  std::string tripFuel;
+  Scene& s = session.When(kPlanner);
+  TypeFlight(s, "500", "35000", "60000")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500")
+      .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+      .Inspect([&tripFuel](DialogView& v) {
+        tripFuel = v.Text(fuel::IDC_FUEL_PLANNER_TRIP_FUEL);
+        EXPECT_NE(tripFuel, kWorkedExample.trip);
+      })
+      .Click(fuel::IDC_FUEL_PLANNER_LOADSHEET)
+      .Cancel();
+  session.When(fuel::IDD_LOADSHEET)
+      .Inspect([&tripFuel](DialogView& v) {
+        const std::string text = v.Text(fuel::IDC_LOADSHEET_TEXT);
+        EXPECT_NE(text.find("FLIGHT  1500 NM"), std::string::npos) << text;
+        EXPECT_EQ(text.find("FLIGHT  500 NM"), std::string::npos) << text;
+        const std::size_t trip = text.find("TRIP FUEL");
+        ASSERT_NE(trip, std::string::npos) << text;
+        const std::string line = text.substr(trip, text.find('\r', trip) - trip);
+        EXPECT_NE(line.find(" " + tripFuel), std::string::npos) << line;
+      })
+      .Cancel();
+  RunPlanner(kA320);
+  EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
 
 // --- Text that typing cannot produce -------------------------------------------
@@ -981,6 +1121,7 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   PlannerSim sim;
   const std::string saved = sim.At("my loadsheet.txt").string();
   Session session;
+  session.SetDocumentsFolder("D:\\Pilot\\My Documents");
   session.AnswerSaveAs(std::nullopt);  // the first "Save As" is cancelled
   session.AnswerSaveAs(saved);
   std::string shown, takeOffCg;
@@ -1021,7 +1162,8 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   EXPECT_EQ(testsupport::Slurp(saved), shown);
   ASSERT_EQ(session.SaveAsRequests().size(), 2u);
   EXPECT_EQ(session.SaveAsRequests()[0],
-            (ui::SaveFileRequest{"Save Loadsheet", "Loadsheet A320.txt", "Text files (*.txt)", "txt"}));
+            (ui::SaveFileRequest{"Save Loadsheet", "Loadsheet A320.txt", "Text files (*.txt)", "txt",
+                                 "D:\\Pilot\\My Documents"}));
   const auto [status, printed] = testsupport::RunShell(
       testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
       " --aircraft A320 --distance 500 --altitude 35000");
@@ -1140,8 +1282,8 @@ TEST(FuelPlannerLimits, TheLoadsheetHeaderEntriesPrintAsTypedAndStayForTheNextOp
                      })
                      .Focus(IDC_LOADSHEET_FLIGHT);
   for (const int id : {IDC_LOADSHEET_DATE, IDC_LOADSHEET_REGISTRATION, IDC_LOADSHEET_FROM, IDC_LOADSHEET_TO,
-                       IDC_LOADSHEET_CREW, IDC_LOADSHEET_TEXT, IDC_LOADSHEET_COPY, IDC_LOADSHEET_SAVE, ui::kIdCancel,
-                       IDC_LOADSHEET_FLIGHT}) {
+                       IDC_LOADSHEET_CREW, IDC_LOADSHEET_TEXT, IDC_LOADSHEET_COPY, IDC_LOADSHEET_SAVE,
+                       IDC_LOADSHEET_PRINT, ui::kIdCancel, IDC_LOADSHEET_FLIGHT}) {
     again.Press(ui::headless::Key::Tab).Inspect([id](DialogView& v) { EXPECT_EQ(v.Focus(), id); });
   }
   again.Escape();
@@ -1152,4 +1294,54 @@ TEST(FuelPlannerLimits, TheLoadsheetHeaderEntriesPrintAsTypedAndStayForTheNextOp
   EXPECT_EQ(shown, withHeader);
   EXPECT_EQ(session.Clipboard(), shown);
   EXPECT_EQ(testsupport::Slurp(saved), shown);
+}
+
+// Print: the text shown, in the window's fixed-width font, goes to the Print
+// box; the window says only what went wrong.
+TEST(FuelPlannerLimits, PrintSendsTheTextShownAndSaysWhatWentWrong) {
+  struct Case {
+    const char* why;
+    ui::PrintOutcome outcome;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"printed", ui::PrintOutcome::Printed, nullptr},
+      {"the Print box cancelled", ui::PrintOutcome::Cancelled, nullptr},
+      {"no printer installed", ui::PrintOutcome::NoPrinter, fuel::kNoPrinterMessage.data()},
+      {"the printer refused the page", ui::PrintOutcome::Failed, fuel::kPrintFailedMessage.data()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PlannerSim sim;
+    Session session;
+    session.AnswerPrint(c.outcome);
+    std::string shown;
+    TypeFlight(session.When(kPlanner), "500", "35000", "55231")
+        .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
+        .Click(fuel::IDC_FUEL_PLANNER_LOADSHEET)
+        .Cancel();
+    session.When(fuel::IDD_LOADSHEET)
+        .Type(fuel::IDC_LOADSHEET_FLIGHT, "VZ123")
+        .Inspect([&shown](DialogView& v) {
+          EXPECT_EQ(v.Text(fuel::IDC_LOADSHEET_PRINT), "Print...");
+          EXPECT_TRUE(v.Enabled(fuel::IDC_LOADSHEET_PRINT));
+          shown = v.Text(fuel::IDC_LOADSHEET_TEXT);
+        })
+        .Click(fuel::IDC_LOADSHEET_PRINT)
+        .Inspect([&shown](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_LOADSHEET_TEXT), shown); })
+        .Cancel();
+    RunPlannerIn(sim, 55231);
+    EXPECT_TRUE(session.Problems().empty()) << session.LogText();
+    ASSERT_EQ(session.PrintRequests().size(), 1u);
+    EXPECT_EQ(session.PrintRequests()[0], (ui::PrintRequest{"Loadsheet A320.txt", shown, fuel::kLoadsheetFont}));
+    EXPECT_NE(shown.find("VZ123"), std::string::npos) << "the header typed is printed:\n" << shown;
+    if (c.message == nullptr) {
+      EXPECT_TRUE(session.MessageBoxes().empty());
+    } else {
+      ASSERT_EQ(session.MessageBoxes().size(), 1u);
+      EXPECT_EQ(session.MessageBoxes()[0].text, c.message);
+      EXPECT_EQ(session.MessageBoxes()[0].caption, "ERROR");
+      EXPECT_EQ(session.MessageBoxes()[0].ownerTemplateId, fuel::IDD_LOADSHEET);
+    }
+  }
 }

@@ -9,8 +9,10 @@
 # a flight header typed into its entries with real keys prints at the top of
 # the text (an entry it cannot hold noted and left out), and the window, the
 # clipboard after Copy and the file saved through the "Save As" box all hold
-# what fleetcli loadsheet prints with the same header options; the entries
-# are there again at the next opening. Screenshots go to
+# what fleetcli loadsheet prints with the same header options; "Save As"
+# opens in the user's Documents folder; "Print..." without a printer says so,
+# and with one (installed by testprinter.exe) opens the standard Print box;
+# the entries are there again at the next opening. Screenshots go to
 # $FLEET_BINARY_DIR/wine-screenshots/loadsheet-*.png. Skips without a Windows
 # build (FLEET_WINDOWS_BIN).
 source "$FLEET_SOURCE_DIR/tests/wine/lib.sh"
@@ -23,6 +25,14 @@ SELECTOR="Aircraft Selector"
 A320="A320 Load Manager"
 PLANNER="Fuel Planner"
 SHEET="Loadsheet"
+
+# The user's Documents folder a folder of the prefix's own (Wine links it to
+# the home folder), where the "Save As" box opens.
+documents_unix=$(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name Documents -type l -print -quit)
+if [ -n "$documents_unix" ]; then
+  rm "$documents_unix"
+  mkdir "$documents_unix"
+fi
 
 demo="$WINE_WORK/demo sim"
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
@@ -169,6 +179,40 @@ expect_true "the file is written" wait_until 10 test -s "$saved"
 expect_eq "the saved file holds the text shown" "$expected" "$(tr -d '\r' <"$saved")"
 expect_eq "with Windows line ends" "$(wc -l <"$saved")" "$(grep -c $'\r$' "$saved")"
 
+# Save As opens in the user's Documents folder: a bare name lands there.
+wine_mouse_click "$SHEET" 1003
+expect_true "Save As... asks again" wine_wait_window "Save Loadsheet" 20
+xdotool key --delay 60 ctrl+a
+xdotool type --delay 30 "bare name"
+xdotool key --delay 60 Return
+expect_true "the box closes" wine_wait_gone "Save Loadsheet" 20
+documents=$(cd "$WINE_WORK" && wine cmd /c 'echo %USERPROFILE%\Documents' 2>/dev/null | tr -d '\r')
+expect_true "the Documents folder is known ($documents)" test -n "$documents"
+bare="$(winepath -u "$documents" 2>/dev/null)/bare name.txt"
+expect_true "a bare name is saved in Documents ($bare)" wait_until 10 test -s "$bare"
+expect_eq "with the text shown" "$expected" "$(tr -d '\r' <"$bare")"
+
+# Print with no printer installed: the window says so and what to do.
+wine_mouse_click "$SHEET" 1011
+expect_true "Print... without a printer: the error box" wine_wait_window "ERROR" 20
+expect_eq "its message" \
+  "No printer is installed. Add a printer in Windows, or save the loadsheet as a text file and print it from another program." \
+  "$(message_text ERROR | head -1)"
+wine_screenshot ERROR loadsheet-no-printer.png >/dev/null
+wine_mouse_click ERROR 1
+expect_true "OK closes it" wine_wait_gone ERROR 10
+
+# A printer installed (Wine's PostScript driver): the standard Print box.
+wine_run testprinter.exe "Test Printer" "FILE:" >/dev/null
+wine_mouse_click "$SHEET" 1011
+expect_true "Print... opens the Print box" wine_wait_window "Print" 20
+expect_eq "it offers the installed printer" "Test Printer" "$(wine_text "Print" 1139)"
+wine_screenshot "Print" loadsheet-print.png >/dev/null
+wine_mouse_click "Print" 2
+expect_true "Cancel closes the Print box" wine_wait_gone "Print" 10
+expect_true "and prints nothing, without a word" wine_stays_away "ERROR" 2
+expect_true "the loadsheet stays open" wine_wait_window "$SHEET" 5
+
 wine_key "$SHEET" escape
 expect_true "Escape ends the loadsheet" wine_wait_gone "$SHEET" 10
 wine_mouse_click "$PLANNER" 1050
@@ -178,6 +222,22 @@ expect_eq "with the entries as left" "VZ123 D-AVZA eddf" \
 expect_eq "and the same text" "$expected" "$(wine_text "$SHEET" 1001 | tr -d '\r')"
 wine_mouse_click "$SHEET" 2
 expect_true "Close ends the loadsheet" wine_wait_gone "$SHEET" 10
+# An entry changed after the plan: the figures stay, marked out of date, and
+# neither the loadsheet nor the chart opens until the next Validate.
+NOTE="Entries changed: press Validate for the new figures."
+wine_mouse_click "$PLANNER" 1009
+wine_wait_value 1009 5 focus "$PLANNER" >/dev/null
+xdotool key --delay 60 End shift+Home
+xdotool type --delay 60 1000
+expect_eq "the note beside Validate" "$NOTE" "$(shows "$PLANNER" 1054 "$NOTE")"
+expect_eq "Loadsheet... and Balance... disabled" "0 0" "$(wine_enabled "$PLANNER" 1050) $(wine_enabled "$PLANNER" 1053)"
+expect_eq "the plan's trip fuel stays for comparison" "4004" "$(wine_text "$PLANNER" 1014)"
+wine_screenshot "$PLANNER" loadsheet-fuel-planner-out-of-date.png >/dev/null
+xdotool key Return
+expect_eq "Validate: the note goes" "" "$(shows "$PLANNER" 1054 "")"
+expect_eq "and both buttons are back" "1 1" "$(wine_enabled "$PLANNER" 1050) $(wine_enabled "$PLANNER" 1053)"
+expect_true "with the new flight's trip fuel ($(wine_text "$PLANNER" 1014))" test "$(wine_text "$PLANNER" 1014)" != 4004
+
 wine_mouse_click "$PLANNER" 2
 expect_true "Close ends the planner" wine_wait_gone "$PLANNER" 10
 

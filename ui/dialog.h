@@ -369,8 +369,16 @@ struct SaveFileRequest {
   std::string fileName;    // the name proposed
   std::string filterName;  // e.g. "Text files (*.txt)"
   std::string extension;   // e.g. "txt": the filter's pattern and the extension added to a bare name
+  // The folder the box opens in; empty: the platform's choice (the folder of
+  // the last save, else the program's working folder).
+  std::string folder;
   friend bool operator==(const SaveFileRequest&, const SaveFileRequest&) = default;
 };
+
+// The user's Documents folder, where a document the user keeps (a loadsheet,
+// a chart) is saved unless the user chooses another; "" when the platform
+// does not say.
+std::string DocumentsFolder();
 
 // The user's answer to a "Save As" box: the path and the type chosen in the
 // list of types (0: the request's type, 1: the first of the other types, ...;

@@ -132,7 +132,7 @@ class CBalanceChartDlg : public ui::CDialog {
 
   void OnSave() {
     const std::optional<ui::SaveFileChoice> choice = ui::AskSaveFile(
-        this, {"Save Balance Chart", fileName_, "PNG pictures (*.png)", "png"}, {{"BMP pictures (*.bmp)", "bmp"}});
+        this, {"Save Balance Chart", fileName_, "PNG pictures (*.png)", "png", ui::DocumentsFolder()}, {{"BMP pictures (*.bmp)", "bmp"}});
     if (!choice) return;
     const ui::Image picture = Picture();
     const std::string bytes = PictureFormatFor(choice->path, choice->type) == PictureFormat::Bmp

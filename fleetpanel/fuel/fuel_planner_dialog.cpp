@@ -1,5 +1,6 @@
 #include "fleetpanel/fuel/fuel_planner_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -69,6 +70,7 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               AutoRadioButton(IDC_FUEL_PLANNER_IMPERIAL, "Imperial (lbs)", 196, 167, 64, 10),
               // Starts a group of its own, which ends the radio group.
               DefPushButton(IDC_FUEL_PLANNER_VALIDATE, "Validate", 133, 198, 73, 14, kGroup),
+              Text(IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT, "", 212, 197, 120, 18),
               GroupBox(kIdStatic, "Fuel Management", 7, 218, 325, 84),
               Text(kIdStatic, "FOB", 71, 233, 20, 8),
               // Its one line in the middle of the box, which is taller than a line.
@@ -143,6 +145,9 @@ class FuelPlanner : public ui::CDialog {
  protected:
   void DoDataExchange() override;
   bool OnInitDialog() override;
+  // An entry typed (or pasted): the figures are out of date unless the
+  // entries read as those of the plan shown.
+  void OnEditChange(int id) override;
   void OnValidate();
   void OnMetric() { SwitchUnit(WeightUnit::kKilograms); }
   void OnImperial() { SwitchUnit(WeightUnit::kPounds); }
@@ -152,6 +157,8 @@ class FuelPlanner : public ui::CDialog {
 
  private:
   void SwitchUnit(WeightUnit unit);
+  // Marks the figures shown as out of date or current (kOutOfDateNote).
+  void ShowOutOfDate(bool outOfDate);
   void ShowTanks();
   // The weights against the limits of the last plan, in the unit in force.
   void ShowLimits();
@@ -169,6 +176,13 @@ class FuelPlanner : public ui::CDialog {
   // The loadsheet window's header entries as last typed: shown again at its
   // next opening while the planner is open.
   loadsheet::FlightHeader header_;
+  // The entry boxes' texts that made the plan shown, in the order of
+  // kEntryBoxes, converted with the boxes on a unit switch.
+  std::array<std::string, std::size(kEntryRules)> planEntries_;
+  bool outOfDate_ = false;
+  // Set while the window itself rewrites entry boxes (a unit switch), whose
+  // changes are no user's.
+  bool converting_ = false;
 
   float m_fUnitFactor = UnitFactor(WeightUnit::kKilograms);
   int m_nDistance = -1;
@@ -194,7 +208,25 @@ class FuelPlanner : public ui::CDialog {
   std::array<ui::CColorEdit, 3> actualBoxes_;
   // The take-off centre of gravity, marked when outside its limits.
   ui::CColorEdit takeOffCgBox_;
+  // The remaining results, painted only to mark them out of date.
+  ui::CColorEdit tripFuelBox_;
+  std::array<ui::CColorEdit, 3> marginBoxes_;
 };
+
+// The entry boxes, in the order of the entries.
+struct EntryBox {
+  Entry entry;
+  int box;
+};
+constexpr std::array<EntryBox, std::size(kEntryRules)> kEntryBoxes{{
+    {Entry::Distance, IDC_FUEL_PLANNER_DISTANCE},
+    {Entry::CruiseAltitude, IDC_FUEL_PLANNER_ALTITUDE},
+    {Entry::CostIndex, IDC_FUEL_PLANNER_COST_INDEX},
+    {Entry::ZeroFuelWeight, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT},
+    {Entry::TaxiFuel, IDC_FUEL_PLANNER_TAXI_FUEL},
+    {Entry::RouteReserve, IDC_FUEL_PLANNER_ROUTE_RESERVE},
+    {Entry::FinalFuel, IDC_FUEL_PLANNER_FINAL_FUEL},
+}};
 
 // The boxes of each limit's row: actual, max, margin.
 struct LimitRow {
@@ -213,8 +245,12 @@ void FuelPlanner::DoDataExchange() {
   m_RightOuterTank.Attach(*this, IDC_FUEL_PLANNER_RIGHT_OUTER_TANK);
   m_LeftOuterTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_OUTER_TANK);
   m_LeftInnerTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_INNER_TANK);
-  for (std::size_t i = 0; i < kLimitRows.size(); ++i) actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
+  for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
+    actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
+    marginBoxes_[i].Attach(*this, kLimitRows[i].margin);
+  }
   takeOffCgBox_.Attach(*this, IDC_FUEL_PLANNER_TAKE_OFF_CG);
+  tripFuelBox_.Attach(*this, IDC_FUEL_PLANNER_TRIP_FUEL);
 }
 
 bool FuelPlanner::OnInitDialog() {
@@ -230,7 +266,9 @@ bool FuelPlanner::OnInitDialog() {
 
   SetDlgItemInt(IDC_FUEL_PLANNER_COST_INDEX, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
+  for (ui::CColorEdit& box : marginBoxes_) box.SetBackgroundColor(kWhite);
   takeOffCgBox_.SetBackgroundColor(kWhite);
+  tripFuelBox_.SetBackgroundColor(kWhite);
   SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.installed.limits));
 
   m_nZeroFuelWeight = inputs_.savedZfwKg;
@@ -249,19 +287,6 @@ void FuelPlanner::OnValidate() {
   // Every box is read first; the first one that holds no number (pasted
   // text) or a number out of its entry's range gets the focus and its
   // message, and nothing is computed.
-  struct EntryBox {
-    Entry entry;
-    int box;
-  };
-  constexpr std::array<EntryBox, std::size(kEntryRules)> kEntryBoxes{{
-      {Entry::Distance, IDC_FUEL_PLANNER_DISTANCE},
-      {Entry::CruiseAltitude, IDC_FUEL_PLANNER_ALTITUDE},
-      {Entry::CostIndex, IDC_FUEL_PLANNER_COST_INDEX},
-      {Entry::ZeroFuelWeight, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT},
-      {Entry::TaxiFuel, IDC_FUEL_PLANNER_TAXI_FUEL},
-      {Entry::RouteReserve, IDC_FUEL_PLANNER_ROUTE_RESERVE},
-      {Entry::FinalFuel, IDC_FUEL_PLANNER_FINAL_FUEL},
-  }};
   FuelEntries entries;
   for (const EntryBox& e : kEntryBoxes) {
     const std::optional<int> value = ReadBox(e.box);
@@ -309,10 +334,40 @@ void FuelPlanner::OnValidate() {
   const loadsheet::Document sheet = loadsheet::BuildLoadsheet(inputs_.installed, *input, plan, typed);
   loadsheet_ = sheet;
   ShowLimits();
-  EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, true);
-  EnableDlgItem(IDC_FUEL_PLANNER_BALANCE, true);
+  for (std::size_t i = 0; i < kEntryBoxes.size(); ++i) planEntries_[i] = GetDlgItemText(kEntryBoxes[i].box, kBoxCapacity);
+  // The first plan enables the buttons; a later one finds them disabled
+  // when the entries had changed.
+  outOfDate_ = true;
+  ShowOutOfDate(false);
 
   if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+}
+
+void FuelPlanner::OnEditChange(int id) {
+  const bool isEntry = std::any_of(kEntryBoxes.begin(), kEntryBoxes.end(), [id](const EntryBox& e) { return e.box == id; });
+  if (converting_ || !loadsheet_ || !isEntry) return;
+  bool changed = false;
+  for (std::size_t i = 0; i < kEntryBoxes.size(); ++i) {
+    if (GetDlgItemText(kEntryBoxes[i].box, kBoxCapacity) != planEntries_[i]) changed = true;
+  }
+  ShowOutOfDate(changed);
+}
+
+void FuelPlanner::ShowOutOfDate(bool outOfDate) {
+  if (outOfDate == outOfDate_) return;
+  outOfDate_ = outOfDate;
+  const ui::Color text = outOfDate ? kOutOfDateText : ui::Rgb(0, 0, 0);
+  for (ui::CColorEdit* box : {&tripFuelBox_, &m_LeftOuterTank, &m_LeftInnerTank, &m_CenterTank, &m_RightInnerTank,
+                              &m_RightOuterTank, &takeOffCgBox_}) {
+    box->SetForegroundColor(text);
+  }
+  for (ui::CColorEdit& box : actualBoxes_) box.SetForegroundColor(text);
+  for (ui::CColorEdit& box : marginBoxes_) box.SetForegroundColor(text);
+  // Grey on the fuel on board's dark blue would not be read.
+  m_FuelOnBoard.SetForegroundColor(outOfDate ? kOutOfDateTextOnDark : kWhite);
+  SetDlgItemText(IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT, outOfDate ? kOutOfDateNote : "");
+  EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, !outOfDate);
+  EnableDlgItem(IDC_FUEL_PLANNER_BALANCE, !outOfDate);
 }
 
 void FuelPlanner::ShowLimits() {
@@ -349,12 +404,12 @@ void FuelPlanner::ShowTakeOffBalance() {
 }
 
 void FuelPlanner::OnLoadsheet() {
-  if (!loadsheet_) return;
+  if (!loadsheet_ || outOfDate_) return;
   RunLoadsheet(this, *loadsheet_, Unit(), header_, loadsheet::LoadsheetFileName(*loadsheet_));
 }
 
 void FuelPlanner::OnBalance() {
-  if (!loadsheet_) return;
+  if (!loadsheet_ || outOfDate_) return;
   RunBalanceChart(this, loadsheet::BalanceChartOf(*loadsheet_, Unit()),
                   "Balance " + std::string(inputs_.aircraft->name));
 }
@@ -374,8 +429,15 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
   // Each switch converts the shown text, so a round trip may lose a unit
   // (60000 kg reads 59999 kg again); the tanks are shown from the kept
   // kilograms instead.
+  converting_ = true;
   for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, IDC_FUEL_PLANNER_TAXI_FUEL, IDC_FUEL_PLANNER_TRIP_FUEL, IDC_FUEL_PLANNER_FINAL_FUEL, IDC_FUEL_PLANNER_FUEL_ON_BOARD}) {
     SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
+  }
+  converting_ = false;
+  // The plan's entries follow as the boxes do, so that entries that made the
+  // plan still read as its entries.
+  for (std::size_t i = 0; i < kEntryBoxes.size(); ++i) {
+    if (RuleOf(kEntryBoxes[i].entry).weight) planEntries_[i] = ConvertBoxOnUnitSwitch(planEntries_[i], unit);
   }
   ShowTanks();
   ShowLimits();

@@ -4,6 +4,8 @@
 // numbers come from the fuel model; the window reads and writes no file.
 #pragma once
 
+#include <string_view>
+
 #include "fleetpanel/payload/installed_aircraft.h"
 #include "ui/dialog.h"
 #include "ui/palette.h"
@@ -61,7 +63,7 @@ inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX = 1046;
 inline constexpr int IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN = 1047;
 inline constexpr int IDC_FUEL_PLANNER_LIMITING_TEXT = 1048;
 inline constexpr int IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT = 1049;
-inline constexpr int IDC_FUEL_PLANNER_LOADSHEET = 1050;  // enabled after the first plan
+inline constexpr int IDC_FUEL_PLANNER_LOADSHEET = 1050;  // enabled while the plan shown is current
 // Below the limits' source: what the loadsheet warns of (a plan made for
 // another zero fuel weight than the saved load's, stations the load manager
 // does not count); empty when nothing.
@@ -70,6 +72,21 @@ inline constexpr int IDC_FUEL_PLANNER_WARNINGS_TEXT = 1051;
 // its limits, and the balance chart of the flight (enabled with it).
 inline constexpr int IDC_FUEL_PLANNER_TAKE_OFF_CG = 1052;
 inline constexpr int IDC_FUEL_PLANNER_BALANCE = 1053;
+// Right of "Validate": kOutOfDateNote while the figures shown are out of
+// date, else empty.
+inline constexpr int IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT = 1054;
+
+// Out of date figures. When an entry changes after a plan, the figures of
+// that plan stay on screen for comparison, but every result box writes them
+// in kOutOfDateText (the fuel on board, on its dark blue, in
+// kOutOfDateTextOnDark), the note below appears and "Balance..." and
+// "Loadsheet..." are disabled, so that nothing of the old plan is taken for
+// the new entries; the next successful "Validate" makes them current again,
+// as does typing the entries of the plan back. A unit switch converts the
+// entries and the figures alike and changes nothing of this.
+inline constexpr std::string_view kOutOfDateNote = "Entries changed: press Validate for the new figures.";
+inline constexpr ui::Color kOutOfDateText = ui::Rgb(128, 128, 128);
+inline constexpr ui::Color kOutOfDateTextOnDark = ui::Rgb(150, 150, 200);  // the fuel on board's
 
 // The weight boxes: white, or marked light red when above their limits
 // (ui/palette.h).

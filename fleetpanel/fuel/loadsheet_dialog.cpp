@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "ui/print.h"
 
 namespace fuel {
 
@@ -92,6 +93,7 @@ const ui::DialogTemplate& LoadsheetTemplate() {
                    kGroup | kTabStop | kBorder | kReadOnly | kMultiline | kVScroll),
               PushButton(IDC_LOADSHEET_COPY, "Copy", 7, 285, 60, 14, kGroup | kTabStop),
               PushButton(IDC_LOADSHEET_SAVE, "Save As...", 73, 285, 60, 14, kTabStop),
+              PushButton(IDC_LOADSHEET_PRINT, "Print...", 139, 285, 60, 14, kTabStop),
               DefPushButton(kIdCancel, "Close", 251, 285, 60, 14, kTabStop),
           },
   };
@@ -111,6 +113,7 @@ class CLoadsheetDlg : public ui::CDialog {
         fileName_(fileName) {
     MapClicked(IDC_LOADSHEET_COPY, [this] { OnCopy(); });
     MapClicked(IDC_LOADSHEET_SAVE, [this] { OnSave(); });
+    MapClicked(IDC_LOADSHEET_PRINT, [this] { OnPrint(); });
   }
 
  protected:
@@ -154,10 +157,20 @@ class CLoadsheetDlg : public ui::CDialog {
 
   void OnSave() {
     const std::optional<std::string> path =
-        ui::AskSaveFileName(this, {"Save Loadsheet", fileName_, "Text files (*.txt)", "txt"});
+        ui::AskSaveFileName(this, {"Save Loadsheet", fileName_, "Text files (*.txt)", "txt", ui::DocumentsFolder()});
     if (!path) return;
     if (!common::ReplaceFileAtomically(*path, text_)) {
       MessageBox(SaveFailedMessage(*path), "ERROR", ui::MessageIcon::Error);
+    }
+  }
+
+  // The text shown, in the window's fixed-width font, on one page.
+  void OnPrint() {
+    const ui::PrintOutcome outcome = ui::PrintText(this, {fileName_, text_, kLoadsheetFont});
+    if (outcome == ui::PrintOutcome::NoPrinter) {
+      MessageBox(kNoPrinterMessage, "ERROR", ui::MessageIcon::Error);
+    } else if (outcome == ui::PrintOutcome::Failed) {
+      MessageBox(kPrintFailedMessage, "ERROR", ui::MessageIcon::Error);
     }
   }
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "ui/dialog.h"
+#include "ui/print.h"
 
 namespace ui::headless {
 
@@ -269,6 +270,15 @@ class Session {
   const std::vector<SaveFileRequest>& SaveAsRequests() const;
   // The types each box offered after its request's own, beside SaveAsRequests.
   const std::vector<std::vector<SaveFileType>>& SaveAsOtherTypes() const;
+  // The user's Documents folder, where the "Save As" boxes of the loadsheet
+  // and the balance chart open (default C:\Users\pilot\Documents).
+  void SetDocumentsFolder(std::string folder);
+  // How the next print request ends: Printed (the user pressed Print),
+  // Cancelled, NoPrinter (no box shown) or Failed. A request without an
+  // answer is cancelled and reported in Problems().
+  void AnswerPrint(PrintOutcome outcome);
+  // Every print request made, with the text and the font it asked for.
+  const std::vector<PrintRequest>& PrintRequests() const;
 
   void SetInputLanguage(unsigned language);
   void SetCommandLine(std::vector<std::string> args);

@@ -12,6 +12,7 @@
 
 #include "ui/dialog.h"
 #include "ui/headless/headless.h"
+#include "ui/print.h"
 
 namespace ui::headless {
 
@@ -150,6 +151,10 @@ struct Environment {
   std::deque<std::optional<SaveFileChoice>> saveAnswers;
   std::vector<SaveFileRequest> saveRequests;
   std::vector<std::vector<SaveFileType>> saveOtherTypes;  // beside each request
+  std::string documentsFolder = "C:\\Users\\pilot\\Documents";
+  // The outcomes of the print requests still to come, and the requests made.
+  std::deque<PrintOutcome> printAnswers;
+  std::vector<PrintRequest> printRequests;
   MessageButtons boxButtons = MessageButtons::Ok;
   int boxAnswer = kIdOk;
   int administratorRestarts = 0;

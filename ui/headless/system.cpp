@@ -1,5 +1,6 @@
 // The headless twin of the system's shared services: the clipboard (text and
-// pictures), the "Save As" box, and the button that ends a message box.
+// pictures), the "Save As" box, the Documents folder, printing, and the
+// button that ends a message box.
 #include "ui/headless/state.h"
 
 namespace ui::headless {
@@ -39,6 +40,12 @@ const std::vector<SaveFileRequest>& Session::SaveAsRequests() const { return Env
 
 const std::vector<std::vector<SaveFileType>>& Session::SaveAsOtherTypes() const { return Env().saveOtherTypes; }
 
+void Session::SetDocumentsFolder(std::string folder) { Env().documentsFolder = std::move(folder); }
+
+void Session::AnswerPrint(PrintOutcome outcome) { Env().printAnswers.push_back(outcome); }
+
+const std::vector<PrintRequest>& Session::PrintRequests() const { return Env().printRequests; }
+
 }  // namespace ui::headless
 
 namespace ui {
@@ -74,6 +81,21 @@ std::optional<SaveFileChoice> AskSaveFile(CDialog* /*owner*/, const SaveFileRequ
     headless::Problem("the \"Save As\" box has no file type " + std::to_string(answer->type));
   }
   return answer;
+}
+
+std::string DocumentsFolder() { return headless::Env().documentsFolder; }
+
+PrintOutcome PrintText(CDialog* /*owner*/, const PrintRequest& request) {
+  headless::Environment& env = headless::Env();
+  env.printRequests.push_back(request);
+  headless::Log("print \"" + request.documentName + "\": " + std::to_string(request.text.size()) + " bytes");
+  if (env.printAnswers.empty()) {
+    headless::Problem("a Print box was shown without an answer; it was cancelled");
+    return PrintOutcome::Cancelled;
+  }
+  const PrintOutcome outcome = env.printAnswers.front();
+  env.printAnswers.pop_front();
+  return outcome;
 }
 
 }  // namespace ui

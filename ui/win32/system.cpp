@@ -1,8 +1,9 @@
-// The system's shared services on Windows: the clipboard (text and pictures)
-// and the common "Save As" box.
+// The system's shared services on Windows: the clipboard (text and pictures),
+// the common "Save As" box and the user's Documents folder.
 #include "ui/win32/win.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -11,17 +12,14 @@
 namespace ui {
 
 using win32::Narrow;
+using win32::OwnerWindow;
 using win32::Widen;
 
-namespace {
-
-HWND OwnerWindow(CDialog* owner) {
+HWND win32::OwnerWindow(CDialog* owner) {
   if (owner == nullptr) owner = GetApp() ? GetApp()->m_pMainWnd : nullptr;
   detail::DialogWindow* w = owner ? detail::Backend::Window(*owner) : nullptr;
   return w ? w->hwnd : nullptr;
 }
-
-}  // namespace
 
 namespace {
 
@@ -91,12 +89,21 @@ std::optional<SaveFileChoice> AskSaveFile(CDialog* owner, const SaveFileRequest&
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrTitle = title.c_str();
   ofn.lpstrDefExt = extension.c_str();
+  const std::wstring folder = Widen(request.folder);
+  if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
   // The box numbers its types from 1; "All files" comes after the request's.
   const int chosen = static_cast<int>(ofn.nFilterIndex) - 1;
   const int types = 1 + static_cast<int>(otherTypes.size());
   return SaveFileChoice{Narrow(file.c_str()), chosen >= 0 && chosen < types ? chosen : -1};
+}
+
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  // The folder the user sees as Documents, wherever it was moved.
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+  return Narrow(path);
 }
 
 }  // namespace ui

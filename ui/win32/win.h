@@ -33,6 +33,10 @@ std::vector<DWORD> BuildDialogTemplate(const DialogTemplate& t);
 
 HINSTANCE Instance();
 
+// The window of OWNER, else of the application's main window; nullptr when
+// neither is open. The owner of the system's boxes (Save As, Print).
+HWND OwnerWindow(CDialog* owner);
+
 // Paints the owner-drawn canvas ITEM of DIALOG through its drawing handler,
 // double-buffered, at the display's scaling.
 void PaintCanvas(CDialog& dialog, const DRAWITEMSTRUCT& item);
