@@ -108,7 +108,9 @@ using FileEdit = std::function<bool(std::optional<std::string_view> current, Fil
 // and renames it to its place; last it removes the lock file. What a killed
 // writer leaves is taken away by the next write, so none accumulates, no
 // write fails because something stands at a name it would use, and nothing
-// outside the file's folder is ever created, changed or removed. A read-only
+// outside the file's folder is ever created, changed or removed, but for the
+// backup that a write which changes an aircraft.cfg or the Prefs.cfg keeps
+// of the file as it was (see backups.h). A read-only
 // file, a folder or a special file is not replaced; a missing folder is not
 // created; an existing file that cannot be read whole is not replaced either.
 // Returns false, with the file untouched, on any failure; LastWriteFailure()

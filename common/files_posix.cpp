@@ -568,7 +568,7 @@ std::optional<FileBytes> ReadWholeForEdit(const NativeString& target, struct sta
 
 }  // namespace
 
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) {  // refused before any staging file is made

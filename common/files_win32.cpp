@@ -631,7 +631,7 @@ void DiscardStagingFile(const NativeString&, HANDLE file) {
 
 }  // namespace internal
 
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(GetFileAttributesW(target.c_str()))) {
