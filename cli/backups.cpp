@@ -28,7 +28,7 @@ struct BackupsOptions {
 };
 
 // FILE's path below ROOT as the list names it ("Aircraft\<folder>\aircraft.cfg").
-// (A root that ends in a separator, "C:\\", is followed by a second one.)
+// (A drive's root, which ends in a separator, is followed by a second one.)
 std::string Relative(const std::string& root, const std::string& file) {
   std::size_t start = root.size();
   if (start < file.size() && file[start] == '\\') ++start;

@@ -6,6 +6,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -99,6 +100,11 @@ std::optional<std::string> StampOf(std::string_view name, std::string_view fileN
   return shown;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::vector<Backup> BackupsIn(const std::string& folder, std::string_view fileName) {
   std::vector<Backup> found;
   std::error_code error;
@@ -112,7 +118,7 @@ std::vector<Backup> BackupsIn(const std::string& folder, std::string_view fileNa
     error.clear();
   }
   // Names sort as the backups were made; "_NN" sorts after the bare stamp.
-  std::sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) { return a.name > b.name; });
+  std::sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) { return Lower(a.name) > Lower(b.name); });
   return found;
 }
 
@@ -216,11 +222,20 @@ std::optional<std::string> KeepBackup(std::string_view path, std::string_view co
 
   const std::string fileName = StoredName(path, tail.name);
   const std::tm now = LocalTimeNow();
+  // The first free name that sorts after the newest backup: a name that the
+  // trimming freed earlier in the same second would sort first and go at once.
+  const std::vector<Backup> earlier = BackupsIn(*folder, tail.name);
+  const std::string newest = earlier.empty() ? std::string() : Lower(earlier.front().name);
   std::string backup;
+  std::string firstFree;
   for (int sequence = 1; sequence < 100 && backup.empty(); ++sequence) {
-    const std::string candidate = *folder + "\\" + BackupName(fileName, now, sequence);
-    if (!PathEntryExists(candidate)) backup = candidate;
+    const std::string name = BackupName(fileName, now, sequence);
+    if (PathEntryExists(*folder + "\\" + name)) continue;
+    if (firstFree.empty()) firstFree = name;
+    if (Lower(name) > newest) backup = *folder + "\\" + name;
   }
+  // A clock set back: the name of this second, even though it sorts first.
+  if (backup.empty() && !firstFree.empty()) backup = *folder + "\\" + firstFree;
   if (backup.empty() || !ReplaceFileAtomically(backup, content)) return std::nullopt;
 
   const std::vector<Backup> kept = BackupsIn(*folder, tail.name);
