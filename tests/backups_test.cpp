@@ -8,7 +8,7 @@
 #include "fleetpanel/keys/commands.h"
 #include "fleetpanel/payload/payload.h"
 #include "fleetpanel/settings/preferences.h"
-#include "test_support.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
