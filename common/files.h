@@ -25,8 +25,10 @@ using NativeString = std::string;
 // Windows would. Components that match nothing are kept as written.
 NativeString NativePath(std::string_view path);
 
-// How a path is shown to the user: its local form as UTF-8 text. A path
-// written the simulator's way goes through NativePath first.
+// How a path is shown to the user: its local form as UTF-8 text, with "."
+// and ".." taken out (see CollapseDots: "C:\FS9\Modules\Vantor\..\.." shows
+// as "C:\FS9"), for display only: what the programs open keeps its own text. A
+// path written the simulator's way goes through NativePath first.
 std::string DisplayPath(std::string_view path);
 std::string DisplayNativePath(const NativeString& path);
 

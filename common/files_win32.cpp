@@ -3,6 +3,7 @@
 #include "common/files.h"
 
 #include "common/files_internal.h"
+#include "common/places.h"
 #include "common/text.h"
 
 #include <windows.h>
@@ -34,7 +35,7 @@ std::string Narrow(std::wstring_view wide) {
 
 NativeString NativePath(std::string_view path) { return Widen(path); }
 
-std::string DisplayNativePath(const NativeString& path) { return Narrow(path); }
+std::string DisplayNativePath(const NativeString& path) { return CollapseDots(Narrow(path)); }
 
 namespace {
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
