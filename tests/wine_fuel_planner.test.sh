@@ -232,7 +232,24 @@ while read -r name button distance altitude zfw; do
   wine_wait_value "$(sed 's/^1014=\([0-9]*\).*/\1/' <<<"$expected")" 10 text "$PLANNER" 1014
   expect_eq "$name, $distance NM at $altitude ft, $zfw kg: as fleetcli fuel" "$expected" \
     "$(boxes 1014 1032 1023 1026 1028 1027 1025)"
-  [ "$name" = A321 ] && wine_screenshot "$PLANNER" fuel-planner-a321.png >/dev/null
+  if [ "$name" = A321 ]; then
+    wine_screenshot "$PLANNER" fuel-planner-a321.png >/dev/null
+    # Full inner tanks in pounds, the widest text a tank box shows: it stays
+    # centred in its box, so nothing of it (the closing ")") is cut off.
+    wine_mouse_click "$PLANNER" 1030
+    wine_wait_value lb 10 text "$PLANNER" 1031 >/dev/null
+    inner=$(wine_text "$PLANNER" 1026)
+    expect_true "A321 inner tank in pounds, five digits: $inner" grep -qE '^1[0-9]{4} \(100\.0%\)$' <<<"$inner"
+    shot=$(wine_screenshot "$PLANNER" fuel-planner-a321-pounds.png)
+    read -r wx wy _ _ <<<"$(wine_probe rect "$PLANNER")"
+    read -r bx by bw bh <<<"$(wine_probe rect "$PLANNER" 1026)"
+    # The text's extent inside the box's border: dark pixels on the orange.
+    read -r tw tx <<<"$("$IM_CONVERT" "$shot" -crop "$((bw - 4))x$((bh - 4))+$((bx - wx + 2))+$((by - wy + 2))" +repage \
+      -colorspace gray -threshold 50% -negate -trim -format '%w %X' info: 2>/dev/null | tr -d '+')"
+    left=${tx:-0}; right=$((bw - 4 - ${tx:-0} - ${tw:-0}))
+    expect_true "A321 inner tank text whole and centred (margins $left and $right px)" \
+      test "$right" -ge 1 -a $((left - right)) -le 2 -a $((right - left)) -le 2
+  fi
   wine_mouse_click "$PLANNER" 2
   expect_true "$name: Close ends the planner" wine_wait_gone "$PLANNER" 10
 done <<'FLIGHTS'
