@@ -211,14 +211,35 @@ std::vector<Backup> BackupsOf(std::string_view path) {
   return BackupsIn(*folder, TailOf(path).name);
 }
 
-std::optional<std::string> KeepBackup(std::string_view path, std::string_view content) {
+namespace {
+
+// A backup written, and what undoes it.
+struct WrittenBackup {
+  std::string folder;       // the backups folder of the file
+  std::string fileName;     // the file's name, as its path gives it
+  std::string path;         // the backup
+  NativeString madeFolder;  // the highest folder made for it; empty when none
+};
+
+// Writes CONTENT as a new backup of the file at PATH (nothing written,
+// nothing made, when it cannot be).
+std::optional<WrittenBackup> WriteBackup(std::string_view path, std::string_view content) {
   const std::optional<std::string> folder = BackupFolderFor(path);
   if (!folder) return std::nullopt;
   const Tail tail = TailOf(path);
-  if (!IsFolder(NativePath(tail.root + std::string(kAddOnFolder)))) return std::nullopt;
+  const NativeString addOn = NativePath(tail.root + std::string(kAddOnFolder));
+  if (!IsFolder(addOn)) return std::nullopt;
+  WrittenBackup written{*folder, tail.name, {}, {}};
+  for (NativeString f = NativePath(*folder); f.size() > addOn.size() && !IsFolder(f); f = FolderOf(f))
+    written.madeFolder = f;
   std::error_code error;
   fs::create_directories(NativePath(*folder), error);
-  if (!IsFolder(NativePath(*folder))) return std::nullopt;
+  const auto undo = [&written] {
+    std::error_code ignored;
+    if (!written.madeFolder.empty()) fs::remove_all(written.madeFolder, ignored);
+    return std::nullopt;
+  };
+  if (!IsFolder(NativePath(*folder))) return undo();
 
   const std::string fileName = StoredName(path, tail.name);
   const std::tm now = LocalTimeNow();
@@ -226,21 +247,44 @@ std::optional<std::string> KeepBackup(std::string_view path, std::string_view co
   // trimming freed earlier in the same second would sort first and go at once.
   const std::vector<Backup> earlier = BackupsIn(*folder, tail.name);
   const std::string newest = earlier.empty() ? std::string() : Lower(earlier.front().name);
-  std::string backup;
   std::string firstFree;
-  for (int sequence = 1; sequence < 100 && backup.empty(); ++sequence) {
+  for (int sequence = 1; sequence < 100 && written.path.empty(); ++sequence) {
     const std::string name = BackupName(fileName, now, sequence);
     if (PathEntryExists(*folder + "\\" + name)) continue;
     if (firstFree.empty()) firstFree = name;
-    if (Lower(name) > newest) backup = *folder + "\\" + name;
+    if (Lower(name) > newest) written.path = *folder + "\\" + name;
   }
   // A clock set back: the name of this second, even though it sorts first.
-  if (backup.empty() && !firstFree.empty()) backup = *folder + "\\" + firstFree;
-  if (backup.empty() || !ReplaceFileAtomically(backup, content)) return std::nullopt;
+  if (written.path.empty() && !firstFree.empty()) written.path = *folder + "\\" + firstFree;
+  if (written.path.empty() || !ReplaceFileAtomically(written.path, content)) return undo();
+  return written;
+}
 
-  const std::vector<Backup> kept = BackupsIn(*folder, tail.name);
+// Removes the oldest backups beyond kBackupsKept.
+void Trim(const WrittenBackup& written) {
+  std::error_code error;
+  const std::vector<Backup> kept = BackupsIn(written.folder, written.fileName);
   for (std::size_t i = kBackupsKept; i < kept.size(); ++i) fs::remove(NativePath(kept[i].path), error);
-  return backup;
+}
+
+// Takes back a backup whose write did not take place: the folder stays as
+// it was.
+void Undo(const WrittenBackup& written) {
+  std::error_code error;
+  if (!written.madeFolder.empty()) {
+    fs::remove_all(written.madeFolder, error);
+  } else {
+    fs::remove(NativePath(written.path), error);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> KeepBackup(std::string_view path, std::string_view content) {
+  const std::optional<WrittenBackup> written = WriteBackup(path, content);
+  if (!written) return std::nullopt;
+  Trim(*written);
+  return written->path;
 }
 
 std::vector<BackedUpFile> BackedUpFiles(std::string_view simRoot) {
@@ -274,18 +318,23 @@ bool RestoreBackup(std::string_view path, std::string_view backupPath) {
 
 bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
   if (!BackupFolderFor(path)) return internal::EditWithoutBackup(path, edit);
-  return internal::EditWithoutBackup(path, [&](std::optional<std::string_view> current, FileSink& out) {
+  std::optional<WrittenBackup> backup;
+  const bool written = internal::EditWithoutBackup(path, [&](std::optional<std::string_view> current, FileSink& out) {
     if (!current) return edit(current, out);
     ComparingSink compared(*current, out);
     if (!edit(current, compared)) return false;
     // Under the file's write lock, before the new file takes its place: the
     // backup holds exactly what this write replaces.
     if (compared.Changed()) {
-      KeepBackup(path, *current);
+      backup = WriteBackup(path, *current);
       internal::ClearWriteFailure();  // a backup's failure is not the write's
     }
     return true;
   });
+  // A write that failed changes nothing, in the backups folder either; only a
+  // write that took place makes room for its backup.
+  if (backup) written ? Trim(*backup) : Undo(*backup);
+  return written;
 }
 
 }  // namespace common

@@ -17,8 +17,10 @@
 // caller has to remember it. A backup is kept only when the write changes the
 // file's bytes, only for a file that exists, and only where the add-on's
 // folder Tessary\Vantor exists (the folders below it are created). A backup
-// that cannot be written does not stop the write. Of each file the newest
-// kBackupsKept backups stay; older ones are removed as a new one is kept.
+// that cannot be written does not stop the write; a write that fails takes
+// its backup back, and the folders made for it, so it changes nothing. Of
+// each file the newest kBackupsKept backups stay; older ones are removed
+// after a write that kept a new one.
 #pragma once
 
 #include <cstddef>
