@@ -25,8 +25,10 @@ using NativeString = std::string;
 // Windows would. Components that match nothing are kept as written.
 NativeString NativePath(std::string_view path);
 
-// How a path is shown to the user: its local form as UTF-8 text. A path
-// written the simulator's way goes through NativePath first.
+// How a path is shown to the user: its local form as UTF-8 text, with "."
+// and ".." taken out (see CollapseDots: "C:\FS9\Modules\Vantor\..\.." shows
+// as "C:\FS9"), for display only: what the programs open keeps its own text. A
+// path written the simulator's way goes through NativePath first.
 std::string DisplayPath(std::string_view path);
 std::string DisplayNativePath(const NativeString& path);
 
@@ -108,7 +110,9 @@ using FileEdit = std::function<bool(std::optional<std::string_view> current, Fil
 // and renames it to its place; last it removes the lock file. What a killed
 // writer leaves is taken away by the next write, so none accumulates, no
 // write fails because something stands at a name it would use, and nothing
-// outside the file's folder is ever created, changed or removed. A read-only
+// outside the file's folder is ever created, changed or removed, but for the
+// backup that a write which changes an aircraft.cfg or the Prefs.cfg keeps
+// of the file as it was (see backups.h). A read-only
 // file, a folder or a special file is not replaced; a missing folder is not
 // created; an existing file that cannot be read whole is not replaced either.
 // Returns false, with the file untouched, on any failure; LastWriteFailure()

@@ -21,6 +21,10 @@ inline constexpr FileHandle kNoHandle = -1;
 inline constexpr std::string_view kSeparators = "/";
 #endif
 
+// EditFileAtomically without the backup it keeps (see backups.h): the
+// system's part of every write.
+bool EditWithoutBackup(std::string_view path, const FileEdit& edit);
+
 // The regular file NATIVE read whole; nothing when it cannot be opened or
 // read, or is not a regular file (never waits on a FIFO or device).
 std::optional<std::string> ReadNative(const NativeString& native);

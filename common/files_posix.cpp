@@ -4,6 +4,7 @@
 #include "common/files.h"
 
 #include "common/files_internal.h"
+#include "common/places.h"
 #include "common/text.h"
 
 #include <dirent.h>
@@ -84,7 +85,7 @@ NativeString NativePath(std::string_view path) {
   return result;
 }
 
-std::string DisplayNativePath(const NativeString& path) { return path; }
+std::string DisplayNativePath(const NativeString& path) { return CollapseDots(path, '/'); }
 
 NativeString FolderOf(const NativeString& path) {
   const std::size_t slash = path.rfind('/');
@@ -568,7 +569,7 @@ std::optional<FileBytes> ReadWholeForEdit(const NativeString& target, struct sta
 
 }  // namespace
 
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(target)) {  // refused before any staging file is made

@@ -3,6 +3,7 @@
 #include "common/files.h"
 
 #include "common/files_internal.h"
+#include "common/places.h"
 #include "common/text.h"
 
 #include <windows.h>
@@ -34,7 +35,7 @@ std::string Narrow(std::wstring_view wide) {
 
 NativeString NativePath(std::string_view path) { return Widen(path); }
 
-std::string DisplayNativePath(const NativeString& path) { return Narrow(path); }
+std::string DisplayNativePath(const NativeString& path) { return CollapseDots(Narrow(path)); }
 
 namespace {
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -631,7 +632,7 @@ void DiscardStagingFile(const NativeString&, HANDLE file) {
 
 }  // namespace internal
 
-bool EditFileAtomically(std::string_view path, const FileEdit& edit) {
+bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!Replaceable(GetFileAttributesW(target.c_str()))) {

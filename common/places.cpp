@@ -28,28 +28,34 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // The folders below a drive's root whose files Windows virtualises.
 constexpr std::array<std::string_view, 4> kProtectedFolders = {"Program Files", "Program Files (x86)", "ProgramData",
                                                                "Windows"};
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 }  // namespace
 
-std::string CollapseDots(std::string_view path) {
-  // The root: a drive ("C:"), or nothing for a relative path; a leading
-  // separator belongs to it.
+std::string CollapseDots(std::string_view path, char separator) {
+  // Backslashes separate too where they are the separator asked for (the
+  // Windows form); in a local POSIX path a backslash is part of a name.
+  const auto isSeparator = [separator](char c) { return c == separator || (separator == '\\' && c == '/'); };
+  // The root: a drive ("C:"), the two separators of a network path, or
+  // nothing for a relative path; a leading separator belongs to it.
   std::string root;
   std::size_t pos = 0;
   if (path.size() >= 2 && path[1] == ':') {
     root = std::string(path.substr(0, 2));
     pos = 2;
+  } else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+    root = std::string(1, separator);
+    pos = 1;
   }
-  const bool absolute = pos < path.size() && IsSeparator(path[pos]);
+  const bool absolute = pos < path.size() && isSeparator(path[pos]);
   std::vector<std::string_view> parts;
   while (pos <= path.size()) {
     std::size_t end = pos;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
     const std::string_view part = path.substr(pos, end - pos);
     if (part == "..") {
       if (!parts.empty() && parts.back() != "..") {
@@ -63,11 +69,13 @@ std::string CollapseDots(std::string_view path) {
     pos = end + 1;
   }
   std::string out = root;
-  if (absolute) out += '\\';
+  if (absolute) out += separator;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '\\';
+    if (i) out += separator;
     out += parts[i];
   }
+  // The working folder itself.
+  if (out.empty() && !path.empty()) out = ".";
   return out;
 }
 

@@ -29,9 +29,12 @@ std::optional<std::string> ReadSimulatorFolderFromRegistry();
 std::string ProgramFolder();
 
 // PATH with "." and ".." components taken out as Windows resolves them,
-// separators written as backslashes: "C:\FS9\Tessary\Vantor\..\.." gives
-// "C:\FS9". A ".." above the root is dropped.
-std::string CollapseDots(std::string_view path);
+// separators written as SEPARATOR: "C:\FS9\Tessary\Vantor\..\.." gives
+// "C:\FS9". A ".." above the root is dropped; a network path keeps its two
+// leading separators; a path that resolves to nothing gives ".". With '\\'
+// (the Windows form) both '\\' and '/' separate; with '/' only '/' does.
+// Resolved by the text alone: the disk is not asked about links.
+std::string CollapseDots(std::string_view path, char separator = '\\');
 
 // The per-user copy that Windows makes, for older programs without rights, of
 // a file in a protected folder: a path "X:\Program Files\...", "X:\Program

@@ -77,7 +77,7 @@ bool CInstallerDlg::OnInitDialog() {
   SetIcon(m_hIcon, false);
   m_button.SetWindowText(kStartCaption);
   // The first line creates or empties the install log.
-  if (!firstLine_.empty()) channels_.AddLine(firstLine_);
+  for (const std::string& line : firstLines_) channels_.AddLine(line);
   for (const std::string& line : IntroductoryLines()) channels_.AddLine(line);
   m_button.SetFocus();
   return false;  // the focus is placed
@@ -130,9 +130,9 @@ void CInstallerDlg::RunComplete() {
   m_button.SetFocus();
 }
 
-std::intptr_t RunInstaller(const std::string& simRoot, const std::string& firstLine) {
+std::intptr_t RunInstaller(const std::string& simRoot, const std::vector<std::string>& firstLines) {
   CInstallerDlg dlg(simRoot);
-  dlg.SetFirstLine(firstLine);
+  dlg.SetFirstLines(firstLines);
   ui::CWinApp* app = ui::GetApp();
   if (app) app->m_pMainWnd = &dlg;
   const std::intptr_t result = dlg.DoModal();

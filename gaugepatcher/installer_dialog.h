@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -49,8 +50,8 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   CInstallerDlg(std::string simRoot, FileOperations& files, ProcessRunner& runner);
   ~CInstallerDlg() override;
 
-  // A line shown (and logged) before the introductory lines.
-  void SetFirstLine(std::string line) { firstLine_ = std::move(line); }
+  // Lines shown (and logged) before the introductory lines.
+  void SetFirstLines(std::vector<std::string> lines) { firstLines_ = std::move(lines); }
 
   const UpgradeRun& Run() const { return run_; }
   bool LogOpen() const { return log_.IsOpen(); }
@@ -83,7 +84,7 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   InstallerChannels channels_;
   UpgradeRun run_;
 
-  std::string firstLine_;
+  std::vector<std::string> firstLines_;
   bool started_ = false;
   std::uintptr_t m_nTimer = 0;
   ui::CListBox m_list;
@@ -92,8 +93,8 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
 };
 
 // Runs the installer window on SIM_ROOT as the application's main window, until
-// "End"; returns the dialog's end code. FIRST_LINE, when given, comes before
-// the introductory lines (it names the folder found without a command line).
-std::intptr_t RunInstaller(const std::string& simRoot, const std::string& firstLine = {});
+// "End"; returns the dialog's end code. FIRST_LINES, when given, come before
+// the introductory lines (they name the folder found without a command line).
+std::intptr_t RunInstaller(const std::string& simRoot, const std::vector<std::string>& firstLines = {});
 
 }  // namespace gaugepatcher

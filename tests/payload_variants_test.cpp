@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -39,11 +40,14 @@ std::string Slurp(const fs::path& p) {
 
 using testsupport::TempSimFolder;
 
-// Every file below the simulator folder, relative, sorted.
+// Every file below the simulator folder, relative, sorted; the date and time
+// in the name of a backup that a save keeps read "<stamp>".
 std::vector<std::string> Files(const TempSimFolder& sim) {
+  static const std::regex stamp(R"(\.\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d\d)?\.cfg$)");
   std::vector<std::string> out;
   for (auto& e : fs::recursive_directory_iterator(sim.Root()))
-    if (e.is_regular_file()) out.push_back(fs::relative(e.path(), sim.Root()).generic_string());
+    if (e.is_regular_file())
+      out.push_back(std::regex_replace(fs::relative(e.path(), sim.Root()).generic_string(), stamp, ".<stamp>.cfg"));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -179,7 +183,8 @@ TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
-  EXPECT_EQ(Files(sim), std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg"});
+  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg",
+                                                  "Tessary/Vantor/Backups/Aircraft/Tessary Zel A319IAE/Aircraft.<stamp>.cfg"}));
   PayloadState reread;
   LoadPayload(reread, s.iaeCfgPath, Variant(kA319).payload);
   EXPECT_EQ(reread.businessPax, 3);
@@ -197,7 +202,8 @@ TEST(PayloadVariants, A321WithOnlyTheMainFile) {
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA321));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.mainCfgPath});
-  EXPECT_EQ(Files(sim), std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg"});
+  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg",
+                                                  "Tessary/Vantor/Backups/Aircraft/Tessary Zel A321/Aircraft.<stamp>.cfg"}));
 }
 
 // File names of any case are found, read and written in place.
@@ -209,7 +215,8 @@ TEST(PayloadVariants, NamesOfAnyCase) {
   EXPECT_EQ(s.economyPax, 99);
   s.economyPax = 98;
   EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).Ok());
-  EXPECT_EQ(Files(sim), std::vector<std::string>{"aircraft/TESSARY ZEL A318/aircraft.CFG"});
+  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Tessary/Vantor/Backups/Aircraft/Tessary Zel A318/aircraft.<stamp>.cfg",
+                                                  "aircraft/TESSARY ZEL A318/aircraft.CFG"}));
   EXPECT_NE(Slurp(file).find("station_load.5=\"16203,  0.0, 0.0, 0.0, Coach\"\r\n"), std::string::npos);
 }
 

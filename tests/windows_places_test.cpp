@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,8 +65,30 @@ TEST(Places, CollapseDotsAsWindowsResolvesThem) {
       {"C:\\..\\FS9", "C:\\FS9"},  // nothing above the root
       {"C:/FS9/Tessary/..", "C:\\FS9"},
       {"/home/pilot/fs9/Tessary/Vantor/../..", "\\home\\pilot\\fs9"},
+      {"C:\\FS9\\Modules\\..\\..", "C:\\"},                    // the working-folder fallback from Modules
+      {"\\\\server\\FS9\\Modules\\..", "\\\\server\\FS9"},  // a network path keeps its two separators
+      {"Tessary\\..", "."},                                     // nothing left: the working folder
+      {"..\\..\\FS9", "..\\..\\FS9"},                          // a relative path keeps what it cannot resolve
   };
   for (const auto& c : cases) EXPECT_EQ(common::CollapseDots(c.in), c.out) << c.in;
+}
+
+// What the user is shown of a path: no "." nor ".." left, in the local form.
+TEST(Places, DisplayPathTakesOutTheDots) {
+  const struct {
+    const char* in;
+    const char* shown;
+  } cases[] = {
+      {"/home/pilot/fs9/Modules/Vantor\\..\\..", "/home/pilot/fs9"},  // the configurator's working-folder fallback
+      {"/home/pilot/fs9/./Aircraft\\Tessary Zel A320\\..", "/home/pilot/fs9/Aircraft"},
+      {"/..", "/"},
+      {"relative/fs9/..", "relative"},
+      {"/home/a\\b", "/home/a/b"},  // the simulator's separators, as NativePath maps them
+  };
+  for (const auto& c : cases) EXPECT_EQ(common::DisplayPath(c.in), c.shown) << c.in;
+  // A local POSIX name may hold a backslash: only '/' separates there.
+  EXPECT_EQ(common::CollapseDots("/srv/a\\b/../c", '/'), "/srv/c");
+  EXPECT_EQ(common::CollapseDots("/srv/a\\..", '/'), "/srv/a\\..");
 }
 
 TEST(Places, VirtualStorePathOfProtectedFoldersOnly) {
@@ -103,16 +126,60 @@ TEST(InstallerStart, FolderFoundAsTheConfiguratorFindsIt) {
   // The command line wins and adds no line.
   auto given = gaugepatcher::ResolveInstallerRoot("D:\\Sim", std::string("C:\\FS9"), "C:\\FS9\\Tessary\\Vantor");
   EXPECT_EQ(given.root, "D:\\Sim");
-  EXPECT_EQ(given.firstLine, "");
+  EXPECT_TRUE(given.firstLines.empty());
   // A double click: the registry value, without its trailing separator.
   auto registry = gaugepatcher::ResolveInstallerRoot("", std::string("C:\\FS9\\"), "E:\\Elsewhere");
   EXPECT_EQ(registry.root, "C:\\FS9");
-  EXPECT_EQ(registry.firstLine, "Simulator folder to upgrade: C:\\FS9 (from the registry value \"EXE Path\")");
+  EXPECT_EQ(registry.firstLines,
+            std::vector<std::string>{"Simulator folder to upgrade: C:\\FS9 (from the registry value \"EXE Path\")"});
   // No registry value: two levels above the installer's folder.
   auto fallback = gaugepatcher::ResolveInstallerRoot("", std::nullopt, "C:\\Games\\FS9\\Tessary\\Vantor");
   EXPECT_EQ(fallback.root, "C:\\Games\\FS9");
-  EXPECT_EQ(fallback.firstLine,
-            "Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)");
+  EXPECT_EQ(fallback.firstLines,
+            std::vector<std::string>{"Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)"});
+  // A registry value with dots: opened as written, shown resolved.
+  auto dotted = gaugepatcher::ResolveInstallerRoot("", std::string("C:\\FS9\\Modules\\.."), "E:\\Elsewhere");
+  EXPECT_EQ(dotted.root, "C:\\FS9\\Modules\\..");
+  EXPECT_EQ(dotted.firstLines,
+            std::vector<std::string>{"Simulator folder to upgrade: C:\\FS9 (from the registry value \"EXE Path\")"});
+  // A long folder: every line fits the list, and together they give the folder.
+  const std::string deep = "D:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Second Installation For Airliners";
+  auto wrapped = gaugepatcher::ResolveInstallerRoot("", deep, "E:\\Elsewhere");
+  ASSERT_GT(wrapped.firstLines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : wrapped.firstLines) {
+    EXPECT_LE(line.size(), gaugepatcher::kListLineChars) << line;
+    joined += line.substr(&line == &wrapped.firstLines.front() ? 0 : 2);
+  }
+  // (A break at a blank drops the blank.)
+  const auto withoutBlanks = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  EXPECT_NE(withoutBlanks(joined).find(withoutBlanks(deep)), std::string::npos) << joined;
+}
+
+// The wrapping of a line for the progress list: breaks after separators and
+// at blanks, continuation lines indented; nothing lost but the blank broken at.
+TEST(InstallerStart, LongLinesWrapAtSeparatorsAndBlanks) {
+  const struct {
+    const char* text;
+    std::size_t width;
+    std::vector<std::string> lines;
+    const char* why;
+  } cases[] = {
+      {"Folder: C:\\FS9", 20, {"Folder: C:\\FS9"}, "fits: one line"},
+      {"Folder: C:\\FS9\\Aircraft", 20, {"Folder: C:\\FS9\\", "  Aircraft"}, "after the separator"},
+      {"one two three four", 9, {"one two", "  three", "  four"}, "at blanks, which are dropped"},
+      {"C:\\Averyveryverylongname", 10, {"C:\\", "  Averyver", "  yverylon", "  gname"}, "no break: cut"},
+      {"", 10, {}, "nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::vector<std::string> lines = gaugepatcher::WrapLine(c.text, c.width);
+    EXPECT_EQ(lines, c.lines);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), c.width) << line;
+  }
 }
 
 // The main menu tells once, naming both paths, when Windows keeps a per-user

@@ -64,6 +64,28 @@ cli_boxes() {
     END {printf "1014=%s 1032=%s 1023=%s 1026=%s 1028=%s 1027=%s 1025=%s", trip, fob, tank[0], tank[1], tank[2], tank[3], tank[4]}'
 }
 
+# Full inner tanks in pounds, the widest text a tank box shows ("13412
+# (100.0%)"), at display scale PERCENT: the text stays centred in its box, so
+# nothing of it (the closing ")") is cut off. The A321 planner is open and
+# planned in kilograms.
+full_tank_in_pounds() {
+  local percent=$1 inner shot wx wy bx by bw bh tw tx left right
+  wine_mouse_click "$PLANNER" 1030
+  wine_wait_value lb 10 text "$PLANNER" 1031 >/dev/null
+  inner=$(wine_text "$PLANNER" 1026)
+  expect_true "A321 inner tank in pounds, five digits: $inner" grep -qE '^1[0-9]{4} \(100\.0%\)$' <<<"$inner"
+  shot=$(wine_screenshot "$PLANNER" "fuel-planner-a321-pounds-$percent.png")
+  read -r wx wy _ _ <<<"$(wine_probe rect "$PLANNER")"
+  read -r bx by bw bh <<<"$(wine_probe rect "$PLANNER" 1026)"
+  # The text's extent inside the box's border: dark pixels on the orange.
+  read -r tw tx <<<"$("$IM_CONVERT" "$shot" -crop "$((bw - 4))x$((bh - 4))+$((bx - wx + 2))+$((by - wy + 2))" +repage \
+    -colorspace gray -threshold 50% -negate -trim -format '%w %X' info: 2>/dev/null | tr -d '+')"
+  left=${tx:-0}
+  right=$((bw - 4 - ${tx:-0} - ${tw:-0}))
+  expect_true "A321 inner tank text whole and centred at $percent % (margins $left and $right px)" \
+    test "$right" -ge 1 -a $((left - right)) -le 2 -a $((right - left)) -le 2
+}
+
 open_planner() {
   local aircraft_button=$1
   wine_mouse_click "$MENU" 1002
@@ -232,7 +254,10 @@ while read -r name button distance altitude zfw; do
   wine_wait_value "$(sed 's/^1014=\([0-9]*\).*/\1/' <<<"$expected")" 10 text "$PLANNER" 1014
   expect_eq "$name, $distance NM at $altitude ft, $zfw kg: as fleetcli fuel" "$expected" \
     "$(boxes 1014 1032 1023 1026 1028 1027 1025)"
-  [ "$name" = A321 ] && wine_screenshot "$PLANNER" fuel-planner-a321.png >/dev/null
+  if [ "$name" = A321 ]; then
+    wine_screenshot "$PLANNER" fuel-planner-a321.png >/dev/null
+    full_tank_in_pounds 100
+  fi
   wine_mouse_click "$PLANNER" 2
   expect_true "$name: Close ends the planner" wine_wait_gone "$PLANNER" 10
 done <<'FLIGHTS'
@@ -244,6 +269,29 @@ FLIGHTS
 wine_click "$MENU" 2
 expect_true "Exit closes the main menu" wine_wait_gone "$MENU" 20
 expect_true "the program ends with it" wine_wait_exit 30
+
+# --- A full tank in pounds at 150 % (144 dots per inch) ----------------------------
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine_stop
+wine_start fleetpanel.exe
+expect_true "150 %: the main menu opens" wine_wait_window "$MENU" 90
+open_planner 1011
+expect_true "150 %: the A321 planner opens" wine_wait_window "$PLANNER" 20
+wine_wait_value 1009 10 focus "$PLANNER" >/dev/null
+type_keys 1500
+press Tab
+type_keys 35000
+press Tab Tab
+type_keys 70000
+wine_wait_value 70000 10 text "$PLANNER" 1012
+press Return
+inner_tank_planned() { wine_text "$PLANNER" 1026 2>/dev/null | grep -q '%'; }
+expect_true "150 %: planned" wait_until 10 inner_tank_planned
+full_tank_in_pounds 150
+wine_mouse_click "$PLANNER" 2
+expect_true "150 %: Close ends the planner" wine_wait_gone "$PLANNER" 10
+wine_click "$MENU" 2
+expect_true "150 %: Exit closes the main menu" wine_wait_gone "$MENU" 20
 
 echo "screenshots: $WINE_SHOTS"
 wine_finish

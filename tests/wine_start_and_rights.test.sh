@@ -27,13 +27,21 @@ WINE_PIDS+=($!)
 WINE_LAST_PID=$!
 expect_true "the installer opens (its manifest asks for administrator rights)" wine_wait_window "$INSTALLER" 90
 items() { wine_probe items "$INSTALLER" 1000 | tail -n +2; }
-# The window may show before its opening lines are all in the list.
-line_is() { [ "$(items | sed -n "$1p")" = "$2" ]; }
 intro="This application will upgrade your Vantor aircrafts from Upgrade Version 1 to Version 2."
-wait_until 20 line_is 2 "$intro"
-expect_eq "the first line names the folder found two levels above the installer" \
-  "Simulator folder to upgrade: $(wine_path "$empty") (two levels above the installer's folder)" "$(items | head -1)"
-expect_eq "the introductory lines follow" "$intro" "$(items | sed -n 2p)"
+# The window may show before its opening lines are all in the list.
+has_intro() { items | grep -qxF "$intro"; }
+wait_until 20 has_intro
+# The lines before the introduction name the folder: a long one goes on over
+# the next lines (indented by two blanks), broken after a separator or at a
+# blank, so that each line reads without scrolling sideways.
+first_lines=$(items | awk -v intro="$intro" '$0 == intro { exit } { print }')
+joined=$(awk 'NR == 1 { text = $0; next }
+              { sub(/^  /, ""); text = text (text ~ /\\$/ ? "" : " ") $0 }
+              END { print text }' <<<"$first_lines")
+expect_eq "the first lines name the folder found two levels above the installer" \
+  "Simulator folder to upgrade: $(wine_path "$empty") (two levels above the installer's folder)" "$joined"
+expect_eq "none is longer than the list shows (84 characters)" "" "$(awk 'length($0) > 84' <<<"$first_lines")"
+expect_eq "none holds \"..\"" 0 "$(grep -c -F '..' <<<"$first_lines")"
 wine_mouse_click "$INSTALLER" 1001
 expect_true "the run ends (End)" wine_wait_value End 120 text "$INSTALLER" 1001
 last=$(items | tail -5 | head -2)

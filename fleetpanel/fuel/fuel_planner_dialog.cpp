@@ -80,11 +80,13 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               Text(kIdStatic, "LEFT", 70, 255, 20, 8, kCentre),
               Text(kIdStatic, "CENTER", 153, 255, 32, 8, kCentre),
               Text(kIdStatic, "RIGHT", 247, 255, 24, 8, kCentre),
-              Edit(IDC_FUEL_PLANNER_LEFT_OUTER_TANK, 11, 267, 60, 14, kTank),
-              Edit(IDC_FUEL_PLANNER_LEFT_INNER_TANK, 75, 272, 60, 14, kTank),
-              Edit(IDC_FUEL_PLANNER_CENTER_TANK, 139, 280, 60, 14, kTank),
-              Edit(IDC_FUEL_PLANNER_RIGHT_INNER_TANK, 203, 272, 60, 14, kTank),
-              Edit(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, 267, 267, 60, 14, kTank),
+              // As wide as the group box allows: a full tank in pounds,
+              // "14277 (100.0%)", shows whole, its ")" included.
+              Edit(IDC_FUEL_PLANNER_LEFT_OUTER_TANK, 8, 267, 63, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_LEFT_INNER_TANK, 72, 272, 63, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_CENTER_TANK, 136, 280, 63, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_RIGHT_INNER_TANK, 200, 272, 63, 14, kTank),
+              Edit(IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, 264, 267, 63, 14, kTank),
               PushButton(kIdCancel, "Close", 282, 314, 50, 14, kGroup),
               // The weights column, right of the planner's own controls.
               GroupBox(kIdStatic, "Weights and Limits", 339, 58, 153, 244),
