@@ -8,18 +8,108 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace common {
 
 namespace {
 
-namespace fs = std::filesystem;
+// --- The folder operations the backups need ----------------------------------
+// Through the system's own calls: the library's file-system layer would add
+// most of a megabyte to each program.
+
+// One entry of a folder: its name, whether it is a folder, its size.
+struct FolderEntry {
+  std::string name;
+  bool folder = false;
+  std::size_t size = 0;
+};
+
+// The entries of FOLDER other than "." and ".."; none when it can not be read.
+std::vector<FolderEntry> EntriesOf(const NativeString& folder) {
+  std::vector<FolderEntry> entries;
+#ifdef _WIN32
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const unsigned long long size = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    entries.push_back({Narrow(found.cFileName), isFolder, static_cast<std::size_t>(size)});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+#else
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info{};
+    if (::lstat((folder + "/" + name).c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    entries.push_back({name, S_ISDIR(info.st_mode), static_cast<std::size_t>(info.st_size)});
+  }
+  ::closedir(dir);
+#endif
+  return entries;
+}
+
+// Makes FOLDER and every folder above it that is missing; true when it is
+// there afterwards.
+bool MakeFolders(const NativeString& folder) {
+  if (folder.empty() || IsFolder(folder)) return !folder.empty();
+  const NativeString above = FolderOf(folder);
+  if (above != folder && !above.empty() && !IsFolder(above)) MakeFolders(above);
+#ifdef _WIN32
+  CreateDirectoryW(folder.c_str(), nullptr);
+#else
+  ::mkdir(folder.c_str(), 0777);
+#endif
+  return IsFolder(folder);
+}
+
+void RemoveFile(const NativeString& path) {
+#ifdef _WIN32
+  DeleteFileW(path.c_str());
+#else
+  ::unlink(path.c_str());
+#endif
+}
+
+// Removes FOLDER with everything in it (a folder the backups made).
+void RemoveTree(const NativeString& folder) {
+#ifdef _WIN32
+  const NativeString separator = L"\\";
+#else
+  const NativeString separator = "/";
+#endif
+  for (const FolderEntry& entry : EntriesOf(folder)) {
+#ifdef _WIN32
+    const NativeString path = folder + separator + Widen(entry.name);
+#else
+    const NativeString path = folder + separator + entry.name;
+#endif
+    if (entry.folder) {
+      RemoveTree(path);
+    } else {
+      RemoveFile(path);
+    }
+  }
+#ifdef _WIN32
+  RemoveDirectoryW(folder.c_str());
+#else
+  ::rmdir(folder.c_str());
+#endif
+}
 
 constexpr std::string_view kAddOnFolder = "\\Tessary\\Vantor";
 constexpr std::string_view kBackupsFolder = "\\Backups";
@@ -54,14 +144,6 @@ Tail TailOf(std::string_view path) {
   }
   tail.root = std::string(rest);
   return tail;
-}
-
-std::string NameOf(const fs::path& entry) {
-#ifdef _WIN32
-  return Narrow(entry.filename().wstring());
-#else
-  return entry.filename().string();
-#endif
 }
 
 // The file name's part before ".cfg".
@@ -107,15 +189,11 @@ std::string Lower(std::string text) {
 
 std::vector<Backup> BackupsIn(const std::string& folder, std::string_view fileName) {
   std::vector<Backup> found;
-  std::error_code error;
-  for (fs::directory_iterator it(NativePath(folder), error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    const std::string name = NameOf(it->path());
-    const std::optional<std::string> stamp = StampOf(name, fileName);
+  for (const FolderEntry& entry : EntriesOf(NativePath(folder))) {
+    if (entry.folder) continue;
+    const std::optional<std::string> stamp = StampOf(entry.name, fileName);
     if (!stamp) continue;
-    const auto size = it->file_size(error);
-    found.push_back({folder + "\\" + name, name, *stamp, error ? 0 : static_cast<std::size_t>(size)});
-    error.clear();
+    found.push_back({folder + "\\" + entry.name, entry.name, *stamp, entry.size});
   }
   // Names sort as the backups were made; "_NN" sorts after the bare stamp.
   std::sort(found.begin(), found.end(), [](const Backup& a, const Backup& b) { return Lower(a.name) > Lower(b.name); });
@@ -232,11 +310,9 @@ std::optional<WrittenBackup> WriteBackup(std::string_view path, std::string_view
   WrittenBackup written{*folder, tail.name, {}, {}};
   for (NativeString f = NativePath(*folder); f.size() > addOn.size() && !IsFolder(f); f = FolderOf(f))
     written.madeFolder = f;
-  std::error_code error;
-  fs::create_directories(NativePath(*folder), error);
+  MakeFolders(NativePath(*folder));
   const auto undo = [&written] {
-    std::error_code ignored;
-    if (!written.madeFolder.empty()) fs::remove_all(written.madeFolder, ignored);
+    if (!written.madeFolder.empty()) RemoveTree(written.madeFolder);
     return std::nullopt;
   };
   if (!IsFolder(NativePath(*folder))) return undo();
@@ -262,19 +338,17 @@ std::optional<WrittenBackup> WriteBackup(std::string_view path, std::string_view
 
 // Removes the oldest backups beyond kBackupsKept.
 void Trim(const WrittenBackup& written) {
-  std::error_code error;
   const std::vector<Backup> kept = BackupsIn(written.folder, written.fileName);
-  for (std::size_t i = kBackupsKept; i < kept.size(); ++i) fs::remove(NativePath(kept[i].path), error);
+  for (std::size_t i = kBackupsKept; i < kept.size(); ++i) RemoveFile(NativePath(kept[i].path));
 }
 
 // Takes back a backup whose write did not take place: the folder stays as
 // it was.
 void Undo(const WrittenBackup& written) {
-  std::error_code error;
   if (!written.madeFolder.empty()) {
-    fs::remove_all(written.madeFolder, error);
+    RemoveTree(written.madeFolder);
   } else {
-    fs::remove(NativePath(written.path), error);
+    RemoveFile(NativePath(written.path));
   }
 }
 
@@ -295,9 +369,8 @@ std::vector<BackedUpFile> BackedUpFiles(std::string_view simRoot) {
 
   const std::string aircraftBackups = BackupsFolderOf(root) + "\\" + std::string(kAircraftFolder);
   std::vector<std::string> folders;
-  std::error_code error;
-  for (fs::directory_iterator it(NativePath(aircraftBackups), error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory(error)) folders.push_back(NameOf(it->path()));
+  for (const FolderEntry& entry : EntriesOf(NativePath(aircraftBackups))) {
+    if (entry.folder) folders.push_back(entry.name);
   }
   std::sort(folders.begin(), folders.end());
   for (const std::string& folder : folders) {
