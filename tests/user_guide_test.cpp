@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -255,17 +257,19 @@ std::vector<std::string> InstallerRun(const gptest::SimFolder& sim) {
 std::vector<Shown> ProgramMessages() {
   const std::string cfg = "C:/FS9/Aircraft/Tessary Zel A320/aircraft.cfg";
   const std::string prefs = "C:/FS9/Tessary/Vantor/Prefs.cfg";
+  aircraft::InstalledFiles files;
+  files.mainCfgPath = cfg;
   payload::PayloadSaveResult notSaved;
   notSaved.failed = {cfg};
-  const aircraft::Aircraft& a320 = aircraft::AircraftOf(aircraft::kAircraft[0].aircraftType);
-  const aircraft::LimitsInForce limits = aircraft::LimitsFor(a320, std::nullopt);
+  const aircraft::Aircraft& type = aircraft::AircraftOf(aircraft::kAircraft[0].aircraftType);
+  const aircraft::LimitsInForce limits = aircraft::LimitsFor(type, std::nullopt);
   std::vector<Shown> messages = {
-      {"aircraft::kNotInstalledMessage", std::string(aircraft::kNotInstalledMessage)},
+      {"aircraft::NotInstalledMessage", aircraft::NotInstalledMessage(files)},
       {"loadmanager::kPayloadSavedMessage", std::string(loadmanager::kPayloadSavedMessage)},
       {"loadmanager::PayloadNotSavedMessage", loadmanager::PayloadNotSavedMessage(notSaved)},
       {"loadmanager::PayloadNotSavedMessage (no file left)", loadmanager::PayloadNotSavedMessage({})},
       {"loadmanager::OverMaxZeroFuelWeightQuestion",
-       loadmanager::OverMaxZeroFuelWeightQuestion(a320, limits, limits.maxZeroFuelWeightKg + 500, 1.0f)},
+       loadmanager::OverMaxZeroFuelWeightQuestion(type, limits, limits.maxZeroFuelWeightKg + 500, 1.0f)},
       {"common::ProtectedFolderQuestion", common::ProtectedFolderQuestion(cfg, "the configurator")},
       {"common::VirtualStoreNotice", common::VirtualStoreNotice({{cfg, "C:/Users/Pilot/VirtualStore/aircraft.cfg"}})},
       {"settings::WriteFailureMessage", settings::WriteFailureMessage(prefs)},
@@ -331,6 +335,141 @@ TEST(UserGuide, MessagesTableHoldsEveryMessageOfThePrograms) {
                                     [&](const std::string& p) { return Matches(p, text); });
     EXPECT_TRUE(listed) << "The messages table of the user guide lacks this message (" << message.where << "):\n  "
                         << text << "\nAdd a row whose first cell starts with its text.";
+  }
+}
+
+// Where the programs open a message box (MessageBox, ReportWriteFailure) or
+// end an installer step with one (Halt, ReportError), the text they pass.
+struct MessageCall {
+  std::string where;  // file:line
+  std::string text;   // the argument as written
+};
+
+// Skips a string or character literal that opens at CODE[I]; the index of
+// its closing quote.
+std::size_t SkipLiteral(const std::string& code, std::size_t i) {
+  const char quote = code[i];
+  for (++i; i < code.size() && code[i] != quote; ++i)
+    if (code[i] == '\\') ++i;
+  return i;
+}
+
+std::vector<MessageCall> MessageCalls() {
+  std::vector<MessageCall> calls;
+  // The call, and which of its arguments is the text (0 the first).
+  const std::pair<std::string, int> callees[] = {
+      {"MessageBox(", 0}, {"ReportWriteFailure(", 1}, {"ReportError(", 0}, {"Halt(", 0}};
+  for (const char* folder : {"fleetpanel", "gaugepatcher"}) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSource / folder)) {
+      if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+      const std::string code = testsupport::Slurp(e.path());
+      for (const auto& [callee, argument] : callees) {
+        for (std::size_t at = code.find(callee); at != std::string::npos; at = code.find(callee, at + 1)) {
+          // A name that only ends in the callee's (ShowMessageBox) is another function.
+          if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
+          // The arguments, split at the commas outside brackets and literals.
+          std::vector<std::string> args(1);
+          int depth = 0;
+          for (std::size_t i = at + callee.size(); i < code.size() && depth >= 0; ++i) {
+            const char c = code[i];
+            if (c == '"' || c == '\'') {
+              const std::size_t end = SkipLiteral(code, i);
+              args.back() += code.substr(i, end - i + 1);
+              i = end;
+              continue;
+            }
+            if (c == '(' || c == '[' || c == '{') ++depth;
+            if (c == ')' || c == ']' || c == '}') --depth;
+            if (depth < 0) break;
+            if (c == ',' && depth == 0) {
+              args.emplace_back();
+            } else {
+              args.back() += c;
+            }
+          }
+          if (static_cast<int>(args.size()) <= argument) continue;
+          const std::string text = Squeezed(args[argument]);
+          // A definition or declaration takes the text as a parameter.
+          if (text.starts_with("std::string") || text.starts_with("CDialog")) continue;
+          const auto line = std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+          calls.push_back({fs::relative(e.path(), kSource).string() + ":" + std::to_string(line), text});
+        }
+      }
+    }
+  }
+  return calls;
+}
+
+// The text of a message given at its call as literals, a Join of literals and
+// names, or a constant defined by literals in the programs' sources (NAME =
+// "..."), a name standing for "X"; nullopt for a message made elsewhere.
+std::optional<std::string> TextOfCall(const std::string& argument) {
+  std::string text = argument;
+  if (text.starts_with("Join(")) text = text.substr(5, text.size() - 6);
+  if (!text.starts_with("\"")) {
+    // A constant: the literals after "NAME =" in the programs' sources.
+    std::string name = text.substr(text.rfind("::") == std::string::npos ? 0 : text.rfind("::") + 2);
+    if (name.empty() || name.find_first_of("(.>") != std::string::npos) return std::nullopt;
+    for (const char* folder : {"fleetpanel", "gaugepatcher", "common"}) {
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(kSource / folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string code = testsupport::Slurp(e.path());
+        const std::regex definition("\\b" + name +
+                                    " =\\s*(\"(?:[^\"\\\\]|\\\\.)*\"(?:\\s*\"(?:[^\"\\\\]|\\\\.)*\")*);");
+        std::smatch m;
+        if (std::regex_search(code, m, definition)) return TextOfCall(m[1].str());
+      }
+    }
+    return std::nullopt;
+  }
+  std::string out;
+  bool literal = false;  // the current argument of a Join is a literal
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ',') {
+      if (!literal) out += "X";
+      literal = false;
+    } else if (text[i] == '"') {
+      const std::size_t end = SkipLiteral(text, i);
+      for (std::size_t j = i + 1; j < end; ++j)
+        out += text[j] == '\\' ? (++j, text[j] == 'n' ? ' ' : text[j]) : text[j];
+      i = end;
+      literal = true;
+    }
+  }
+  return Squeezed(out);
+}
+
+TEST(UserGuide, EveryMessageBoxOfTheProgramsIsChecked) {
+  // Texts made by a function the table of ProgramMessages calls, by name.
+  std::set<std::string> called;
+  for (const Shown& m : ProgramMessages()) {
+    const std::string name = m.where.substr(m.where.rfind("::") == std::string::npos ? 0 : m.where.rfind("::") + 2);
+    called.insert(name.substr(0, name.find(' ')));
+  }
+  // Calls that pass on a text made elsewhere, and what makes it.
+  const std::pair<const char*, const char*> passedOn[] = {
+      {"ended.notInstalledMessage", "the load manager's end: aircraft::NotInstalledMessage"},
+      {"text", "the installer window shows the boxes of Halt and ReportError"},
+      {"AboutText(state_.SimRoot)", "the About box: the version and the folder, no message"},
+  };
+  const Guide guide = ReadGuide();
+  for (const MessageCall& call : MessageCalls()) {
+    SCOPED_TRACE(call.where + ": " + call.text);
+    if (std::any_of(std::begin(passedOn), std::end(passedOn), [&](const auto& p) { return call.text == p.first; }))
+      continue;
+    std::string name = call.text.substr(0, call.text.find('('));
+    name = name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2);
+    if (called.count(name)) continue;
+    const std::optional<std::string> text = TextOfCall(call.text);
+    if (!text) {
+      ADD_FAILURE() << "The message box at " << call.where << " shows " << call.text
+                    << ", which this test cannot read: add it to ProgramMessages.";
+      continue;
+    }
+    const bool listed = std::any_of(guide.patterns.begin(), guide.patterns.end(),
+                                    [&](const std::string& p) { return Matches(p, *text); });
+    EXPECT_TRUE(listed) << "The messages table of the user guide lacks the message of " << call.where << ":\n  "
+                        << *text << "\n(X stands for a name or number.) Add a row whose first cell starts with it.";
   }
 }
 
