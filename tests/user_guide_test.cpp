@@ -12,10 +12,14 @@
 //   number, the rest of the message); a closing "(...)" names the caption.
 //
 // A message of the programs is in the guide when one of those patterns
-// matches its start (blanks and line breaks count as one blank). A pattern
-// names a message the programs have when each of its fixed pieces is text of
-// a string in the programs' sources, so a message built from pieces (a path
-// between two sentences) is checked piece by piece.
+// matches its start (blanks and line breaks count as one blank). The
+// messages are those of the table ProgramMessages (made by the programs' own
+// constants and functions) and, so that a box added later is not missed,
+// every text the sources of the configurator and the installer hand to a
+// message box (MessageBox, ReportWriteFailure, Halt, ReportError), read at
+// the call. A pattern names a message the programs have when each of its
+// fixed pieces is text of a string in the programs' sources, so a message
+// built from pieces (a path between two sentences) is checked piece by piece.
 #include <gtest/gtest.h>
 
 #include <algorithm>
