@@ -40,7 +40,8 @@ guide_shots=(fleetpanel-main-menu.png fleetpanel-aircraft-selector.png loadmanag
   loadmanager-saved-notice.png fuel-planner-worked-example.png configuration.png key-config-opened.png
   key-assignment-shift-f5.png installer-before-start.png installer-end.png installer-end-with-failure.png
   installer-nothing-found.png configurator-about.png configurator-protected-folder.png
-  configurator-virtualstore-notice.png balance-chart-100.png)
+  configurator-virtualstore-notice.png balance-chart-100.png loadsheet-loadmanager-over-mzfw.png
+  loadsheet-window-header.png)
 
 # Runs COMMAND with its output hidden (in LOG), saying every 30 seconds that
 # WHAT is still going on, so the long steps never leave the terminal silent.
@@ -97,7 +98,7 @@ if [ "$build" = 1 ]; then
     : >build/release-screenshots.log
     FLEET_WINE_BASE_PREFIX=$work/prefix-win64 FLEET_WINE_WORK_ROOT=$work/tests \
       with_progress "taking the screenshots" build/release-screenshots.log \
-      ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|balance_chart|configuration|key_config|installer|start_and_rights)$' &
+      ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|fuel_planner|balance_chart|loadsheet|configuration|key_config|installer|start_and_rights)$' &
     tests=$!
     tail -n +1 -f build/release-screenshots.log --pid "$tests" 2>/dev/null |
       grep --line-buffered -E '^ *[0-9]+/[0-9]+ Test' | sed -u 's/^ */  /' &
