@@ -86,14 +86,17 @@ wine_exe() {
 }
 
 # Work folder below the build folder, own X server and own Wine prefix.
+# FLEET_WINE_WORK_ROOT, when set, holds the work folders instead of the
+# build folder's wine-tests/ (the release puts them where it can remove them
+# all afterwards); the screenshots stay in the build folder either way.
 wine_setup() {
   local name=$1
   local base=${FLEET_BINARY_DIR:-${TMPDIR:-/tmp}}
-  WINE_WORK="$base/wine-tests/$name"
+  WINE_WORK="${FLEET_WINE_WORK_ROOT:-$base/wine-tests}/$name"
   WINE_SHOTS="$base/wine-screenshots"
   # The 32-bit run keeps its own work folder and screenshots.
   if [ "${FLEET_WINE_ARCH:-win64}" = win32 ]; then
-    WINE_WORK="$base/wine-tests/$name-win32"
+    WINE_WORK="${FLEET_WINE_WORK_ROOT:-$base/wine-tests}/$name-win32"
     WINE_SHOTS="$base/wine-screenshots/win32"
   fi
   rm -rf "$WINE_WORK"
@@ -123,17 +126,73 @@ wine_start_xvfb() {
 }
 
 # Creates a Wine prefix for this test alone: 64-bit, or 32-bit when
-# FLEET_WINE_ARCH is win32 (the 32-bit programs' runs).
+# FLEET_WINE_ARCH is win32 (the 32-bit programs' runs). With
+# FLEET_WINE_BASE_PREFIX set to a prefix of the same architecture made by
+# wine_make_base_prefix, the test's prefix is a copy of it instead of a new
+# one (see wine_copy_prefix): seconds and a few megabytes instead of a
+# wineboot and over a gigabyte.
 wine_make_prefix() {
   export WINEPREFIX=$1
   export WINEARCH=${FLEET_WINE_ARCH:-win64}
   export WINEDEBUG=-all
   # No downloads of Mono or Gecko; nothing here needs them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  local base=${FLEET_WINE_BASE_PREFIX:-}
+  if [ -n "$base" ] && [ "$(cat "$base/fleet-arch" 2>/dev/null)" = "$WINEARCH" ]; then
+    if ! wine_copy_prefix "$base" "$WINEPREFIX"; then
+      _wine_log "could not copy the base prefix $base"
+      exit 1
+    fi
+    return 0
+  fi
   if ! wine_boot_prefix "$WINE_WORK/wineboot.log"; then
     _wine_log "wineboot failed three times"
     exit 1
   fi
+  _wine_prefix_settings
+}
+
+# Makes DIR a prefix that wine_make_prefix copies for each test run while
+# FLEET_WINE_BASE_PREFIX names it: booted for FLEET_WINE_ARCH (default
+# win64), with this file's settings, its Wine server ended. Returns non-zero
+# when wineboot failed.   wine_make_base_prefix DIR
+# It is booted on a private X server, as a test's own prefix is.
+wine_make_base_prefix() {
+  (
+    export WINEPREFIX=$1 WINEARCH=${FLEET_WINE_ARCH:-win64} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.x"
+    WINE_WORK=$WINEPREFIX.x
+    mkdir -p "$WINE_WORK"
+    trap wine_teardown EXIT
+    wine_start_xvfb
+    wine_boot_prefix "$WINEPREFIX.wineboot.log" || exit 1
+    _wine_prefix_settings
+    # The server writes the registry files as it ends by itself.
+    timeout 60 wineserver -w >/dev/null 2>&1
+    echo "$WINEARCH" >"$WINEPREFIX/fleet-arch"
+  )
+}
+
+# The base prefix's files, most of them Wine's own programs and libraries
+# that nothing here changes, are hard links in the copy; the registry files
+# and the user profiles, which the programs and tests write, are copied
+# outright, so no test reaches the base or another test's prefix through them.
+#   wine_copy_prefix BASE DEST
+wine_copy_prefix() {
+  local base=$1 dest=$2 reg
+  rm -rf "$dest"
+  cp -al "$base" "$dest" || return 1
+  for reg in system.reg user.reg userdef.reg; do
+    [ -f "$base/$reg" ] && { cp --remove-destination -p "$base/$reg" "$dest/$reg" || return 1; }
+  done
+  if [ -d "$base/drive_c/users" ]; then
+    rm -rf "$dest/drive_c/users"
+    cp -a "$base/drive_c/users" "$dest/drive_c/users" || return 1
+  fi
+}
+
+# The settings every test prefix gets, in $WINEPREFIX.
+_wine_prefix_settings() {
   # Wine draws the window frames itself (no window manager here), so the
   # screenshots show captions; a crash prints its backtrace instead of
   # opening a dialog.
