@@ -43,6 +43,8 @@
 #include "fleetpanel/keys/key_config_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_dialog.h"
 #include "fleetpanel/loadmanager/load_manager_messages.h"
+#include "fleetpanel/loadmanager/load_to_dialog.h"
+#include "fleetpanel/payload/loading.h"
 #include "fleetpanel/settings/configuration_dialog.h"
 #include "fleetpanel/settings/preferences.h"
 #include "fleetpanel/shell/app.h"
@@ -155,6 +157,7 @@ std::set<std::string> Captions() {
       &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
       &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
       &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
+      &loadmanager::LoadToTemplate(),
   };
   for (const aircraft::Aircraft& a : aircraft::kAircraft)
     all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
@@ -295,6 +298,25 @@ std::vector<Shown> ProgramMessages() {
       {"gaugepatcher::kGenerationFailedText", std::string(gaugepatcher::kGenerationFailedText)},
       {"gaugepatcher::kAircraftBackupCopyFailedText", std::string(gaugepatcher::kAircraftBackupCopyFailedText)},
   };
+  messages.push_back({"loadmanager::NotAWholeNumberMessage", loadmanager::NotAWholeNumberMessage("Cargo", "3,000")});
+  // The key list's question: the first command's key asked for the second.
+  keys::CommandTable table = keys::DefaultCommandTable();
+  keys::LayoutChoice layout;
+  const std::vector<int> holders = keys::HoldersOf(table, 1, table[0].modifier, table[0].key);
+  messages.push_back({"keys::KeyTakenQuestion",
+                      keys::KeyTakenQuestion(table, 1, table[0].modifier, table[0].key,
+                                             holders.empty() ? std::vector<int>{0} : holders, layout)});
+  // The loading rules' refusals, as "Load to..." shows them.
+  loading::LoadingContext context;
+  context.type = &type;
+  context.current.emptyWeightKg = 40000;
+  context.maxZeroFuelWeightKg = limits.maxZeroFuelWeightKg;
+  const loading::LoadRequest refused[] = {
+      {1000, {}, {}}, {{}, 100000, {}}, {{}, {}, 1000}, {{}, {}, 900000}, {1, {}, 1000},
+      {{}, 1, 900000}, {1, 1, 50000}, {-1, {}, {}},
+  };
+  for (const loading::LoadRequest& request : refused)
+    messages.push_back({"loading::PlaceLoad", loading::PlaceLoad(context, request).refusal});
   for (const fuel::EntryRule& rule : fuel::kEntryRules)
     messages.push_back(
         {"fuel::OutOfRangeMessage", fuel::OutOfRangeMessage(rule.entry, common::WeightUnit::kKilograms)});
@@ -455,6 +477,7 @@ TEST(UserGuide, EveryMessageBoxOfTheProgramsIsChecked) {
       {"ended.notInstalledMessage", "the load manager's end: aircraft::NotInstalledMessage"},
       {"text", "the installer window shows the boxes of Halt and ReportError"},
       {"AboutText(state_.SimRoot)", "the About box: the version and the folder, no message"},
+      {"outcome.refusal", "Load to...: the refusals of loading::PlaceLoad"},
   };
   const Guide guide = ReadGuide();
   for (const MessageCall& call : MessageCalls()) {
