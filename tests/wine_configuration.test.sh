@@ -54,9 +54,19 @@ open_configuration() {
   expect_true "$1: a real click on Aircraft Configuration opens \"$CONFIG\"" wine_wait_window "$CONFIG" 20
 }
 
+# A probe that prints nothing did not get its answer (on a loaded machine
+# its call can fail); it is asked again, at most three times: a control's
+# state is always 0 or 1.
 checks_of() {
-  local id out=""
-  for id in "$@"; do out+="$(wine_checked "$CONFIG" "$id")"; done
+  local id out="" state tries
+  for id in "$@"; do
+    state=""
+    for tries in 1 2 3; do
+      state=$(wine_checked "$CONFIG" "$id")
+      [ -n "$state" ] && break
+    done
+    out+=$state
+  done
   echo "$out"
 }
 

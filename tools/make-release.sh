@@ -98,12 +98,17 @@ if [ "$build" = 1 ]; then
     : >build/release-screenshots.log
     FLEET_WINE_BASE_PREFIX=$work/prefix-win64 FLEET_WINE_WORK_ROOT=$work/tests \
       with_progress "taking the screenshots" build/release-screenshots.log \
-      ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|load_to|fuel_planner|balance_chart|loadsheet|configuration|key_config|installer|start_and_rights)$' &
+      ctest --preset linux -R 'script\.wine_(fleetpanel|loadmanager|load_to|fuel_planner|balance_chart|loadsheet|configuration|installer|start_and_rights)$' &
     tests=$!
     tail -n +1 -f build/release-screenshots.log --pid "$tests" 2>/dev/null |
       grep --line-buffered -E '^ *[0-9]+/[0-9]+ Test' | sed -u 's/^ */  /' &
     wait "$tests" || echo "  (some real-window tests failed; build/release-screenshots.log says which)"
     wait
+    # The key assignment run has failed on a copied prefix (cause not found)
+    # and not on a prefix of its own: it boots one, in the same work folder.
+    FLEET_WINE_WORK_ROOT=$work/tests with_progress "taking the key assignment screenshots" build/release-keys.log \
+      ctest --preset linux -R 'script\.wine_key_config$' ||
+      echo "  (the key assignment run failed; build/release-keys.log says why)"
     WINEPREFIX=$work/prefix-win64 wineserver -k >/dev/null 2>&1 || true
     rm -rf "$work"
   fi
