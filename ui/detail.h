@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "ui/dialog.h"
 
@@ -28,13 +26,5 @@ class Backend {
   static Icon QueryDragIcon(CDialog& d) { return d.OnQueryDragIcon(); }
   static bool SysCommand(CDialog& d, unsigned id) { return d.OnSysCommand(id); }
 };
-
-// GetDlgItemInt's reading of TEXT: optional blanks, an optional sign, decimal
-// digits; what follows is ignored. 0 with *TRANSLATED false when there are no
-// digits or the value does not fit 32 bits (signed or unsigned).
-int ParseDialogInt(std::string_view text, bool isSigned, bool* translated);
-
-// SetDlgItemInt's text of VALUE.
-std::string FormatDialogInt(unsigned value, bool isSigned);
 
 }  // namespace ui::detail

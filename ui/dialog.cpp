@@ -3,8 +3,6 @@
 // colour edit and the application object.
 #include "ui/dialog.h"
 
-#include "ui/detail.h"
-
 #include <utility>
 
 namespace ui {
@@ -108,13 +106,60 @@ std::optional<std::string> AskSaveFileName(CDialog* owner, const SaveFileRequest
 
 // --- Operations written once for both backends -----------------------------
 
+namespace {
+
+// GetDlgItemInt's reading of TEXT: optional blanks, an optional sign, decimal
+// digits; what follows is ignored. 0 with *TRANSLATED false when there are no
+// digits or the value does not fit 32 bits (signed or unsigned).
+int ParseDialogInt(std::string_view text, bool isSigned, bool* translated) {
+  if (translated) *translated = false;
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                             text[i] == '\v' || text[i] == '\f')) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t firstDigit = i;
+  unsigned long long magnitude = 0;
+  bool overflow = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+    if (magnitude > 0xFFFFFFFFull) overflow = true;
+    if (magnitude > 0xFFFFFFFFFFull) magnitude = 0xFFFFFFFFFFull;  // keeps counting digits without wrapping
+    ++i;
+  }
+  if (i == firstDigit || overflow) return 0;
+  if (isSigned) {
+    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    if (value > 2147483647LL || value < -2147483648LL) return 0;
+    if (translated) *translated = true;
+    return static_cast<int>(value);
+  }
+  // Unsigned reading: a minus sign negates modulo 2^32, as strtoul does.
+  const unsigned value = static_cast<unsigned>(magnitude);
+  if (translated) *translated = true;
+  return static_cast<int>(negative ? 0u - value : value);
+}
+
+// SetDlgItemInt's text of VALUE.
+std::string FormatDialogInt(unsigned value, bool isSigned) {
+  if (isSigned) return std::to_string(static_cast<int>(value));
+  return std::to_string(value);
+}
+
+}  // namespace
+
 void CDialog::SetDlgItemInt(int id, unsigned value, bool isSigned) {
-  SetDlgItemText(id, detail::FormatDialogInt(value, isSigned));
+  SetDlgItemText(id, FormatDialogInt(value, isSigned));
 }
 
 int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
   // A missing control reads as empty text: 0, not translated.
-  return detail::ParseDialogInt(GetDlgItemText(id), isSigned, translated);
+  return ParseDialogInt(GetDlgItemText(id), isSigned, translated);
 }
 
 int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon,
@@ -319,46 +364,3 @@ int RunApplication(CWinApp& app) {
 void EnableControlContainer() {}
 
 }  // namespace ui
-
-namespace ui::detail {
-
-int ParseDialogInt(std::string_view text, bool isSigned, bool* translated) {
-  if (translated) *translated = false;
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                             text[i] == '\v' || text[i] == '\f')) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  const std::size_t firstDigit = i;
-  unsigned long long magnitude = 0;
-  bool overflow = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-    if (magnitude > 0xFFFFFFFFull) overflow = true;
-    if (magnitude > 0xFFFFFFFFFFull) magnitude = 0xFFFFFFFFFFull;  // keeps counting digits without wrapping
-    ++i;
-  }
-  if (i == firstDigit || overflow) return 0;
-  if (isSigned) {
-    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    if (value > 2147483647LL || value < -2147483648LL) return 0;
-    if (translated) *translated = true;
-    return static_cast<int>(value);
-  }
-  // Unsigned reading: a minus sign negates modulo 2^32, as strtoul does.
-  const unsigned value = static_cast<unsigned>(magnitude);
-  if (translated) *translated = true;
-  return static_cast<int>(negative ? 0u - value : value);
-}
-
-std::string FormatDialogInt(unsigned value, bool isSigned) {
-  if (isSigned) return std::to_string(static_cast<int>(value));
-  return std::to_string(value);
-}
-
-}  // namespace ui::detail
