@@ -7,7 +7,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-#undef GetProfileString  // the profile reads used here are ours
+
+#include "common/windows_macros.h"  // the profile reads used here are ours
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -25,11 +25,7 @@
 // The platform's headers define some of the layer's names as macros
 // (MessageBox -> MessageBoxW, ...). Include <windows.h> before this header,
 // never after it, in the few files that need both.
-#undef MessageBox
-#undef SetWindowText
-#undef GetWindowText
-#undef SetDlgItemText
-#undef GetDlgItemText
+#include "common/windows_macros.h"
 
 namespace ui {
 

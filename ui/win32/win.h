@@ -7,14 +7,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#undef MessageBox
-#undef SetWindowText
-#undef GetWindowText
-#undef SetDlgItemText
-#undef GetDlgItemText
-#undef LoadBitmap
-#undef LoadIcon
-#undef DrawText
+#include "common/windows_macros.h"
 
 #include <map>
 #include <string>
