@@ -47,7 +47,7 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
         {"index", x.index},
         {"display_name", x.entry->displayName},
         {"gauge_name", x.entry->gaugeName},
-        {"in_gauges_folder", x.entry->inGaugesFolder != 0},
+        {"in_gauges_folder", x.entry->inGaugesFolder},
         {"gauge", {{"path", Shown(x.gaugePath)}, {"release", gaugepatcher::ReleaseName(x.gauge)}}},
         {"backup", {{"path", Shown(x.backupPath)}, {"release", gaugepatcher::ReleaseName(x.backup)}}},
         {"package", {{"path", Shown(x.packagePath)}, {"present", x.packagePresent}}},
@@ -57,7 +57,7 @@ nlohmann::json ToJson(const gaugepatcher::Inspection& inspection) {
         {"plan", x.plan},
         {"notes", x.notes},
     };
-    if (x.entry->inGaugesFolder == 0) {
+    if (!x.entry->inGaugesFolder) {
       j["aircraft_cfg"] = {
           {"path", Shown(x.cfgPath)},
           {"present", x.cfgPresent},
@@ -99,7 +99,7 @@ void PrintText(const gaugepatcher::Inspection& inspection) {
               << "    gauge:        " << Describe(x.gauge) << "  " << Shown(x.gaugePath) << '\n'
               << "    backup:       " << Describe(x.backup) << "  " << Shown(x.backupPath) << '\n'
               << "    package:      " << (x.packagePresent ? "present" : "missing") << "  " << Shown(x.packagePath) << '\n';
-    if (x.entry->inGaugesFolder == 0) {
+    if (!x.entry->inGaugesFolder) {
       auto key = [](const std::optional<std::string>& v) { return v ? "\"" + *v + "\"" : std::string("missing"); };
       std::cout << "    aircraft.cfg: " << (x.cfgPresent ? "present" : "missing")
                 << "; aircraft.upg1: "

@@ -14,7 +14,7 @@ struct UpgradeEntry {
   std::string_view baseDigest;      // MD5 text of the Upgrade v1 gauge the package applies to
   std::string_view upgradedDigest;  // MD5 text of the Upgrade v2 gauge the patching program makes
   std::string_view packagePath;     // the patch package, relative to SimRoot
-  int inGaugesFolder;               // 1: gauge directly in folder, no aircraft.cfg; 0: in folder\panel
+  bool inGaugesFolder;              // true: gauge directly in folder, no aircraft.cfg; false: in folder\panel
 };
 
 inline constexpr int kUpgradeEntryCount = 10;

@@ -49,7 +49,7 @@ std::string CannotWrite(std::string_view what, std::string_view why) {
 // all the same) and so fails no entry. Adds the note that says so to X, and
 // tells whether it did.
 bool NoteKeysNotWritten(EntryInspection& x) {
-  if (x.entry->inGaugesFolder != 0) return false;
+  if (x.entry->inGaugesFolder) return false;
   // A missing aircraft.cfg is created in its folder; an existing one is
   // replaced there too, through a staging file.
   const std::optional<std::string>& why = x.cfgFolderProblem ? x.cfgFolderProblem : x.cfgFileProblem;
@@ -69,7 +69,7 @@ void Fail(EntryInspection& x, std::string_view error) {
 void Plan(EntryInspection& x, const Inspection& run) {
   const bool patchProgramPresent = run.patchProgramPresent;
   const UpgradeEntry& e = *x.entry;
-  const bool aircraft = e.inGaugesFolder == 0;
+  const bool aircraft = !e.inGaugesFolder;
   const bool keysSet = x.electricAlwaysAvailable == "0" && x.adf2 == "1";
   // A gauge that an interrupted roll-back left only as its backup is restored
   // first, and then planned as the Upgrade v1 gauge without a backup.
@@ -227,7 +227,7 @@ Inspection InspectInstallation(std::string_view simRoot) {
     x.entry = &e;
     // The same paths as the procedure builds.
     std::string folder = result.root + "\\" + std::string(e.folder);
-    const std::string panel = e.inGaugesFolder != 0 ? folder : folder + "\\panel";
+    const std::string panel = e.inGaugesFolder ? folder : folder + "\\panel";
     x.gaugePath = panel + "\\" + std::string(e.gaugeName) + ".gau";
     x.backupPath = panel + "\\" + std::string(e.gaugeName) + ".upg1";
     x.packagePath = result.root + "\\" + std::string(e.packagePath);
@@ -237,7 +237,7 @@ Inspection InspectInstallation(std::string_view simRoot) {
     x.panelFolderProblem = WhyNotWritable(panel);
     // After a restore the patching program writes over the renamed backup.
     x.gaugeFileProblem = WhyNotWritable(x.gauge == Release::Absent ? x.backupPath : x.gaugePath);
-    if (e.inGaugesFolder == 0) {
+    if (!e.inGaugesFolder) {
       x.cfgPath = folder + "\\aircraft.cfg";
       x.cfgBackupPath = folder + "\\aircraft.upg1";
       x.cfgPresent = FileExists(x.cfgPath);

@@ -41,7 +41,7 @@ struct EntryInspection {
   Release backup = Release::Absent;
   std::string packagePath;
   bool packagePresent = false;
-  // Aircraft rows only (inGaugesFolder 0).
+  // Aircraft rows only (inGaugesFolder false).
   std::string cfgPath;
   bool cfgPresent = false;
   std::string cfgBackupPath;

@@ -61,7 +61,7 @@ std::string UpgradeRun::AircraftFolder() const { return Join(m_szRoot, "\\", Cur
 void UpgradeRun::LocateGauge() {
   const UpgradeEntry& e = Current();
   panelFolderPath_ = AircraftFolder();
-  if (e.inGaugesFolder == 0) panelFolderPath_ += "\\panel";
+  if (!e.inGaugesFolder) panelFolderPath_ += "\\panel";
   gaugePath_ = Join(panelFolderPath_, "\\", e.gaugeName) + ".gau";
   gaugePresent_ = files_.FileExists(gaugePath_);
   alreadyUpgraded_ = false;
@@ -92,7 +92,7 @@ bool UpgradeRun::RestoreGaugeFromBackup() {
 // ended leaves an Upgrade v2 gauge on an aircraft without its keys.
 bool UpgradeRun::AircraftCfgIncomplete() {
   const UpgradeEntry& e = Current();
-  if (e.inGaugesFolder != 0) return false;
+  if (e.inGaugesFolder) return false;
   const std::string cfg = AircraftFolder() + "\\aircraft.cfg";
   return files_.FileExists(cfg) && !AircraftCfgUpgraded(cfg);
 }
@@ -204,7 +204,7 @@ void UpgradeRun::PanelUpdate() { out_.AddLine("No panel update needed."); }
 
 void UpgradeRun::UpgradeAircraftCfg() {
   const UpgradeEntry& e = Current();
-  if (e.inGaugesFolder != 0) return;
+  if (e.inGaugesFolder) return;
   out_.AddLine("Updating aircraft.cfg...");
   const std::string folder = AircraftFolder();
   cfgBackupPath_ = folder + "\\aircraft.upg1";

@@ -14,19 +14,19 @@ using namespace gaugepatcher;
 TEST(UpgradeCatalogue, RowsInTableOrder) {
   struct Row {
     const char *displayName, *folder, *gaugeName, *packagePath;
-    int inGaugesFolder;
+    bool inGaugesFolder;
   };
   const Row rows[kUpgradeEntryCount] = {
-      {"A318 CFM", "Aircraft\\Tessary Zel A318", "A318CFM_Tessary", "VantorUpgrade\\A318CFM_fs9.pak2", 0},
-      {"A319 CFM", "Aircraft\\Tessary Zel A319", "A319CFM_Tessary", "VantorUpgrade\\A319CFM_fs9.pak2", 0},
-      {"A319 IAE", "Aircraft\\Tessary Zel A319IAE", "A319IAE_Tessary", "VantorUpgrade\\A319IAE_fs9.pak2", 0},
-      {"A319 CJ", "Aircraft\\Tessary Zel A319CJ", "A319IAE_Tessary", "VantorUpgrade\\A319IAE_fs9.pak2", 0},
-      {"A320 CFM", "Aircraft\\Tessary Zel A320", "A320CFM_Tessary", "VantorUpgrade\\A320CFM_fs9.pak2", 0},
-      {"A320 IAE", "Aircraft\\Tessary Zel A320IAE", "A320IAE_Tessary", "VantorUpgrade\\A320IAE_fs9.pak2", 0},
-      {"A321 CFM", "Aircraft\\Tessary Zel A321", "A321CFM_Tessary", "VantorUpgrade\\A321CFM_fs9.pak2", 0},
-      {"A321 IAE", "Aircraft\\Tessary Zel A321IAE", "A321IAE_Tessary", "VantorUpgrade\\A321IAE_fs9.pak2", 0},
-      {"A318 Night Panel", "Gauges", "A318_Night", "VantorUpgrade\\A318Night_fs9.pak2", 1},
-      {"A320 Night Panel", "Gauges", "A320NightPanel_Tessary", "VantorUpgrade\\A320Night_fs9.pak2", 1},
+      {"A318 CFM", "Aircraft\\Tessary Zel A318", "A318CFM_Tessary", "VantorUpgrade\\A318CFM_fs9.pak2", false},
+      {"A319 CFM", "Aircraft\\Tessary Zel A319", "A319CFM_Tessary", "VantorUpgrade\\A319CFM_fs9.pak2", false},
+      {"A319 IAE", "Aircraft\\Tessary Zel A319IAE", "A319IAE_Tessary", "VantorUpgrade\\A319IAE_fs9.pak2", false},
+      {"A319 CJ", "Aircraft\\Tessary Zel A319CJ", "A319IAE_Tessary", "VantorUpgrade\\A319IAE_fs9.pak2", false},
+      {"A320 CFM", "Aircraft\\Tessary Zel A320", "A320CFM_Tessary", "VantorUpgrade\\A320CFM_fs9.pak2", false},
+      {"A320 IAE", "Aircraft\\Tessary Zel A320IAE", "A320IAE_Tessary", "VantorUpgrade\\A320IAE_fs9.pak2", false},
+      {"A321 CFM", "Aircraft\\Tessary Zel A321", "A321CFM_Tessary", "VantorUpgrade\\A321CFM_fs9.pak2", false},
+      {"A321 IAE", "Aircraft\\Tessary Zel A321IAE", "A321IAE_Tessary", "VantorUpgrade\\A321IAE_fs9.pak2", false},
+      {"A318 Night Panel", "Gauges", "A318_Night", "VantorUpgrade\\A318Night_fs9.pak2", true},
+      {"A320 Night Panel", "Gauges", "A320NightPanel_Tessary", "VantorUpgrade\\A320Night_fs9.pak2", true},
   };
   for (int i = 0; i < kUpgradeEntryCount; ++i) {
     SCOPED_TRACE(i);

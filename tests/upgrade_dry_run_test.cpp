@@ -92,8 +92,7 @@ std::string Describe(const FolderState& folder) {
   for (int row = 0; row < kUpgradeEntryCount; ++row) {
     const EntryState& s = folder.entries[static_cast<std::size_t>(row)];
     text << "  [" << row << "] gauge " << Name(s.gauge) << ", backup " << Name(s.backup);
-    if (Row(row).inGaugesFolder == 0)
-      text << ", aircraft.cfg " << Name(s.cfg) << ", aircraft.upg1 " << Name(s.cfgBackup);
+    if (!Row(row).inGaugesFolder) text << ", aircraft.cfg " << Name(s.cfg) << ", aircraft.upg1 " << Name(s.cfgBackup);
     if (s.packageMissing) text << ", package missing";
     if (s.readOnly) text << ", read-only";
     if (s.readOnlyGauge) text << ", read-only gauge";
@@ -132,7 +131,7 @@ void Lay(SimFolder& sim, const FolderState& folder, ReadOnlyFolders& locks) {
     Place(sim.Gauge(row), s.gauge, row);
     Place(sim.Backup(row), s.backup, row);
     if (s.packageMissing) fs::remove(sim.Package(row));
-    if (Row(row).inGaugesFolder == 0) {
+    if (!Row(row).inGaugesFolder) {
       // The original ends in its [Radios] section and holds electric_always_available=1.
       std::string keyed = gptest::OriginalCfg(row) + "Adf.2=1\r\n";
       switch (s.cfg) {
@@ -153,7 +152,7 @@ void Lay(SimFolder& sim, const FolderState& folder, ReadOnlyFolders& locks) {
     }
     if (s.readOnly) {
       if (s.gauge != Gauge::Absent) MakeReadOnly(sim.Backup(row));
-      if (Row(row).inGaugesFolder == 0) {
+      if (!Row(row).inGaugesFolder) {
         MakeReadOnly(sim.Cfg(row));
         MakeReadOnly(sim.CfgBackup(row));
       }
@@ -165,7 +164,7 @@ void Lay(SimFolder& sim, const FolderState& folder, ReadOnlyFolders& locks) {
   }
   // Outer folders first: a bind mount of an aircraft folder holds its panel.
   for (int row = 0; row < kUpgradeEntryCount; ++row) {
-    if (folder.entries[static_cast<std::size_t>(row)].lockedAircraft && Row(row).inGaugesFolder == 0) {
+    if (folder.entries[static_cast<std::size_t>(row)].lockedAircraft && !Row(row).inGaugesFolder) {
       ASSERT_TRUE(locks.Lock(sim.Folder(row)));
     }
   }
@@ -173,7 +172,7 @@ void Lay(SimFolder& sim, const FolderState& folder, ReadOnlyFolders& locks) {
     const EntryState& s = folder.entries[static_cast<std::size_t>(row)];
     if (s.lockedPanel) {
       ASSERT_TRUE(locks.Lock(sim.PanelFolder(row)));
-    } else if (s.lockedAircraft && Row(row).inGaugesFolder == 0) {
+    } else if (s.lockedAircraft && !Row(row).inGaugesFolder) {
       ASSERT_TRUE(locks.Free(sim.PanelFolder(row)));
     }
   }

@@ -128,7 +128,7 @@ Lines UpgradedBlock(const SimFolder& sim, int row, bool backupThere, bool cfgBac
   }
   l.insert(l.end(), {"Creating the new gauge...", "Done.", "Checking the signature of the generated gauge...",
                      sim.SimGauge(row), "Successful.", "No panel update needed."});
-  if (Row(row).inGaugesFolder == 0) {
+  if (!Row(row).inGaugesFolder) {
     l.insert(l.end(), {"Updating aircraft.cfg...", sim.SimCfg(row)});
     if (!cfgBackupThere) l.push_back("Creating a backup copy of the aircraft.cfg file named aircraft.upg1...");
     l.push_back("Aircraft updated (ADF2 added).");
@@ -160,7 +160,7 @@ void ExpectUpgradedOnDisk(const SimFolder& sim, int row) {
   SCOPED_TRACE("row " + std::to_string(row));
   EXPECT_EQ(gptest::ReadBytes(sim.Gauge(row)), gptest::V2(row));
   EXPECT_EQ(gptest::ReadBytes(sim.Backup(row)), gptest::V1(row));
-  if (Row(row).inGaugesFolder == 0) {
+  if (!Row(row).inGaugesFolder) {
     EXPECT_EQ(gptest::ReadBytes(sim.Cfg(row)), UpgradedCfg(row));
     EXPECT_EQ(gptest::ReadBytes(sim.CfgBackup(row)), gptest::OriginalCfg(row));
   }
@@ -309,7 +309,7 @@ Lines WrongGaugeRolledBack(const SimFolder& sim, int row) {
 void ExpectRolledBack(const SimFolder& sim, int row) {
   EXPECT_EQ(gptest::ReadBytes(sim.Gauge(row)), gptest::V1(row));
   EXPECT_FALSE(fs::exists(sim.Backup(row)));
-  if (Row(row).inGaugesFolder == 0) {
+  if (!Row(row).inGaugesFolder) {
     EXPECT_EQ(gptest::ReadBytes(sim.Cfg(row)), gptest::OriginalCfg(row));
     EXPECT_FALSE(fs::exists(sim.CfgBackup(row)));
   }
@@ -318,7 +318,7 @@ void ExpectRolledBack(const SimFolder& sim, int row) {
 void ExpectUntouched(const SimFolder& sim, int row, const std::string& gauge) {
   EXPECT_EQ(gptest::ReadBytes(sim.Gauge(row)), gauge);
   EXPECT_FALSE(fs::exists(sim.Backup(row)));
-  if (Row(row).inGaugesFolder == 0) {
+  if (!Row(row).inGaugesFolder) {
     EXPECT_EQ(gptest::ReadBytes(sim.Cfg(row)), gptest::OriginalCfg(row));
     EXPECT_FALSE(fs::exists(sim.CfgBackup(row)));
   }
@@ -580,7 +580,7 @@ TEST_F(UpgradeProcedure, EachEntryOutcomeLineForLineAndOnDisk) {
     const std::string aircraft = sim.Folder(c.row).lexically_relative(sim.RootPath()).generic_string() + "/";
     auto own = [&](const auto& file) {
       return file.first.rfind(panel, 0) == 0 || file.first.rfind("VantorUpgrade/", 0) == 0 ||
-             (Row(c.row).inGaugesFolder == 0 && file.first.rfind(aircraft, 0) == 0);
+             (!Row(c.row).inGaugesFolder && file.first.rfind(aircraft, 0) == 0);
     };
     auto after = sim.Snapshot();
     std::erase_if(after, own);

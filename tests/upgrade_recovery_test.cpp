@@ -154,7 +154,7 @@ class UpgradeRecovery : public ::testing::Test {
     for (int row : s.rows) {
       if (!fs::exists(sim.Gauge(row)) && fs::exists(sim.Backup(row))) orphaned.push_back(row);
       if (fs::exists(sim.Gauge(row)) && gptest::ReadBytes(sim.Gauge(row)) == gptest::V2(row) &&
-          Row(row).inGaugesFolder == 0 && !AircraftCfgUpgraded(sim.SimCfg(row)))
+          !Row(row).inGaugesFolder && !AircraftCfgUpgraded(sim.SimCfg(row)))
         incomplete.push_back(row);
     }
     f.gaugeOnlyAsBackup += static_cast<int>(orphaned.size());
@@ -185,7 +185,7 @@ class UpgradeRecovery : public ::testing::Test {
       const std::string gauge = gptest::ReadBytes(sim.Gauge(row));
       const bool v2 = gauge == gptest::V2(row);
       EXPECT_TRUE(v2 || gauge == gptest::V1(row)) << "gauge neither Upgrade v1 nor v2";
-      if (v2 && Row(row).inGaugesFolder == 0) {
+      if (v2 && !Row(row).inGaugesFolder) {
         EXPECT_TRUE(KeysComplete(sim, row)) << "aircraft incomplete";
       }
       if (!v2) {
