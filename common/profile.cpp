@@ -387,7 +387,7 @@ class BatchEditor {
 
 }  // namespace
 
-bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key, std::string& value) {
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section, std::string_view key) {
   section = Trim(section);
   key = Trim(key);
   // The first section of that name is searched; the search stops at the
@@ -410,9 +410,8 @@ bool FindProfileValue(std::string_view content, std::string_view section, std::s
     }
     return true;
   });
-  if (!found) return false;
-  value = std::string(*found);
-  return true;
+  if (!found) return std::nullopt;
+  return std::string(*found);
 }
 
 ProfileSnapshot ProfileSnapshot::Read(std::string_view path, std::initializer_list<std::string_view> sections) {
@@ -482,8 +481,8 @@ std::string GetProfileString(std::string_view path, std::string_view section, st
                              std::string_view defaultValue, std::size_t size) {
   std::string result(defaultValue);
   ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
-    std::string found;
-    if (content && FindProfileValue(*content, section, key, found)) result = std::move(found);
+    if (!content) return;
+    if (std::optional<std::string> found = FindProfileValue(*content, section, key)) result = std::move(*found);
   });
   if (size == 0) return {};
   if (result.size() > size - 1) result.resize(size - 1);
@@ -493,8 +492,7 @@ std::string GetProfileString(std::string_view path, std::string_view section, st
 int GetProfileInt(std::string_view path, std::string_view section, std::string_view key, int defaultValue) {
   std::optional<std::string> found;
   ReadWholeFileInto(path, [&](std::optional<std::string_view> content) {
-    std::string value;
-    if (content && FindProfileValue(*content, section, key, value)) found = std::move(value);
+    if (content) found = FindProfileValue(*content, section, key);
   });
   if (!found || found->empty()) return defaultValue;
   return ParseLeadingInt(*found).value_or(0);

@@ -107,8 +107,9 @@ bool EditProfile(std::string_view path, const ProfileWritesFor& writesFor);
 // Returns the new content.
 std::string ApplyProfileWrites(std::string_view content, const std::vector<ProfileWrite>& writes);
 
-// The in-memory part of a read; nullptr-like "not found" is reported by
-// returning false.
-bool FindProfileValue(std::string_view content, std::string_view section, std::string_view key, std::string& value);
+// The in-memory part of a read: the value of KEY in the first section named
+// SECTION of a whole file's CONTENT, or nullopt when that section holds no
+// such key (an empty value is found, as "").
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section, std::string_view key);
 
 }  // namespace common

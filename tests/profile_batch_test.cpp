@@ -264,8 +264,8 @@ TEST(ProfileSnapshot, EveryLookupEqualsASingleRead) {
     const common::ProfileSnapshot snapshot(content);
     for (const char* section : kSections) {
       for (const char* key : kKeys) {
-        std::string single;
-        const bool found = common::FindProfileValue(content, section, key, single);
+        const std::optional<std::string> found = common::FindProfileValue(content, section, key);
+        const std::string single = found.value_or("");
         SCOPED_TRACE("round " + std::to_string(round) + " [" + section + "] " + key + "\nfile: [" + content + "]");
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 4096), found ? single : "<UNDEFINED>");
         // The size rule: at most SIZE - 1 characters, nothing for SIZE 0.
@@ -292,9 +292,10 @@ TEST(ProfileSnapshot, ASnapshotOfOneSectionFindsWhatASingleReadFindsThereAndNoth
       const common::ProfileSnapshot snapshot(content, {std::string_view(indexed)});
       for (const char* section : kSections) {
         for (const char* key : kKeys) {
-          std::string single;
-          const bool found = common::EqualsIgnoreCase(TrimBlanks(section), TrimBlanks(indexed)) &&
-                             common::FindProfileValue(content, section, key, single);
+          std::optional<std::string> found;
+          if (common::EqualsIgnoreCase(TrimBlanks(section), TrimBlanks(indexed)))
+            found = common::FindProfileValue(content, section, key);
+          const std::string single = found.value_or("");
           SCOPED_TRACE("round " + std::to_string(round) + " indexed [" + indexed + "], [" + section + "] " + key +
                        "\nfile: [" + content + "]");
           ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 4096), found ? single : "<UNDEFINED>");

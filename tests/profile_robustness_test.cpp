@@ -139,9 +139,9 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
 
     // The file is always one complete version: the base with one value.
     const std::string now = ReadBytes(file);
-    std::string value;
-    ASSERT_TRUE(common::FindProfileValue(now, "WEIGHT_AND_BALANCE", "station_load.2", value)) << "kill " << kill;
-    ASSERT_EQ(now, common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", value}}))
+    const std::optional<std::string> value = common::FindProfileValue(now, "WEIGHT_AND_BALANCE", "station_load.2");
+    ASSERT_TRUE(value) << "kill " << kill;
+    ASSERT_EQ(now, common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", *value}}))
         << "torn file after kill " << kill;
     for (const auto& [name, bytes] : foreign) ASSERT_EQ(ReadBytes(dir.path() / name), bytes) << name;
     // Nothing but our staging file and our lock file may be left, and the

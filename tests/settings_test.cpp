@@ -209,9 +209,7 @@ TEST_F(SimFolder, ColdAndDarkTouchesNoOtherLine) {
   // A later save keeps the request; a second request leaves a single line.
   ASSERT_TRUE(settings::SavePreferences(path_, before));
   ASSERT_TRUE(settings::RequestColdAndDark(path_));
-  std::string value;
-  ASSERT_TRUE(common::FindProfileValue(Slurp(File()), "Common", "ColdAndDark", value));
-  EXPECT_EQ(value, "1");
+  EXPECT_EQ(common::FindProfileValue(Slurp(File()), "Common", "ColdAndDark"), "1");
   const auto lines = Lines(Slurp(File()));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ColdAndDark=1"), 1);
 }
