@@ -1113,7 +1113,7 @@ TEST(LoadTo, AboveTheMaximumZeroFuelWeightOnlyAfterYesAndAskedOnce) {
       if (ui::HasYesAndNo(b.buttons)) questions.push_back(b);
     ASSERT_EQ(questions.size(), static_cast<std::size_t>(c.questions));
     EXPECT_EQ(questions[0].ownerTemplateId, IDD_LOAD_TO);
-    EXPECT_EQ(questions[0].caption, kOverMaxZeroFuelWeightCaption);
+    EXPECT_EQ(questions[0].caption, "WARNING");
     EXPECT_EQ(questions[0].icon, ui::MessageIcon::Warning);
     EXPECT_EQ(questions[0].text, OverMaxZeroFuelWeightQuestion(aircraft::AircraftOf(aircraft::kA320), installed.limits,
                                                                model.load->zfwKg, payload::kKilogramDisplayFactor));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -72,6 +73,12 @@ enum class MessageButtons : unsigned {
 constexpr bool HasYesAndNo(MessageButtons buttons) {
   return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoDefaultNo;
 }
+
+// The captions of the programs' error and warning boxes, one text each
+// wherever such a box opens. The caption names the kind of box; the icon is
+// each box's own (a warning may carry the information icon).
+inline constexpr std::string_view kErrorCaption = "ERROR";
+inline constexpr std::string_view kWarningCaption = "WARNING";
 
 // Notification codes of WM_COMMAND that the layer passes on.
 enum class CommandCode : unsigned {

@@ -125,10 +125,8 @@ struct InstalledFiles {
 // reading and closed again; nothing is read).
 InstalledFiles FindInstalledFiles(const Aircraft& aircraft, std::string_view simRoot);
 
-
 // What the flows show when the chosen type is not installed (caption "ERROR",
 // exclamation icon).
-inline constexpr std::string_view kNotInstalledCaption = "ERROR";
 inline constexpr std::string_view kNotInstalledMessage = "Sorry, this aircraft is not installed on your system";
 // The not-installed message with the folders that were searched for the
 // type's aircraft.cfg (the IAE folder too, for types with one), as the user's

@@ -126,7 +126,7 @@ class CBalanceChartDlg : public ui::CDialog {
 
   void OnCopy() {
     if (!ui::SetClipboardImage(this, Picture())) {
-      MessageBox(kBalanceCopyFailedMessage, "ERROR", ui::MessageIcon::Error);
+      MessageBox(kBalanceCopyFailedMessage, ui::kErrorCaption, ui::MessageIcon::Error);
     }
   }
 
@@ -139,7 +139,7 @@ class CBalanceChartDlg : public ui::CDialog {
                                   ? ui::EncodeBmp(picture)
                                   : ui::EncodePng(picture);
     if (!common::ReplaceFileAtomically(choice->path, bytes)) {
-      MessageBox(BalanceSaveFailedMessage(choice->path), "ERROR", ui::MessageIcon::Error);
+      MessageBox(BalanceSaveFailedMessage(choice->path), ui::kErrorCaption, ui::MessageIcon::Error);
     }
   }
 

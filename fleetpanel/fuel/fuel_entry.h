@@ -37,7 +37,6 @@ int DefaultFinalFuel(WeightUnit unit);
 // and the fuel on board does not fit into the tanks.
 inline constexpr std::string_view kMandatoryFieldsMessage = "All the mandatory fields must be filled.";
 inline constexpr std::string_view kCapacityMessage = "This aircraft can not take enough fuel for this trip !!";
-inline constexpr std::string_view kFuelMessageCaption = "ERROR";
 
 // The entries as the boxes read, each weight in the boxes' unit; an empty box
 // reads 0.
@@ -107,9 +106,9 @@ std::optional<Entry> FirstEntryOutOfRange(const FuelEntries& entries);
 // "a whole number from 0 to 999999 lb", "a whole number from 1 to 999".
 std::string RangeText(Entry entry, WeightUnit unit);
 
-// The planner's refusal of an entry out of its range (caption
-// kFuelMessageCaption, the entry's box gets the focus): "Please enter a whole
-// number from 1 to 10800 NM for the flying distance."
+// The planner's refusal of an entry out of its range (caption "ERROR", the
+// entry's box gets the focus): "Please enter a whole number from 1 to 10800
+// NM for the flying distance."
 std::string OutOfRangeMessage(Entry entry, WeightUnit unit);
 
 // The computation's input for AIRCRAFT_TYPE: the weights converted to

@@ -294,12 +294,12 @@ void FuelPlanner::OnValidate() {
     const std::optional<int> value = ReadBox(e.box);
     if (!value) {
       GotoDlgCtrl(e.box);
-      MessageBox(kUnreadableNumberMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+      MessageBox(kUnreadableNumberMessage, ui::kErrorCaption, ui::MessageIcon::Error);
       return;
     }
     if (!IsWithinRange(e.entry, *value)) {
       GotoDlgCtrl(e.box);
-      MessageBox(OutOfRangeMessage(e.entry, Unit()), kFuelMessageCaption, ui::MessageIcon::Error);
+      MessageBox(OutOfRangeMessage(e.entry, Unit()), ui::kErrorCaption, ui::MessageIcon::Error);
       return;
     }
     entries.*RuleOf(e.entry).field = *value;
@@ -312,7 +312,7 @@ void FuelPlanner::OnValidate() {
   const std::optional<FuelPlanInput> input =
       PlanInputFromEntries(inputs_.aircraft->aircraftType, entries, m_fUnitFactor);
   if (!input) {
-    MessageBox(kMandatoryFieldsMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+    MessageBox(kMandatoryFieldsMessage, ui::kErrorCaption, ui::MessageIcon::Error);
     return;
   }
   const FuelPlan plan = PlanFuel(*input);
@@ -342,7 +342,7 @@ void FuelPlanner::OnValidate() {
   outOfDate_ = true;
   ShowOutOfDate(false);
 
-  if (plan.exceedsCapacity) MessageBox(kCapacityMessage, kFuelMessageCaption, ui::MessageIcon::Error);
+  if (plan.exceedsCapacity) MessageBox(kCapacityMessage, ui::kErrorCaption, ui::MessageIcon::Error);
 }
 
 void FuelPlanner::OnEditChange(int id) {

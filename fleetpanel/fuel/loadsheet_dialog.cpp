@@ -152,7 +152,7 @@ class CLoadsheetDlg : public ui::CDialog {
   }
 
   void OnCopy() {
-    if (!ui::SetClipboardText(this, text_)) MessageBox(kCopyFailedMessage, "ERROR", ui::MessageIcon::Error);
+    if (!ui::SetClipboardText(this, text_)) MessageBox(kCopyFailedMessage, ui::kErrorCaption, ui::MessageIcon::Error);
   }
 
   void OnSave() {
@@ -160,7 +160,7 @@ class CLoadsheetDlg : public ui::CDialog {
         ui::AskSaveFileName(this, {"Save Loadsheet", fileName_, "Text files (*.txt)", "txt", ui::DocumentsFolder()});
     if (!path) return;
     if (!common::ReplaceFileAtomically(*path, text_)) {
-      MessageBox(SaveFailedMessage(*path), "ERROR", ui::MessageIcon::Error);
+      MessageBox(SaveFailedMessage(*path), ui::kErrorCaption, ui::MessageIcon::Error);
     }
   }
 
@@ -168,9 +168,9 @@ class CLoadsheetDlg : public ui::CDialog {
   void OnPrint() {
     const ui::PrintOutcome outcome = ui::PrintText(this, {fileName_, text_, kLoadsheetFont});
     if (outcome == ui::PrintOutcome::NoPrinter) {
-      MessageBox(kNoPrinterMessage, "ERROR", ui::MessageIcon::Error);
+      MessageBox(kNoPrinterMessage, ui::kErrorCaption, ui::MessageIcon::Error);
     } else if (outcome == ui::PrintOutcome::Failed) {
-      MessageBox(kPrintFailedMessage, "ERROR", ui::MessageIcon::Error);
+      MessageBox(kPrintFailedMessage, ui::kErrorCaption, ui::MessageIcon::Error);
     }
   }
 

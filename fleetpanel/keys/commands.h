@@ -95,7 +95,6 @@ inline constexpr std::string_view kKeyTakenCaption = "Key Already Assigned";
 
 // --- Messages of the key list ----------------------------------------------
 
-inline constexpr std::string_view kKeyListErrorCaption = "ERROR";
 // Change Assignment with no command chosen.
 inline constexpr std::string_view kSelectCommandFirst = "Please select a command first.";
 // OK could not write the bindings to the file at PATH (SaveKeyAssignments

@@ -86,7 +86,7 @@ void CKeyConfig::OnSelchangeCommand() { ShowAssignment(); }
 void CKeyConfig::OnChangeAssignment() {
   const int item = m_Command.GetCurSel();
   if (item <= 0) {
-    MessageBox(kSelectCommandFirst, kKeyListErrorCaption, MessageIcon::Error);
+    MessageBox(kSelectCommandFirst, ui::kErrorCaption, MessageIcon::Error);
     return;
   }
   session_.CurrentCommandIndex = item - 1;
@@ -98,7 +98,7 @@ void CKeyConfig::OnChangeAssignment() {
 
 void CKeyConfig::OnOK() {
   if (!SaveKeyAssignments(prefsPath_, session_.Commands)) {
-    ui::ReportWriteFailure(this, SaveFailedMessage(prefsPath_), kKeyListErrorCaption, MessageIcon::Error, prefsPath_);
+    ui::ReportWriteFailure(this, SaveFailedMessage(prefsPath_), ui::kErrorCaption, MessageIcon::Error, prefsPath_);
     return;
   }
   CDialog::OnOK();

@@ -194,8 +194,9 @@ void CLoadManager::OnOK() {
   const std::array<int, 4> loads{m_payload.businessPax, m_payload.economyPax, m_payload.forwardCargoPct, m_payload.aftCargoPct};
   const bool alreadyAccepted = acceptedAboveMax_ && *acceptedAboveMax_ == loads;
   if (room.exceeded && !alreadyAccepted &&
-      MessageBox(OverMaxZeroFuelWeightQuestion(m_variant, installed_.limits, m_state.CurrentZfwKg, m_payload.weightFactor),
-                 kOverMaxZeroFuelWeightCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
+      MessageBox(
+          OverMaxZeroFuelWeightQuestion(m_variant, installed_.limits, m_state.CurrentZfwKg, m_payload.weightFactor),
+          ui::kWarningCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
     return;
   }
   ui::CDialog::OnOK();

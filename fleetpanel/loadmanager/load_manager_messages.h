@@ -13,8 +13,6 @@
 
 namespace loadmanager {
 
-inline constexpr std::string_view kErrorCaption = "ERROR";
-inline constexpr std::string_view kWarningCaption = "WARNING";
 // Every existing file of the type holds the new payload (caption "WARNING",
 // information).
 inline constexpr std::string_view kPayloadSavedMessage =
@@ -29,8 +27,7 @@ std::string PayloadNotSavedMessage(const payload::PayloadSaveResult& result);
 // Yes to save anyway (pilots sometimes fly overweight on purpose), No to go
 // back to the load manager; the "Load to..." window asks it before it places
 // such a load. No is the default button: Enter never takes an overweight
-// payload. Weights in the unit of WEIGHT_FACTOR.
-inline constexpr std::string_view kOverMaxZeroFuelWeightCaption = "WARNING";
+// payload (caption "WARNING"). Weights in the unit of WEIGHT_FACTOR.
 std::string OverMaxZeroFuelWeightQuestion(const aircraft::Aircraft& type, const aircraft::LimitsInForce& limits,
                                           int zeroFuelWeightKg, float weightFactor);
 
@@ -45,7 +42,7 @@ struct LoadFigure {
 };
 LoadFigure ReadLoadFigure(std::string_view text);
 
-// The message (caption kErrorCaption, error icon) for a box whose text is not
+// The message (caption "ERROR", error icon) for a box whose text is not
 // a whole number; BOX is the box's name as its label says it ("Passengers").
 std::string NotAWholeNumberMessage(std::string_view box, std::string_view text);
 

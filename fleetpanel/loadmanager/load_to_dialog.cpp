@@ -122,7 +122,7 @@ void CLoadTo::OnOK() {
   if (outcome.load->aboveMaxZeroFuelWeight &&
       MessageBox(OverMaxZeroFuelWeightQuestion(*context_.type, installed_.limits, outcome.load->zfwKg,
                                                context_.current.weightFactor),
-                 kOverMaxZeroFuelWeightCaption, MessageIcon::Warning, MessageButtons::YesNoDefaultNo) != kIdYes) {
+                 kWarningCaption, MessageIcon::Warning, MessageButtons::YesNoDefaultNo) != kIdYes) {
     return;
   }
   placed_ = outcome.load;

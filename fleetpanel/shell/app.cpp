@@ -86,7 +86,7 @@ bool CMainMenuDlg::OnInitDialog() {
   // Once per run: a per-user copy of a file we write may be what the
   // simulator reads.
   const std::vector<common::VirtualStoreCopy> copies = common::FindVirtualStoreCopies(WrittenFiles(state_));
-  if (!copies.empty()) MessageBox(common::VirtualStoreNotice(copies), kVirtualStoreCaption, ui::MessageIcon::Warning);
+  if (!copies.empty()) MessageBox(common::VirtualStoreNotice(copies), ui::kWarningCaption, ui::MessageIcon::Warning);
   return true;
 }
 
@@ -119,7 +119,7 @@ void CMainMenuDlg::OnAircraftConfiguration() {
   // The window ends with Ok only once the preferences are saved, so the note
   // never follows a save that failed.
   if (settings::RunConfiguration(this, state_.PrefsPath) == ui::kIdOk) {
-    MessageBox(kConfigurationNote, "WARNING", ui::MessageIcon::Information);
+    MessageBox(kConfigurationNote, ui::kWarningCaption, ui::MessageIcon::Information);
   }
 }
 
@@ -129,20 +129,20 @@ void CMainMenuDlg::OnLoadManager() {
   // not installed, before any window opens.
   const loadmanager::LoadManagerResult ended = loadmanager::RunLoadManager(this, state_);
   if (ended.notInstalled) {
-    MessageBox(ended.notInstalledMessage, aircraft::kNotInstalledCaption, ui::MessageIcon::Exclamation);
+    MessageBox(ended.notInstalledMessage, ui::kErrorCaption, ui::MessageIcon::Exclamation);
   } else {
     if (ended.endCode == ui::kIdOk && ended.saved) {
       const payload::PayloadSaveResult& saved = *ended.saved;
       if (saved.Ok()) {
         state_.SavedZfwKg[static_cast<std::size_t>(state_.AircraftType)] = saved.zfwKg;
-        MessageBox(loadmanager::kPayloadSavedMessage, loadmanager::kWarningCaption, ui::MessageIcon::Information);
+        MessageBox(loadmanager::kPayloadSavedMessage, ui::kWarningCaption, ui::MessageIcon::Information);
       } else {
         // The saved notice would report a failure as success: the user learns
         // which file kept its old payload, and the fuel planner keeps the
         // weight last saved.
         // A protected folder (below "Program Files") adds the offer to start
         // again as administrator.
-        ui::ReportWriteFailure(this, loadmanager::PayloadNotSavedMessage(saved), loadmanager::kErrorCaption,
+        ui::ReportWriteFailure(this, loadmanager::PayloadNotSavedMessage(saved), ui::kErrorCaption,
                                ui::MessageIcon::Error, saved.failed.empty() ? std::string() : saved.failed.front());
       }
     }
@@ -159,8 +159,7 @@ void CMainMenuDlg::OnFuelPlanner() {
     if (installed.IsInstalled()) {
       fuel::RunFuelPlanner(/*owner=*/nullptr, state_, installed);
     } else {
-      MessageBox(aircraft::NotInstalledMessage(installed.files), aircraft::kNotInstalledCaption,
-                 ui::MessageIcon::Exclamation);
+      MessageBox(aircraft::NotInstalledMessage(installed.files), ui::kErrorCaption, ui::MessageIcon::Exclamation);
     }
   }
   state_.AircraftType = aircraft::kNoAircraft;

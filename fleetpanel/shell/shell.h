@@ -45,8 +45,6 @@ std::string AboutText(std::string_view simRoot);
 // Every file the configurator writes below the simulator folder: Prefs.cfg
 // and each type's aircraft.cfg files.
 std::vector<std::string> WrittenFiles(const fleetpanel::RunState& state);
-// Caption of the notice about per-user copies of those files.
-inline constexpr std::string_view kVirtualStoreCaption = "WARNING";
 
 // Sets the SimRoot and PrefsPath of STATE.
 void ResolveSimRoot(fleetpanel::RunState& state);
