@@ -1,6 +1,9 @@
 #include "fleetpanel/settings/configuration_dialog.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "fleetpanel/res/resource.h"
 #include "ui/write_failure.h"
@@ -16,32 +19,87 @@ const PreferenceKey& Row(std::string_view name) { return *FindPreferenceKey(name
 // The label of VALUE of preference NAME, as its radio shows it.
 std::string Label(std::string_view name, int value) { return ValueText(Row(name), value); }
 
-constexpr std::string_view kErrorCaption = "ERROR";
 constexpr std::string_view kStatusCaption = "Status";
 
-// Radio of a modifier value, 0 when none shows it. 0 (no modifier) shows as
-// Control-Shift, which it becomes as soon as no lock key is chosen.
-int ModifierRadio(int modifier) {
-  switch (modifier) {
-    case 1: return IDC_CONFIGURATION_SHIFT;
-    case 2: return IDC_CONFIGURATION_CONTROL;
-    case 0:
-    case 3: return IDC_CONFIGURATION_CONTROL_SHIFT;
-    case 4: return IDC_CONFIGURATION_WINDOWS;
-    default: return 0;
-  }
+// A radio and the value of its group's preference that it stands for.
+struct RadioValue {
+  int radio = 0;
+  int value = 0;
+};
+
+// What a choice in a radio group changes in the window besides its own radios.
+enum class SideEffect {
+  None,
+  IrsTime,         // the realism level's preset time on the IRS trackbar and its label
+  ModifierRadios,  // whether the modifiers can be chosen, and which one is checked
+};
+
+// A radio group of the window bound to the preference it shows and sets, as
+// an options page binds each control to a setting. A click on one of its
+// radios sets that radio's value; a stored value shows as its own radio, as
+// alsoShown's radio for that one value, or as `otherwise` for any other (0:
+// no radio, the group is left unchecked). Each group's radios have
+// consecutive ids.
+struct RadioGroup {
+  std::string_view preference;  // its name in the preference table
+  std::vector<RadioValue> radios;
+  RadioValue alsoShown = {};
+  int otherwise = 0;
+  SideEffect sideEffect = SideEffect::None;
+};
+
+// The groups as the user meets them.
+const std::array<RadioGroup, 5> kRadioGroups = {{
+    {.preference = "UserExperience",
+     .radios = {{IDC_CONFIGURATION_BEGINNER, 0}, {IDC_CONFIGURATION_INTERMEDIATE, 1}, {IDC_CONFIGURATION_EXPERT, 2}},
+     .sideEffect = SideEffect::IrsTime},
+    {.preference = "UnitSystem", .radios = {{IDC_CONFIGURATION_METRIC, 0}, {IDC_CONFIGURATION_IMPERIAL, 1}}},
+    // No modifier shows as Control-Shift, which it becomes as soon as no lock
+    // key is chosen.
+    {.preference = "Modifier",
+     .radios = {{IDC_CONFIGURATION_SHIFT, 1},
+                {IDC_CONFIGURATION_CONTROL, 2},
+                {IDC_CONFIGURATION_CONTROL_SHIFT, 3},
+                {IDC_CONFIGURATION_WINDOWS, 4}},
+     .alsoShown = {IDC_CONFIGURATION_CONTROL_SHIFT, 0}},
+    {.preference = "Locker",
+     .radios = {{IDC_CONFIGURATION_NO_LOCK, 0},
+                {IDC_CONFIGURATION_SCROLL_LOCK, 1},
+                {IDC_CONFIGURATION_CAPS_LOCK, 2},
+                {IDC_CONFIGURATION_NUM_LOCK, 3}},
+     .sideEffect = SideEffect::ModifierRadios},
+    // Any pushback type but the standard one shows as PPU.
+    {.preference = "PushbackType",
+     .radios = {{IDC_CONFIGURATION_STANDARD_PUSHBACK, 0}, {IDC_CONFIGURATION_PPU, 1}},
+     .otherwise = IDC_CONFIGURATION_PPU},
+}};
+
+const RadioGroup& GroupOf(std::string_view preference) {
+  return *std::find_if(kRadioGroups.begin(), kRadioGroups.end(),
+                       [&](const RadioGroup& g) { return g.preference == preference; });
 }
 
-// Radio of a lock value, 0 when none shows it.
-int LockRadio(int lock) {
-  switch (lock) {
-    case 0: return IDC_CONFIGURATION_NO_LOCK;
-    case 1: return IDC_CONFIGURATION_SCROLL_LOCK;
-    case 2: return IDC_CONFIGURATION_CAPS_LOCK;
-    case 3: return IDC_CONFIGURATION_NUM_LOCK;
-    default: return 0;
-  }
+// The radio that shows VALUE in GROUP, 0 when none does.
+int RadioShowing(const RadioGroup& group, int value) {
+  for (const RadioValue& r : group.radios)
+    if (r.value == value) return r.radio;
+  if (group.alsoShown.radio != 0 && group.alsoShown.value == value) return group.alsoShown.radio;
+  return group.otherwise;
 }
+
+// Checks the radio of GROUP that shows VALUE and clears the group's others;
+// a value that no radio shows leaves the group as it is.
+void ShowValue(ui::CDialog& dlg, const RadioGroup& group, int value) {
+  const int radio = RadioShowing(group, value);
+  if (radio == 0) return;
+  const auto [first, last] =
+      std::minmax_element(group.radios.begin(), group.radios.end(),
+                          [](const RadioValue& a, const RadioValue& b) { return a.radio < b.radio; });
+  dlg.CheckRadioButton(first->radio, last->radio, radio);
+}
+
+// The value that GROUP's preference has in PREFS.
+int ValueOf(const Preferences& prefs, const RadioGroup& group) { return prefs.*Row(group.preference).field; }
 
 }  // namespace
 
@@ -126,13 +184,9 @@ bool CConfigurationDlg::OnInitDialog() {
   // values, in the order of the preferences below.
   prefs_ = LoadPreferences(prefsPath_);
 
-  if (prefs_.UnitSystem == 0 || prefs_.UnitSystem == 1) {
-    CheckRadioButton(IDC_CONFIGURATION_METRIC, IDC_CONFIGURATION_IMPERIAL, IDC_CONFIGURATION_METRIC + prefs_.UnitSystem);
-  }
-  CheckRadioButton(IDC_CONFIGURATION_STANDARD_PUSHBACK, IDC_CONFIGURATION_PPU, prefs_.PushbackType == 0 ? IDC_CONFIGURATION_STANDARD_PUSHBACK : IDC_CONFIGURATION_PPU);
-  if (prefs_.UserExperience >= 0 && prefs_.UserExperience <= 2) {
-    CheckRadioButton(IDC_CONFIGURATION_BEGINNER, IDC_CONFIGURATION_EXPERT, IDC_CONFIGURATION_BEGINNER + prefs_.UserExperience);
-  }
+  // The check marks show the loaded values, the modifier's too: the lock
+  // key's rule below settles the modifier in the record, not on the screen.
+  for (const RadioGroup& group : kRadioGroups) ShowValue(*this, group, ValueOf(prefs_, group));
 
   const SettableRange volume = Row("PanelVolume").range;
   TrackbarSetRange(IDC_CONFIGURATION_VOLUME, volume.min, volume.max, false);
@@ -146,15 +200,9 @@ bool CConfigurationDlg::OnInitDialog() {
   SetDlgItemText(IDC_CONFIGURATION_IRS_LABEL, FormatIrsTime(prefs_.IRSAlignmentTime));
   shownIrsTime_ = prefs_.IRSAlignmentTime;
 
-  // The modifier's check mark is set from the loaded value alone; the lock
-  // key then decides whether the modifiers can be chosen, and its rule
-  // settles the modifier in the record (the check marks stay).
-  if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(IDC_CONFIGURATION_SHIFT, IDC_CONFIGURATION_WINDOWS, radio);
-  if (const int radio = LockRadio(prefs_.Locker)) {
-    CheckRadioButton(IDC_CONFIGURATION_SCROLL_LOCK, IDC_CONFIGURATION_NO_LOCK, radio);
-    EnableModifierRadios(prefs_.Locker == 0);
-    ApplyLock(prefs_, prefs_.Locker);
-  }
+  // A lock key the window shows decides whether the modifiers can be chosen.
+  if (RadioShowing(GroupOf("Locker"), prefs_.Locker) != 0) EnableModifierRadios(prefs_.Locker == 0);
+  ApplyOpeningLockRule(prefs_);
 
   CheckDlgButton(IDC_CONFIGURATION_AUTO_PAUSE, prefs_.AutoPause != 0 ? 1 : 0);
   CheckDlgButton(IDC_CONFIGURATION_FSUIPC, prefs_.FsuipcUsage != 0 ? 1 : 0);
@@ -179,27 +227,31 @@ void CConfigurationDlg::OnClicked(int id) {
   // that receives the focus from the keyboard while unchecked (a group whose
   // stored value has no radio) reports a click the user never made: ignore it.
   if (IsDlgButtonChecked(id) != 1) return;
-  if (id >= IDC_CONFIGURATION_BEGINNER && id <= IDC_CONFIGURATION_EXPERT) {
-    // Also on the radio already checked: the level's preset time comes back.
-    SelectUserExperience(prefs_, id - IDC_CONFIGURATION_BEGINNER);
-    TrackbarSetPos(IDC_CONFIGURATION_IRS_TIME, prefs_.IRSAlignmentTime, true);
-    ShowIrsTime(prefs_.IRSAlignmentTime);
-  } else if (id == IDC_CONFIGURATION_METRIC || id == IDC_CONFIGURATION_IMPERIAL) {
-    prefs_.UnitSystem = id - IDC_CONFIGURATION_METRIC;
-  } else if (id >= IDC_CONFIGURATION_SHIFT && id <= IDC_CONFIGURATION_WINDOWS) {
-    prefs_.Modifier = id - IDC_CONFIGURATION_SHIFT + 1;
-  } else if (id == IDC_CONFIGURATION_NO_LOCK) {
-    ApplyLock(prefs_, 0);
-    EnableModifierRadios(true);
-    // A lock key chosen before cleared the modifier, which the rule has just
-    // made Control-Shift: check that radio, so that the window shows the
-    // modifier Ok will save rather than the one checked before.
-    if (const int radio = ModifierRadio(prefs_.Modifier)) CheckRadioButton(IDC_CONFIGURATION_SHIFT, IDC_CONFIGURATION_WINDOWS, radio);
-  } else if (id >= IDC_CONFIGURATION_SCROLL_LOCK && id <= IDC_CONFIGURATION_NUM_LOCK) {
-    ApplyLock(prefs_, id - IDC_CONFIGURATION_SCROLL_LOCK + 1);
-    EnableModifierRadios(false);
-  } else if (id == IDC_CONFIGURATION_STANDARD_PUSHBACK || id == IDC_CONFIGURATION_PPU) {
-    prefs_.PushbackType = id - IDC_CONFIGURATION_STANDARD_PUSHBACK;
+  for (const RadioGroup& group : kRadioGroups) {
+    for (const RadioValue& r : group.radios) {
+      if (r.radio != id) continue;
+      // The model applies the choice with the rules the window shares with
+      // the command line: a realism level brings its preset time, a lock key
+      // clears the modifier. It refuses only a modifier while a lock key is
+      // chosen, when the modifier radios cannot be clicked.
+      ApplyPreferenceValues(prefs_, {{group.preference, r.value}});
+      switch (group.sideEffect) {
+        case SideEffect::None: break;
+        case SideEffect::IrsTime:
+          // Also on the radio already checked: the level's preset time comes back.
+          TrackbarSetPos(IDC_CONFIGURATION_IRS_TIME, prefs_.IRSAlignmentTime, true);
+          ShowIrsTime(prefs_.IRSAlignmentTime);
+          break;
+        case SideEffect::ModifierRadios:
+          EnableModifierRadios(prefs_.Locker == 0);
+          // A lock key chosen before cleared the modifier, which the rule has
+          // just made Control-Shift: check that radio, so that the window
+          // shows the modifier Ok will save rather than the one checked before.
+          if (prefs_.Locker == 0) ShowValue(*this, GroupOf("Modifier"), prefs_.Modifier);
+          break;
+      }
+      return;
+    }
   }
 }
 
@@ -211,7 +263,7 @@ void CConfigurationDlg::OnColdAndDark() {
   if (RequestColdAndDark(prefsPath_)) {
     MessageBox(kColdAndDarkConfirmation, kStatusCaption, ui::MessageIcon::Information);
   } else {
-    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation,
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), ui::kErrorCaption, ui::MessageIcon::Exclamation,
                            prefsPath_);
   }
 }
@@ -220,7 +272,7 @@ void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(ID
 
 void CConfigurationDlg::OnOK() {
   if (!SavePreferences(prefsPath_, prefs_)) {
-    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), kErrorCaption, ui::MessageIcon::Exclamation,
+    ui::ReportWriteFailure(this, WriteFailureMessage(prefsPath_), ui::kErrorCaption, ui::MessageIcon::Exclamation,
                            prefsPath_);
     return;
   }
@@ -234,7 +286,7 @@ void CConfigurationDlg::ShowIrsTime(int seconds) {
 
 void CConfigurationDlg::EnableModifierRadios(bool enable) {
   // Only whether they can be chosen; their check marks are the callers'.
-  for (int id = IDC_CONFIGURATION_SHIFT; id <= IDC_CONFIGURATION_WINDOWS; ++id) EnableDlgItem(id, enable);
+  for (const RadioValue& r : GroupOf("Modifier").radios) EnableDlgItem(r.radio, enable);
 }
 
 int RunConfiguration(ui::CDialog* owner, const std::string& prefsPath) {
