@@ -317,6 +317,25 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        {{"UserExperience", 7}, {"UnitSystem", 5}}},
       {"... until a radio is clicked", "UserExperience=7\r\n",
        [](Scene& s) { s.Click(IDC_CONFIGURATION_INTERMEDIATE); }, {{"UserExperience", 1}, {"IRSAlignmentTime", 60}}},
+      {"a lock value without a radio checks no lock key, leaves the modifiers free and keeps both values",
+       "Locker=7\r\nModifier=9\r\n",
+       [](Scene& s) {
+         s.Inspect([](DialogView& v) {
+           for (int id : {IDC_CONFIGURATION_NO_LOCK, IDC_CONFIGURATION_SCROLL_LOCK, IDC_CONFIGURATION_CAPS_LOCK,
+                          IDC_CONFIGURATION_NUM_LOCK, IDC_CONFIGURATION_SHIFT, IDC_CONFIGURATION_CONTROL,
+                          IDC_CONFIGURATION_CONTROL_SHIFT, IDC_CONFIGURATION_WINDOWS}) {
+             EXPECT_FALSE(v.Checked(id)) << id;
+           }
+           EXPECT_TRUE(ModifierRadiosEnabled(v, true));
+         });
+       },
+       {}},
+      {"... and a modifier chosen then is saved with it", "Locker=7\r\nModifier=0\r\n",
+       [](Scene& s) {
+         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL_SHIFT)); })  // no modifier
+             .Click(IDC_CONFIGURATION_SHIFT);
+       },
+       {{"Modifier", 1}}},
       {"units, pushback and the two check boxes",
        "AutoPause=42\r\nPushbackType=3\r\n",
        [](Scene& s) {
