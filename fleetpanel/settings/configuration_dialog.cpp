@@ -180,8 +180,7 @@ CConfigurationDlg::CConfigurationDlg(ui::CDialog* owner, std::string prefsPath)
 
 bool CConfigurationDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  // Each opening starts from the file; the controls follow the loaded
-  // values, in the order of the preferences below.
+  // Each opening starts from the file; the controls follow the loaded values.
   prefs_ = LoadPreferences(prefsPath_);
 
   // The check marks show the loaded values, the modifier's too: the lock
