@@ -72,9 +72,9 @@ void CInstallerDlg::DoDataExchange() {
 bool CInstallerDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
   // The program's icon in the caption and the task bar.
-  m_hIcon = ui::LoadIconResource(IDI_INSTALLER);
-  SetIcon(m_hIcon, true);
-  SetIcon(m_hIcon, false);
+  icon_ = ui::LoadIconResource(IDI_INSTALLER);
+  SetIcon(icon_, true);
+  SetIcon(icon_, false);
   m_button.SetWindowText(kStartCaption);
   // The first line creates or empties the install log.
   for (const std::string& line : firstLines_) channels_.AddLine(line);

@@ -89,7 +89,7 @@ class CInstallerDlg : public ui::CDialog, private InstallerWindow, private RunHo
   std::uintptr_t m_nTimer = 0;
   ui::CListBox m_list;
   ui::CButton m_button;
-  ui::Icon m_hIcon;  // the program's icon, shown in the caption
+  ui::Icon icon_;  // the program's icon, shown in the caption
 };
 
 // Runs the installer window on SIM_ROOT as the application's main window, until

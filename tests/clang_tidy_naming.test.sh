@@ -4,10 +4,21 @@
 # in any source file this build compiles. Skipped (77) where clang-tidy is not
 # installed or the build is not one clang-tidy can read (the Windows
 # cross-builds: their compile commands are mingw-w64's).
+#
+# The files are checked in parallel, one clang-tidy per processor. A file that
+# passed is remembered in the build folder under a key made of everything its
+# check depends on (clang-tidy's version, the two .clang-tidy files, the
+# file's compile command, the file itself and every header of the tree and of
+# the build's generated folders), so a later run checks again only what may
+# have changed. FLEET_TIDY_FRESH=1 forgets them.
 set -u
 SRC=${FLEET_SOURCE_DIR:?}
 BIN=${FLEET_BINARY_DIR:?}
-TIDY=${CLANG_TIDY:-clang-tidy}
+# The newer clang-tidy tools/install-deps.sh installs checks faster (it
+# leaves the system headers' declarations alone); any other reads the same rules.
+if [ -n "${CLANG_TIDY-}" ]; then TIDY=$CLANG_TIDY
+elif command -v clang-tidy-22 >/dev/null; then TIDY=clang-tidy-22
+else TIDY=clang-tidy; fi
 # Folders (below the source tree) to leave out, separated by blanks.
 EXCLUDE=${FLEET_TIDY_EXCLUDE-}
 
@@ -28,11 +39,65 @@ while IFS= read -r f; do
 done < <(jq -r '.[].file' "$db" | sort -u)
 [ "${#files[@]}" -gt 0 ] || { echo "FAIL: no source file found in $db"; exit 1; }
 
-out=$(printf '%s\0' "${files[@]}" | xargs -0 -P4 -n8 "$TIDY" -p "$BIN" --quiet 2>/dev/null)
-found=$(printf '%s\n' "$out" | grep 'warning: .*\[readability-identifier-naming\]' | sort -u)
+passed="$BIN/naming-passed"
+[ "${FLEET_TIDY_FRESH-}" = 1 ] && rm -rf "$passed"
+mkdir -p "$passed" || exit 1
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+
+# What every file's check depends on besides the file and its command.
+common=$(
+  {
+    "$TIDY" --version
+    cat "$SRC/.clang-tidy" "$SRC/tests/.clang-tidy" 2>/dev/null
+    { find "$SRC" -path "$SRC/build" -prune -o -type f -name '*.h' -print0
+      find "$BIN" -type d -name generated -prune -exec find {} -type f -name '*.h' -print0 \;
+    } | sort -z | xargs -0 -r sha256sum
+  } | sha256sum | cut -d' ' -f1)
+# Each file's key, made without a process per file: the hashes of all the
+# files and of all their compile commands are taken in two calls.
+jq -r '.[] | [.file, (.command // (.arguments | join(" ")))] | @tsv' "$db" | sort -u |
+  awk -F'\t' -v dir="$work" '{ f = dir "/" NR ".cmd"; print $2 > f; close(f); print $1 "\t" f }' > "$work/commands"
+declare -A commandOf sumOf
+while IFS=$'\t' read -r f c; do commandOf[$f]=$c; done < "$work/commands"
+while read -r sum f; do sumOf[$f]=$sum; done < <(
+  sha256sum "${files[@]}"
+  cut -f2 "$work/commands" | xargs -r sha256sum)
+
+todo=()
+declare -A keyOf
+for f in "${files[@]}"; do
+  commandSum=${sumOf[${commandOf[$f]-}]-none}
+  keyOf[$f]=${common:0:24}-${sumOf[$f]:0:24}-${commandSum:0:24}
+  [ -e "$passed/${keyOf[$f]}" ] || todo+=("$f")
+done
+
+if [ "${#todo[@]}" -gt 0 ]; then
+  # One clang-tidy per file, so that each file's findings are known apart.
+  export TIDY BIN work
+  printf '%s\0' "${todo[@]}" | xargs -0 -P"$(nproc)" -n1 bash -c '
+    out="$work/$(printf %s "$1" | sha256sum | cut -c1-16).out"
+    "$TIDY" -p "$BIN" --quiet "$1" > "$out" 2>/dev/null
+    echo "$?" > "$out.rc"' _
+fi
+
+found=""
+for f in "${todo[@]}"; do
+  out="$work/$(printf %s "$f" | sha256sum | cut -c1-16).out"
+  names=$(grep 'warning: .*\[readability-identifier-naming\]' "$out" 2>/dev/null)
+  if [ -n "$names" ]; then
+    found+="$names"$'\n'
+  elif [ "$(cat "$out.rc" 2>/dev/null)" != 0 ]; then
+    # clang-tidy could not read the file (a compile error): nothing was checked.
+    found+="$f: clang-tidy failed: $(grep -m3 'error:' "$out")"$'\n'
+  else
+    touch "$passed/${keyOf[$f]}"
+  fi
+done
+found=$(printf '%s' "$found" | sort -u)
 if [ -n "$found" ]; then
   printf '%s\n' "$found"
   echo "FAIL: $(printf '%s\n' "$found" | wc -l) name(s) off the style in ${#files[@]} files"
   exit 1
 fi
-echo "clang_tidy_naming: ${#files[@]} files, every name in style"
+echo "clang_tidy_naming: ${#files[@]} files ($((${#files[@]} - ${#todo[@]})) unchanged since they passed), every name in style ($TIDY)"

@@ -34,7 +34,9 @@ packages=(
   zip               # tools/make-release.sh packs the release
   unzip             # the release test unpacks it
   librsvg2-bin      # rsvg-convert: tools/art/render.sh draws the pictures from their sources
-  clang-tidy        # the naming check, tests/clang_tidy_naming.test.sh
+  clang-tidy        # the naming check, tests/clang_tidy_naming.test.sh (any clang-tidy reads the rules)
+  clang-tidy-22     # ... and this one checks them faster (it leaves the system headers out)
+  clang-format      # the formatting check, tests/clang_format.test.sh
 )
 
 # The 32-bit Wine of the 32-bit programs' real-window tests (i386 packages).

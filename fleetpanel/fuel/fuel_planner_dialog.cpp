@@ -200,12 +200,12 @@ class FuelPlanner : public ui::CDialog {
   float m_fCenterRatio = 0.0f;
 
   // The boxes painted in their own colours; the plain boxes are reached by id.
-  ui::CColorEdit m_FuelOnBoard;
-  ui::CColorEdit m_CenterTank;
-  ui::CColorEdit m_RightInnerTank;
-  ui::CColorEdit m_RightOuterTank;
-  ui::CColorEdit m_LeftOuterTank;
-  ui::CColorEdit m_LeftInnerTank;
+  ui::CColorEdit fuelOnBoardBox_;
+  ui::CColorEdit centerTankBox_;
+  ui::CColorEdit rightInnerTankBox_;
+  ui::CColorEdit rightOuterTankBox_;
+  ui::CColorEdit leftOuterTankBox_;
+  ui::CColorEdit leftInnerTankBox_;
   // The three weights, marked when above their limits.
   std::array<ui::CColorEdit, 3> actualBoxes_;
   // The take-off centre of gravity, marked when outside its limits.
@@ -241,12 +241,12 @@ constexpr std::array<LimitRow, 3> kLimitRows{{
 }};
 
 void FuelPlanner::DoDataExchange() {
-  m_FuelOnBoard.Attach(*this, IDC_FUEL_PLANNER_FUEL_ON_BOARD);
-  m_CenterTank.Attach(*this, IDC_FUEL_PLANNER_CENTER_TANK);
-  m_RightInnerTank.Attach(*this, IDC_FUEL_PLANNER_RIGHT_INNER_TANK);
-  m_RightOuterTank.Attach(*this, IDC_FUEL_PLANNER_RIGHT_OUTER_TANK);
-  m_LeftOuterTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_OUTER_TANK);
-  m_LeftInnerTank.Attach(*this, IDC_FUEL_PLANNER_LEFT_INNER_TANK);
+  fuelOnBoardBox_.Attach(*this, IDC_FUEL_PLANNER_FUEL_ON_BOARD);
+  centerTankBox_.Attach(*this, IDC_FUEL_PLANNER_CENTER_TANK);
+  rightInnerTankBox_.Attach(*this, IDC_FUEL_PLANNER_RIGHT_INNER_TANK);
+  rightOuterTankBox_.Attach(*this, IDC_FUEL_PLANNER_RIGHT_OUTER_TANK);
+  leftOuterTankBox_.Attach(*this, IDC_FUEL_PLANNER_LEFT_OUTER_TANK);
+  leftInnerTankBox_.Attach(*this, IDC_FUEL_PLANNER_LEFT_INNER_TANK);
   for (std::size_t i = 0; i < kLimitRows.size(); ++i) {
     actualBoxes_[i].Attach(*this, kLimitRows[i].actual);
     marginBoxes_[i].Attach(*this, kLimitRows[i].margin);
@@ -258,13 +258,13 @@ void FuelPlanner::DoDataExchange() {
 bool FuelPlanner::OnInitDialog() {
   ui::CDialog::OnInitDialog();
 
-  m_LeftOuterTank.SetBackgroundColor(kLightYellow);
-  m_RightOuterTank.SetBackgroundColor(kLightYellow);
-  m_LeftInnerTank.SetBackgroundColor(kLightOrange);
-  m_RightInnerTank.SetBackgroundColor(kLightOrange);
-  m_CenterTank.SetBackgroundColor(kPaleGreen);
-  m_FuelOnBoard.SetBackgroundColor(kDarkBlue);
-  m_FuelOnBoard.SetForegroundColor(kWhite);
+  leftOuterTankBox_.SetBackgroundColor(kLightYellow);
+  rightOuterTankBox_.SetBackgroundColor(kLightYellow);
+  leftInnerTankBox_.SetBackgroundColor(kLightOrange);
+  rightInnerTankBox_.SetBackgroundColor(kLightOrange);
+  centerTankBox_.SetBackgroundColor(kPaleGreen);
+  fuelOnBoardBox_.SetBackgroundColor(kDarkBlue);
+  fuelOnBoardBox_.SetForegroundColor(kWhite);
 
   SetDlgItemInt(IDC_FUEL_PLANNER_COST_INDEX, static_cast<unsigned>(m_nCostIndex));
   for (ui::CColorEdit& box : actualBoxes_) box.SetBackgroundColor(kWhite);
@@ -359,14 +359,14 @@ void FuelPlanner::ShowOutOfDate(bool outOfDate) {
   if (outOfDate == outOfDate_) return;
   outOfDate_ = outOfDate;
   const ui::Color text = outOfDate ? kOutOfDateText : ui::Rgb(0, 0, 0);
-  for (ui::CColorEdit* box : {&tripFuelBox_, &m_LeftOuterTank, &m_LeftInnerTank, &m_CenterTank, &m_RightInnerTank,
-                              &m_RightOuterTank, &takeOffCgBox_}) {
+  for (ui::CColorEdit* box : {&tripFuelBox_, &leftOuterTankBox_, &leftInnerTankBox_, &centerTankBox_, &rightInnerTankBox_,
+                              &rightOuterTankBox_, &takeOffCgBox_}) {
     box->SetForegroundColor(text);
   }
   for (ui::CColorEdit& box : actualBoxes_) box.SetForegroundColor(text);
   for (ui::CColorEdit& box : marginBoxes_) box.SetForegroundColor(text);
   // Grey on the fuel on board's dark blue would not be read.
-  m_FuelOnBoard.SetForegroundColor(outOfDate ? kOutOfDateTextOnDark : kWhite);
+  fuelOnBoardBox_.SetForegroundColor(outOfDate ? kOutOfDateTextOnDark : kWhite);
   SetDlgItemText(IDC_FUEL_PLANNER_OUT_OF_DATE_TEXT, outOfDate ? kOutOfDateNote : "");
   EnableDlgItem(IDC_FUEL_PLANNER_LOADSHEET, !outOfDate);
   EnableDlgItem(IDC_FUEL_PLANNER_BALANCE, !outOfDate);

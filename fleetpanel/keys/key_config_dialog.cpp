@@ -66,8 +66,8 @@ CKeyConfig::CKeyConfig(CDialog* owner, std::string prefsPath, KeySession& sessio
 }
 
 void CKeyConfig::DoDataExchange() {
-  m_Command.Attach(*this, IDC_KEY_COMMAND);
-  m_Assignment.Attach(*this, IDC_KEY_ASSIGNMENT);
+  command_.Attach(*this, IDC_KEY_COMMAND);
+  assignment_.Attach(*this, IDC_KEY_ASSIGNMENT);
 }
 
 bool CKeyConfig::OnInitDialog() {
@@ -76,15 +76,15 @@ bool CKeyConfig::OnInitDialog() {
   // Named slots only; they all come before the unnamed ones, so item n is
   // slot n - 1.
   for (const CommandSlot& slot : session_.Commands)
-    if (!slot.name.empty()) m_Command.AddString(slot.name);
-  m_Command.SetCurSel(0);
+    if (!slot.name.empty()) command_.AddString(slot.name);
+  command_.SetCurSel(0);
   return result;
 }
 
 void CKeyConfig::OnSelchangeCommand() { ShowAssignment(); }
 
 void CKeyConfig::OnChangeAssignment() {
-  const int item = m_Command.GetCurSel();
+  const int item = command_.GetCurSel();
   if (item <= 0) {
     MessageBox(kSelectCommandFirst, ui::kErrorCaption, MessageIcon::Error);
     return;
@@ -105,8 +105,8 @@ void CKeyConfig::OnOK() {
 }
 
 void CKeyConfig::ShowAssignment() {
-  const int item = m_Command.GetCurSel();
-  m_Assignment.SetWindowText(item <= 0 ? std::string() : AssignmentText(session_.Commands, item - 1, session_.Layout));
+  const int item = command_.GetCurSel();
+  assignment_.SetWindowText(item <= 0 ? std::string() : AssignmentText(session_.Commands, item - 1, session_.Layout));
 }
 
 // --- Key capture -------------------------------------------------------------
@@ -115,39 +115,39 @@ CKeyAssigner::CKeyAssigner(CDialog* owner, KeySession& session)
     : CDialog(KeyAssignerTemplate(), owner), session_(session) {}
 
 void CKeyAssigner::DoDataExchange() {
-  m_HotKey.Attach(*this, IDC_KEY_HOTKEY);
-  m_CommandName.Attach(*this, IDC_KEY_COMMAND_NAME);
+  hotKey_.Attach(*this, IDC_KEY_HOTKEY);
+  commandName_.Attach(*this, IDC_KEY_COMMAND_NAME);
 }
 
 bool CKeyAssigner::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_CommandName.SetWindowText(session_.Commands[static_cast<std::size_t>(session_.CurrentCommandIndex)].name);
+  commandName_.SetWindowText(session_.Commands[static_cast<std::size_t>(session_.CurrentCommandIndex)].name);
   // The control starts empty (the current binding is not shown in it) and
   // keeps the focus, so the first key pressed is captured.
-  m_HotKey.SetFocus();
+  hotKey_.SetFocus();
   return false;
 }
 
 void CKeyAssigner::OnOK() {
   unsigned virtualKey = 0;
   unsigned modifiers = 0;
-  m_HotKey.GetHotKey(virtualKey, modifiers);
-  m_wVirtualKey = static_cast<std::uint16_t>(virtualKey);
-  m_wModifiers = static_cast<std::uint16_t>(modifiers);
-  if (RefusesHotKeyFlags(m_wModifiers)) {
+  hotKey_.GetHotKey(virtualKey, modifiers);
+  virtualKey_ = static_cast<std::uint16_t>(virtualKey);
+  modifiers_ = static_cast<std::uint16_t>(modifiers);
+  if (RefusesHotKeyFlags(modifiers_)) {
     MessageBox(kAltRefusedMessage, kAltRefusedCaption, MessageIcon::Error);
-    m_HotKey.SetFocus();
+    hotKey_.SetFocus();
     return;
   }
   const int slot = session_.CurrentCommandIndex;
-  const int modifier = ModifierFromHotKeyFlags(m_wModifiers);
-  const int key = session_.Layout.KeyCodeFromVirtualKey(m_wVirtualKey);
+  const int modifier = ModifierFromHotKeyFlags(modifiers_);
+  const int key = session_.Layout.KeyCodeFromVirtualKey(virtualKey_);
   if (const std::vector<int> holders = HoldersOf(session_.Commands, slot, modifier, key); !holders.empty()) {
     // No is the default: Enter, pressed once too often, leaves the bindings
     // as they are, and the capture stays open for another key.
     if (MessageBox(KeyTakenQuestion(session_.Commands, slot, modifier, key, holders, session_.Layout), kKeyTakenCaption,
                    MessageIcon::Warning, MessageButtons::YesNoDefaultNo) != kIdYes) {
-      m_HotKey.SetFocus();
+      hotKey_.SetFocus();
       return;
     }
   }

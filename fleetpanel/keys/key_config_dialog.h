@@ -49,8 +49,8 @@ class CKeyConfig : public ui::CDialog {
 
   std::string prefsPath_;
   KeySession& session_;
-  ui::CComboBox m_Command;
-  ui::CEdit m_Assignment;
+  ui::CComboBox command_;
+  ui::CEdit assignment_;
 };
 
 // The key capture for slot session.CurrentCommandIndex (0 to 90). OK binds
@@ -70,10 +70,10 @@ class CKeyAssigner : public ui::CDialog {
 
  private:
   KeySession& session_;
-  std::uint16_t m_wVirtualKey = 0;
-  std::uint16_t m_wModifiers = 0;
-  ui::CHotKeyCtrl m_HotKey;
-  ui::CEdit m_CommandName;
+  std::uint16_t virtualKey_ = 0;
+  std::uint16_t modifiers_ = 0;
+  ui::CHotKeyCtrl hotKey_;
+  ui::CEdit commandName_;
 };
 
 // Runs the key list modally, owned by OWNER, on the bindings of SESSION and

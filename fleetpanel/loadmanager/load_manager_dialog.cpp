@@ -43,12 +43,12 @@ unsigned Shown(int value) { return static_cast<unsigned>(value); }
 
 CLoadManager::CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, fleetpanel::RunState& state)
     : ui::CDialog(LoadManagerTemplate(type), owner),
-      m_variant(type),
-      m_state(state),
+      variant_(type),
+      state_(state),
       installed_(payload::ReadInstalledAircraft(type, state.SimRoot)) {
-  m_payload = installed_.saved;
+  payload_ = installed_.saved;
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
-    MapCustomDraw(id, [this] { SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg); });
+    MapCustomDraw(id, [this] { SyncPayload(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg); });
   }
   MapClicked(IDC_LOAD_MANAGER_LOAD_TO, [this] { OnLoadTo(); });
   MapClicked(IDC_LOAD_MANAGER_METRIC, [this] { OnMetric(); });
@@ -56,29 +56,29 @@ CLoadManager::CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, f
 }
 
 void CLoadManager::DoDataExchange() {
-  for (std::size_t i = 0; i < kBoxIds.size(); ++i) m_boxes[i].Attach(*this, kBoxIds[i]);
-  for (std::size_t i = 0; i < kGaugeIds.size(); ++i) m_gauges[i].Attach(*this, kGaugeIds[i]);
+  for (std::size_t i = 0; i < kBoxIds.size(); ++i) boxes_[i].Attach(*this, kBoxIds[i]);
+  for (std::size_t i = 0; i < kGaugeIds.size(); ++i) gauges_[i].Attach(*this, kGaugeIds[i]);
   roomBox_.Attach(*this, IDC_LOAD_MANAGER_ZFW_ROOM);
   cgBox_.Attach(*this, IDC_LOAD_MANAGER_ZFW_CG);
 }
 
 bool CLoadManager::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  InitLoadManagerControls(m_variant.payload.maxBusinessPax, m_variant.payload.maxEconomyPax);
+  InitLoadManagerControls(variant_.payload.maxBusinessPax, variant_.payload.maxEconomyPax);
   // The payload read with the installed aircraft, in kilograms.
-  m_payload = installed_.saved;
+  payload_ = installed_.saved;
   // Each load becomes its trackbar's position, which limits it to the range.
-  TrackbarSetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, m_payload.businessPax, true);
-  TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, m_payload.economyPax, true);
-  TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, m_payload.forwardCargoPct, true);
-  TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, m_payload.aftCargoPct, true);
-  SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
+  TrackbarSetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, payload_.businessPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, payload_.economyPax, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, payload_.forwardCargoPct, true);
+  TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, payload_.aftCargoPct, true);
+  SyncPayload(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg);
   return true;
 }
 
 void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax) {
-  auto gauge = [this](int id) -> ui::CProgressCtrl& { return m_gauges[IndexOf(kGaugeIds, id)]; };
-  auto box = [this](int id) -> ui::CColorEdit& { return m_boxes[IndexOf(kBoxIds, id)]; };
+  auto gauge = [this](int id) -> ui::CProgressCtrl& { return gauges_[IndexOf(kGaugeIds, id)]; };
+  auto box = [this](int id) -> ui::CColorEdit& { return boxes_[IndexOf(kBoxIds, id)]; };
 
   TrackbarSetRange(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, 0, maxBusinessPax, true);
   gauge(IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE).SetRange(0, maxBusinessPax);
@@ -93,7 +93,7 @@ void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax
 
   // A load manager always opens in kilograms.
   CheckRadioButton(IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL, IDC_LOAD_MANAGER_METRIC);
-  m_payload.weightFactor = payload::kKilogramDisplayFactor;
+  payload_.weightFactor = payload::kKilogramDisplayFactor;
 
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
   for (int id : {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
@@ -118,14 +118,14 @@ void CLoadManager::SyncPayload(int forwardHoldKg, int aftHoldKg) {
 }
 
 void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
-  m_payload.businessPax = TrackbarGetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR);
-  m_payload.economyPax = TrackbarGetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR);
-  m_payload.forwardCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR);
-  m_payload.aftCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR);
-  payload::PayloadSpec spec = m_variant.payload;
+  payload_.businessPax = TrackbarGetPos(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR);
+  payload_.economyPax = TrackbarGetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR);
+  payload_.forwardCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR);
+  payload_.aftCargoPct = TrackbarGetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR);
+  payload::PayloadSpec spec = variant_.payload;
   spec.forwardHoldKg = forwardHoldKg;
   spec.aftHoldKg = aftHoldKg;
-  const payload::PayloadWeights w = payload::RecomputePayload(m_payload, spec, m_state.CurrentZfwKg);
+  const payload::PayloadWeights w = payload::RecomputePayload(payload_, spec, state_.CurrentZfwKg);
   SetDlgItemInt(IDC_LOAD_MANAGER_BUSINESS_WEIGHT, Shown(w.businessWeight));
   SetDlgItemInt(IDC_LOAD_MANAGER_ECONOMY_WEIGHT, Shown(w.economyWeight));
   SetDlgItemInt(IDC_LOAD_MANAGER_PAX_WEIGHT, Shown(w.paxWeight));
@@ -141,9 +141,9 @@ void CLoadManager::RecomputeAndShow(int forwardHoldKg, int aftHoldKg) {
 void CLoadManager::ShowBalance() {
   // The loads as the trackbars hold them, at the positions of the file the
   // payload was read from.
-  payload::PayloadState loads = m_payload;
+  payload::PayloadState loads = payload_;
   loads.weightFactor = payload::kKilogramDisplayFactor;
-  const balance::ZeroFuelBalance b = balance::ZeroFuelBalanceOf(installed_.balance, loads, m_variant);
+  const balance::ZeroFuelBalance b = balance::ZeroFuelBalanceOf(installed_.balance, loads, variant_);
   const std::optional<double>& percent = b.zeroFuel.percentMac;
   SetDlgItemText(IDC_LOAD_MANAGER_ZFW_CG, percent ? balance::FormatPercent(*percent) + " % MAC" : "no % MAC");
   std::string limits;
@@ -163,10 +163,10 @@ void CLoadManager::ShowBalance() {
 }
 
 void CLoadManager::ShowRoom() {
-  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, m_state.CurrentZfwKg);
-  SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(payload::ShownWeight(room.maxZeroFuelWeightKg, m_payload.weightFactor)));
-  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(payload::ShownWeight(room.roomKg, m_payload.weightFactor)), true);
-  ui::CColorEdit& zfw = m_boxes[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
+  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
+  SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(payload::ShownWeight(room.maxZeroFuelWeightKg, payload_.weightFactor)));
+  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(payload::ShownWeight(room.roomKg, payload_.weightFactor)), true);
+  ui::CColorEdit& zfw = boxes_[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
   const ui::Color zfwBack = room.exceeded ? kOverLimitRed : kDarkBlue;
   if (zfw.GetBackgroundColor() != zfwBack) zfw.SetBackgroundColor(zfwBack);
   const ui::Color roomBack = room.exceeded ? kLightRed : kPaleGreen;
@@ -174,7 +174,7 @@ void CLoadManager::ShowRoom() {
 }
 
 void CLoadManager::OnLoadTo() {
-  const LoadToResult result = RunLoadTo(this, installed_, m_payload);
+  const LoadToResult result = RunLoadTo(this, installed_, payload_);
   if (!result.load) return;
   const loading::PlacedLoad& load = *result.load;
   // The way the opening sets the saved loads: each position with a repaint,
@@ -183,19 +183,19 @@ void CLoadManager::OnLoadTo() {
   TrackbarSetPos(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, load.economyPax, true);
   TrackbarSetPos(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, load.forwardCargoPct, true);
   TrackbarSetPos(IDC_LOAD_MANAGER_AFT_TRACKBAR, load.aftCargoPct, true);
-  SyncPayload(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
+  SyncPayload(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg);
   acceptedAboveMax_.reset();
   if (load.aboveMaxZeroFuelWeight)
     acceptedAboveMax_ = std::array<int, 4>{load.businessPax, load.economyPax, load.forwardCargoPct, load.aftCargoPct};
 }
 
 void CLoadManager::OnOK() {
-  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, m_state.CurrentZfwKg);
-  const std::array<int, 4> loads{m_payload.businessPax, m_payload.economyPax, m_payload.forwardCargoPct, m_payload.aftCargoPct};
+  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
+  const std::array<int, 4> loads{payload_.businessPax, payload_.economyPax, payload_.forwardCargoPct, payload_.aftCargoPct};
   const bool alreadyAccepted = acceptedAboveMax_ && *acceptedAboveMax_ == loads;
   if (room.exceeded && !alreadyAccepted &&
       MessageBox(
-          OverMaxZeroFuelWeightQuestion(m_variant, installed_.limits, m_state.CurrentZfwKg, m_payload.weightFactor),
+          OverMaxZeroFuelWeightQuestion(variant_, installed_.limits, state_.CurrentZfwKg, payload_.weightFactor),
           ui::kWarningCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
     return;
   }
@@ -203,16 +203,16 @@ void CLoadManager::OnOK() {
 }
 
 void CLoadManager::OnMetric() {
-  m_payload.weightFactor = payload::kKilogramDisplayFactor;
-  RecomputeAndShow(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
+  payload_.weightFactor = payload::kKilogramDisplayFactor;
+  RecomputeAndShow(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg);
 }
 
 void CLoadManager::OnImperial() {
-  m_payload.weightFactor = payload::kPoundDisplayFactor;
-  RecomputeAndShow(m_variant.payload.forwardHoldKg, m_variant.payload.aftHoldKg);
+  payload_.weightFactor = payload::kPoundDisplayFactor;
+  RecomputeAndShow(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg);
 }
 
-PayloadSaveResult CLoadManager::SavePayload() const { return payload::SaveAircraftPayload(m_payload, m_variant); }
+PayloadSaveResult CLoadManager::SavePayload() const { return payload::SaveAircraftPayload(payload_, variant_); }
 
 CA318LoadManager::CA318LoadManager(ui::CDialog* owner, fleetpanel::RunState& state)
     : CLoadManager(owner, VariantOf(kA318), state) {}

@@ -114,7 +114,7 @@ class CLoadManager : public ui::CDialog {
   // recomputation sets state.CurrentZfwKg.
   CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, fleetpanel::RunState& state);
 
-  bool IsInstalled() const { return m_payload.isInstalled; }
+  bool IsInstalled() const { return payload_.isInstalled; }
   const payload::InstalledAircraft& Installed() const { return installed_; }
 
   // The save step after OK: the payload into each of the type's files that
@@ -148,15 +148,15 @@ class CLoadManager : public ui::CDialog {
   // The zero fuel centre of gravity of the loads shown, and its mark.
   void ShowBalance();
 
-  const aircraft::Aircraft& m_variant;
-  fleetpanel::RunState& m_state;
+  const aircraft::Aircraft& variant_;
+  fleetpanel::RunState& state_;
   const payload::InstalledAircraft installed_;
   // Bound in this order: the eleven coloured boxes, then the four gauges.
-  std::array<ui::CColorEdit, 11> m_boxes;
-  std::array<ui::CProgressCtrl, 4> m_gauges;
+  std::array<ui::CColorEdit, 11> boxes_;
+  std::array<ui::CProgressCtrl, 4> gauges_;
   ui::CColorEdit roomBox_;
   ui::CColorEdit cgBox_;
-  PayloadState m_payload;
+  PayloadState payload_;
   // The four loads (business, economy, forward %, aft %) of a load above the
   // maximum zero fuel weight that the user accepted in the "Load to..."
   // window; OK does not ask again while the trackbars hold it.

@@ -69,7 +69,7 @@ bool CConfiguratorApp::InitInstance() {
 // --- Main menu -------------------------------------------------------------
 
 CMainMenuDlg::CMainMenuDlg(fleetpanel::RunState& state) : ui::CDialog(MainMenuTemplate()), state_(state) {
-  m_hIcon = ui::LoadIconResource(IDI_APPLICATION_ICON);
+  icon_ = ui::LoadIconResource(IDI_APPLICATION_ICON);
   MapClicked(IDC_MENU_CONFIGURATION, [this] { OnAircraftConfiguration(); });
   MapClicked(IDC_MENU_LOAD_MANAGER, [this] { OnLoadManager(); });
   MapClicked(IDC_MENU_FUEL_PLANNER, [this] { OnFuelPlanner(); });
@@ -78,8 +78,8 @@ CMainMenuDlg::CMainMenuDlg(fleetpanel::RunState& state) : ui::CDialog(MainMenuTe
 
 bool CMainMenuDlg::OnInitDialog() {
   ui::CDialog::OnInitDialog();
-  SetIcon(m_hIcon, true);
-  SetIcon(m_hIcon, false);
+  SetIcon(icon_, true);
+  SetIcon(icon_, false);
   ShowPictures(*this, kMenuPictures, g_menuPictures);
   ResolveSimRoot(state_);
   AppendSystemMenuItem(IDM_ABOUTBOX, kAboutMenuText);
@@ -103,11 +103,11 @@ bool CMainMenuDlg::OnPaint(ui::PaintContext& dc) {
   const ui::Size client = dc.ClientSize();
   const int x = (client.cx - icon.cx + 1) / 2;
   const int y = (client.cy - icon.cy + 1) / 2;
-  dc.DrawIcon(x, y, m_hIcon);
+  dc.DrawIcon(x, y, icon_);
   return true;
 }
 
-ui::Icon CMainMenuDlg::OnQueryDragIcon() { return m_hIcon; }
+ui::Icon CMainMenuDlg::OnQueryDragIcon() { return icon_; }
 
 // Shown after the configuration window saved the preferences (eleven blanks
 // after the line break).

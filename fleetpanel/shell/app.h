@@ -54,11 +54,11 @@ class CMainMenuDlg : public ui::CDialog {
   void OnFuelPlanner();
   void OnKeyConfig();
 
-  const ui::Icon& ApplicationIcon() const { return m_hIcon; }
+  const ui::Icon& ApplicationIcon() const { return icon_; }
 
  private:
   fleetpanel::RunState& state_;
-  ui::Icon m_hIcon;
+  ui::Icon icon_;
 };
 
 // Sets state.AircraftType to the aircraft the user clicks.
