@@ -5,7 +5,7 @@
 #include "gaugepatcher/installer_app.h"
 
 namespace {
-gaugepatcher::CInstallerApp theApp;
+gaugepatcher::CInstallerApp g_installerApp;
 }
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(theApp); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(g_installerApp); }

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The naming style holds itself: clang-tidy, with the tree's .clang-tidy (and
 # tests/.clang-tidy for the GoogleTest fixtures), finds no name off the style
-# in any source file this build compiles. Skipped (77) where clang-tidy is not
-# installed or the build is not one clang-tidy can read (the Windows
-# cross-builds: their compile commands are mingw-w64's).
+# in any source file the Linux build compiles, nor in the Windows-only sources
+# the Windows build compiles (read through a copy of its compile commands
+# without the link-time options clang does not take). Skipped (77) where
+# clang-tidy is not installed or the build is not one clang-tidy can read (run
+# it in the Linux build; FLEET_WINDOWS_BIN names the Windows build, if any).
 #
 # The files are checked in parallel, one clang-tidy per processor. A file that
 # passed is remembered in the build folder under a key made of everything its
 # check depends on (clang-tidy's version, the two .clang-tidy files, the
 # file's compile command, the file itself and every header of the tree and of
-# the build's generated folders), so a later run checks again only what may
+# the builds' generated folders), so a later run checks again only what may
 # have changed. FLEET_TIDY_FRESH=1 forgets them.
 set -u
 SRC=${FLEET_SOURCE_DIR:?}
 BIN=${FLEET_BINARY_DIR:?}
+WINBIN=${FLEET_WINDOWS_BIN-}
 # The newer clang-tidy tools/install-deps.sh installs checks faster (it
 # leaves the system headers' declarations alone); any other reads the same rules.
 if [ -n "${CLANG_TIDY-}" ]; then TIDY=$CLANG_TIDY
@@ -28,22 +31,34 @@ db="$BIN/compile_commands.json"
 if grep -q 'mingw' "$db"; then echo "clang_tidy_naming: a Windows cross-build; run it in the Linux build"; exit 77; fi
 command -v jq >/dev/null || { echo "clang_tidy_naming: jq is needed to read $db"; exit 77; }
 
-files=()
-while IFS= read -r f; do
-  case "$f" in "$SRC"/*) ;; *) continue ;; esac  # generated files of the build folder
-  rel=${f#"$SRC"/}
-  case "$rel" in build/*) continue ;; esac
-  skip=0
-  for e in $EXCLUDE; do case "$rel" in "$e"*) skip=1 ;; esac; done
-  [ "$skip" = 0 ] && files+=("$f")
-done < <(jq -r '.[].file' "$db" | sort -u)
-[ "${#files[@]}" -gt 0 ] || { echo "FAIL: no source file found in $db"; exit 1; }
-
-passed="$BIN/naming-passed"
-[ "${FLEET_TIDY_FRESH-}" = 1 ] && rm -rf "$passed"
-mkdir -p "$passed" || exit 1
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
+passed="$BIN/naming-passed"
+[ "${FLEET_TIDY_FRESH-}" = 1 ] && rm -rf "$passed"
+mkdir -p "$passed" "$work/linux" "$work/windows" || exit 1
+cp "$db" "$work/linux/compile_commands.json" || exit 1
+if [ -n "$WINBIN" ] && [ -f "$WINBIN/compile_commands.json" ]; then
+  jq '[.[] | if .command then .command |= gsub(" -flto[^ ]*"; "") else .arguments |= map(select(startswith("-flto") | not)) end]' \
+    "$WINBIN/compile_commands.json" > "$work/windows/compile_commands.json" || exit 1
+else
+  echo '[]' > "$work/windows/compile_commands.json"
+fi
+
+# Each source of the tree once, with the build that reads it: the Linux build
+# where it compiles the file, the Windows build for the rest.
+declare -A dbOf
+for build in windows linux; do
+  while IFS= read -r f; do
+    case "$f" in "$SRC"/*) ;; *) continue ;; esac  # generated files of the build folder
+    rel=${f#"$SRC"/}
+    case "$rel" in build/*) continue ;; esac
+    skip=0
+    for e in $EXCLUDE; do case "$rel" in "$e"*) skip=1 ;; esac; done
+    [ "$skip" = 0 ] && dbOf[$f]=$build
+  done < <(jq -r '.[].file' "$work/$build/compile_commands.json")
+done
+mapfile -t files < <(printf '%s\n' "${!dbOf[@]}" | sort)
+[ "${#files[@]}" -gt 0 ] && [ -n "${files[0]}" ] || { echo "FAIL: no source file found in $db"; exit 1; }
 
 # What every file's check depends on besides the file and its command.
 common=$(
@@ -51,18 +66,23 @@ common=$(
     "$TIDY" --version
     cat "$SRC/.clang-tidy" "$SRC/tests/.clang-tidy" 2>/dev/null
     { find "$SRC" -path "$SRC/build" -prune -o -type f -name '*.h' -print0
-      find "$BIN" -type d -name generated -prune -exec find {} -type f -name '*.h' -print0 \;
+      for b in "$BIN" ${WINBIN:+"$WINBIN"}; do
+        find "$b" -type d -name generated -prune -exec find {} -type f -name '*.h' -print0 \;
+      done
     } | sort -z | xargs -0 -r sha256sum
   } | sha256sum | cut -d' ' -f1)
 # Each file's key, made without a process per file: the hashes of all the
 # files and of all their compile commands are taken in two calls.
-jq -r '.[] | [.file, (.command // (.arguments | join(" ")))] | @tsv' "$db" | sort -u |
-  awk -F'\t' -v dir="$work" '{ f = dir "/" NR ".cmd"; print $2 > f; close(f); print $1 "\t" f }' > "$work/commands"
+for build in linux windows; do
+  jq -r --arg b "$build" '.[] | [$b, .file, (.command // (.arguments | join(" ")))] | @tsv' \
+    "$work/$build/compile_commands.json"
+done | sort -u |
+  awk -F'\t' -v dir="$work" '{ f = dir "/" NR ".cmd"; print $3 > f; close(f); print $1 "\t" $2 "\t" f }' > "$work/commands"
 declare -A commandOf sumOf
-while IFS=$'\t' read -r f c; do commandOf[$f]=$c; done < "$work/commands"
+while IFS=$'\t' read -r b f c; do [ "${dbOf[$f]-}" = "$b" ] && commandOf[$f]=$c; done < "$work/commands"
 while read -r sum f; do sumOf[$f]=$sum; done < <(
   sha256sum "${files[@]}"
-  cut -f2 "$work/commands" | xargs -r sha256sum)
+  cut -f3 "$work/commands" | xargs -r sha256sum)
 
 todo=()
 declare -A keyOf
@@ -74,11 +94,13 @@ done
 
 if [ "${#todo[@]}" -gt 0 ]; then
   # One clang-tidy per file, so that each file's findings are known apart.
-  export TIDY BIN work
-  printf '%s\0' "${todo[@]}" | xargs -0 -P"$(nproc)" -n1 bash -c '
-    out="$work/$(printf %s "$1" | sha256sum | cut -c1-16).out"
-    "$TIDY" -p "$BIN" --quiet "$1" > "$out" 2>/dev/null
-    echo "$?" > "$out.rc"' _
+  export TIDY work
+  for f in "${todo[@]}"; do printf '%s\t%s\0' "${dbOf[$f]}" "$f"; done |
+    xargs -0 -P"$(nproc)" -n1 bash -c '
+      build=${1%%	*} file=${1#*	}
+      out="$work/$(printf %s "$file" | sha256sum | cut -c1-16).out"
+      "$TIDY" -p "$work/$build" --quiet "$file" > "$out" 2>/dev/null
+      echo "$?" > "$out.rc"' _
 fi
 
 found=""
@@ -97,7 +119,9 @@ done
 found=$(printf '%s' "$found" | sort -u)
 if [ -n "$found" ]; then
   printf '%s\n' "$found"
-  echo "FAIL: $(printf '%s\n' "$found" | wc -l) name(s) off the style in ${#files[@]} files"
+  echo "FAIL: $(printf '%s\n' "$found" | wc -l) finding(s) in ${#files[@]} files"
   exit 1
 fi
-echo "clang_tidy_naming: ${#files[@]} files ($((${#files[@]} - ${#todo[@]})) unchanged since they passed), every name in style ($TIDY)"
+windows=$(printf '%s\n' "${dbOf[@]}" | grep -c windows)
+echo "clang_tidy_naming: ${#files[@]} files ($windows through the Windows build;" \
+  "$((${#files[@]} - ${#todo[@]})) unchanged since they passed), every name in style ($TIDY)"

@@ -18,8 +18,8 @@ class CGalleryApp : public ui::CWinApp {
   }
 };
 
-CGalleryApp theApp;
+CGalleryApp g_galleryApp;
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(theApp); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return ui::RunApplication(g_galleryApp); }

@@ -78,8 +78,8 @@ HWND FindTopWindow(const std::wstring& caption) {
   return d.found;
 }
 
-HWND WaitWindow(const std::wstring& caption, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
+HWND WaitWindow(const std::wstring& caption, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
     if (HWND h = FindTopWindow(caption)) return h;
     if (GetTickCount64() >= end) return nullptr;
