@@ -1,11 +1,64 @@
 // What the portable part of the file functions (files.cpp) and the two
 // system parts (files_posix.cpp, files_win32.cpp) share. Not for other code.
+//
+// A write is orchestrated once, in files.cpp (EditWithoutBackup): it clears
+// the last failure, refuses what may not be replaced, takes the lock, makes
+// the staging file, reads the current file, runs the edit, flushes, places
+// the new file, syncs and releases. Each step below it is a leaf of the
+// system part, which calls nothing of the orchestration back.
+//
+// The write lock's handshake, which the writers of the Linux and of the
+// Windows build (under Wine: the same files, the same locks) promise each
+// other; only both sides together keep the writes of one file serialised:
+//  1. The lock of the writes to TARGET (a name as WriteTarget gives it) is an
+//     exclusive lock on byte 0 of the lock file LockPath(TARGET),
+//     ".NAME.fleet-lock" beside it: an open-file-description lock on Linux,
+//     LockFileEx on Windows, which Wine takes as that same Linux lock. The
+//     system releases it when its holder ends, however it ends; another
+//     writer waits for it.
+//  2. NAME is TARGET's name as the folder holds it, whatever the letter case
+//     the file was given in. A lock file that stands there in another letter
+//     case is used rather than a second one made beside it: only the exact
+//     name is ever created, exclusively and never through a link.
+//  3. A lock counts only while the locked file still bears the lock file's
+//     name. A writer whose wait ends on a file that has lost the name (step 5)
+//     takes the lock anew. Nothing is written into a lock file but the mark
+//     of step 5.
+//  4. Whatever stands at the lock file's name and is not a lock file of ours
+//     (a symbolic link, dangling or not, a FIFO, a hard link, a lock file of
+//     another user or a read-only one) is replaced, never followed, by a new
+//     lock file that is locked before it takes the name; a lock that someone
+//     holds on what stood there is still waited for (the Linux build swaps
+//     the two names and waits; a lock file open in a Windows program cannot
+//     be replaced, and the Windows build tries again for a moment). Where it
+//     cannot be replaced (the Windows build also leaves alone a hard link and
+//     a file with content of someone else's) the write fails, naming the lock
+//     file and what to do.
+//  5. The holder takes the lock file off its name before it releases the
+//     lock. The Linux build removes it. The Windows build (under Wine a
+//     removal waits for the last handle of every process) first marks it let
+//     go, with the bytes of its released mark or, where the disk has no room
+//     for them, with the empty file's time of last write set to one second
+//     after 1970 began, then renames it onto the staging name and lets it go
+//     when it closes. A lock file that still bears the name is the lock,
+//     whether empty (new, or emptied by a holder that could not mark it) or
+//     marked (its holder was killed before the rename); the Windows build
+//     empties a marked one that it takes.
+//  6. Holding the lock, a writer that may find what earlier writes left (the
+//     lock file stood there before it, or something else stood at its name)
+//     first removes, without following them, the numbered temporary files
+//     ".NAME.fleet-new.<n>" and the staging name in another letter case; then
+//     it removes whatever stands at the staging name ".NAME.fleet-new", never
+//     following it, creates the staging file there anew and exclusively,
+//     writes and flushes it, renames it onto TARGET and only then lets go of
+//     the lock as step 5 says.
 #pragma once
 
 #include "common/files.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +74,67 @@ inline constexpr FileHandle kNoHandle = -1;
 inline constexpr std::string_view kSeparators = "/";
 #endif
 
-// EditFileAtomically without the backup it keeps (see backups.h): the
-// system's part of every write.
+// Why a write refuses a file that it may not replace (read-only, a folder or
+// a special file), as each build has always said it.
+#ifdef _WIN32
+inline constexpr std::string_view kRefusedWrite = "the file is read-only or a folder";
+#else
+inline constexpr std::string_view kRefusedWrite = "the file is read-only or not a regular file";
+#endif
+
+// EditFileAtomically without the backup it keeps (see backups.h): the one
+// orchestration of every write.
 bool EditWithoutBackup(std::string_view path, const FileEdit& edit);
+
+// A file's bytes, in a buffer that is not cleared before they are read into
+// it.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
+// --- The system's leaves of a write -----------------------------------------
+
+// True when TARGET is absent or a file that a write may replace; asked before
+// the lock is taken, and again (ReadCurrentFile) under it.
+bool MayReplace(const NativeString& target);
+
+// The file that a write replaces, as the writer found it under the lock.
+struct CurrentFile {
+  enum class State {
+    Absent,      // nothing stands at the name: the write makes the file
+    Read,        // BYTES hold the whole file
+    Refused,     // the file may not be replaced (kRefusedWrite)
+    Unreadable,  // there, but not read whole: WHY says why
+  };
+  State state = State::Absent;
+  FileBytes bytes;
+  std::string why;
+  // The permission bits the new file is given where the system keeps them
+  // with the file (POSIX): those of the file replaced, or 0644 for a new one.
+  unsigned permissions = 0644;
+};
+
+// TARGET read whole for an edit, under its write lock: a file that changes
+// while it is read, or cannot be read to its end, is Unreadable.
+CurrentFile ReadCurrentFile(const NativeString& target);
+
+// Makes the staging file FILE, whose bytes are all written, durable with the
+// permissions of CURRENT; false, with the system's error (LastSystemError),
+// when the disk did not take it (a full disk can show itself only here).
+bool FlushStagingFile(FileHandle file, const CurrentFile& current);
+
+// Gives the open staging file FILE (named STAGING) the name TARGET, replacing
+// the file there in one step; false, with the system's error, when it cannot.
+bool PlaceStagingFile(FileHandle file, const NativeString& staging, const NativeString& target);
+
+// Makes the new name of TARGET durable after its placement, where the system
+// asks for it (the folder's own sync on POSIX; nothing on Windows).
+void SyncPlacement(const NativeString& target);
+
+// The system's text for its error code ERROR (see LastSystemError).
+std::string SystemErrorText(unsigned long error);
 
 // The regular file NATIVE read whole; nothing when it cannot be opened or
 // read, or is not a regular file (never waits on a FIFO or device).
@@ -65,16 +176,24 @@ std::map<NativeString, TakenLock>& HeldLocks();
 // The held lock on TARGET, which the caller now owns (and releases).
 std::optional<TakenLock> BorrowHeldLock(const NativeString& target);
 
-// The lock of the writes to TARGET, taken: waits while another writer holds
-// it; kNoHandle, with WHY, when it cannot be had.
-TakenLock TakeLock(const NativeString& target, std::string& why);
+// The hidden names beside a file written, TARGET (as WriteTarget gives it).
+struct HiddenNames {
+  NativeString lock;     // LockPath(TARGET)
+  NativeString staging;  // StagingPath(TARGET)
+};
+HiddenNames HiddenNamesOf(const NativeString& target);
 
-// Removes the lock file of TARGET, whose lock LOCK this process holds, and
-// releases the lock.
-void ReleaseLock(const NativeString& target, FileHandle lock);
+// The lock of the writes to the file whose hidden names are NAMES, taken as
+// steps 1 to 4 of the handshake say: waits while another writer holds it;
+// kNoHandle, with WHY, when it cannot be had.
+TakenLock TakeLock(const HiddenNames& names, std::string& why);
 
-// Under the lock: with LEFTOVERS, first removes what earlier writes of the
-// file may have left (numbered temporary files, the staging name in another
+// Takes the lock file NAMES.lock, whose lock LOCK this process holds, off its
+// name and releases the lock (step 5 of the handshake).
+void ReleaseLock(const HiddenNames& names, FileHandle lock);
+
+// Under the lock (step 6 of the handshake): with LEFTOVERS, first removes what
+// earlier writes of the file may have left (numbered temporary files, the staging name in another
 // letter case); then removes whatever stands at STAGING without following it
 // and, when CREATE, creates a new empty file there exclusively (FILE); false,
 // with WHY, when the name cannot be made free or the file not created.
