@@ -165,7 +165,9 @@ FileWriteLock::~FileWriteLock() {
   if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(HiddenNamesOf(target_), lock->handle);
 }
 
-bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
+namespace internal {
+
+bool EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   ClearWriteFailure();
   const NativeString target = WriteTarget(NativePath(path));
   if (!MayReplace(target)) {  // refused before any staging file is made
@@ -204,6 +206,8 @@ bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
   SyncPlacement(target);
   return true;
 }
+
+}  // namespace internal
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
   return EditFileAtomically(path, [content](std::optional<std::string_view>, FileSink& out) {

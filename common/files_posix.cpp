@@ -232,12 +232,16 @@ bool Writable(const struct stat& st) {
 
 }  // namespace
 
+namespace internal {
+
 // Absent, or a regular file we may replace.
-bool internal::MayReplace(const NativeString& target) {
+bool MayReplace(const NativeString& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) return Writable(st);
   return errno == ENOENT;
 }
+
+}  // namespace internal
 
 bool FileExists(std::string_view path) {
   struct stat st {};
@@ -556,7 +560,9 @@ std::optional<FileBytes> ReadWholeForEdit(const NativeString& target, struct sta
 
 }  // namespace
 
-CurrentFile internal::ReadCurrentFile(const NativeString& target) {
+namespace internal {
+
+CurrentFile ReadCurrentFile(const NativeString& target) {
   CurrentFile current;
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
@@ -581,16 +587,18 @@ CurrentFile internal::ReadCurrentFile(const NativeString& target) {
   return current;
 }
 
-bool internal::FlushStagingFile(int file, const CurrentFile& current) {
+bool FlushStagingFile(int file, const CurrentFile& current) {
   return ::fchmod(file, static_cast<mode_t>(current.permissions)) == 0 && ::fsync(file) == 0;
 }
 
-bool internal::PlaceStagingFile(int, const NativeString& staging, const NativeString& target) {
+bool PlaceStagingFile(int, const NativeString& staging, const NativeString& target) {
   return ::rename(staging.c_str(), target.c_str()) == 0;
 }
 
-void internal::SyncPlacement(const NativeString& target) { SyncFolder(FolderOf(target)); }
+void SyncPlacement(const NativeString& target) { SyncFolder(FolderOf(target)); }
 
-std::string internal::SystemErrorText(unsigned long error) { return std::strerror(static_cast<int>(error)); }
+std::string SystemErrorText(unsigned long error) { return std::strerror(static_cast<int>(error)); }
+
+}  // namespace internal
 
 }  // namespace common

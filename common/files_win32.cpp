@@ -642,11 +642,9 @@ void DiscardStagingFile(const NativeString&, HANDLE file) {
   CloseHandle(file);
 }
 
-}  // namespace internal
+bool MayReplace(const NativeString& target) { return Replaceable(GetFileAttributesW(target.c_str())); }
 
-bool internal::MayReplace(const NativeString& target) { return Replaceable(GetFileAttributesW(target.c_str())); }
-
-CurrentFile internal::ReadCurrentFile(const NativeString& target) {
+CurrentFile ReadCurrentFile(const NativeString& target) {
   CurrentFile current;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (!Replaceable(attributes)) {
@@ -675,16 +673,18 @@ CurrentFile internal::ReadCurrentFile(const NativeString& target) {
   return current;
 }
 
-bool internal::FlushStagingFile(HANDLE file, const CurrentFile&) { return FlushFileBuffers(file) != 0; }
+bool FlushStagingFile(HANDLE file, const CurrentFile&) { return FlushFileBuffers(file) != 0; }
 
 // Our handle allows deletion, so the staging file can be renamed while we
 // hold it.
-bool internal::PlaceStagingFile(HANDLE file, const NativeString& staging, const NativeString& target) {
+bool PlaceStagingFile(HANDLE file, const NativeString& staging, const NativeString& target) {
   return RenameStaging(file, staging, target);
 }
 
-void internal::SyncPlacement(const NativeString&) {}
+void SyncPlacement(const NativeString&) {}
 
-std::string internal::SystemErrorText(unsigned long error) { return ErrorText(static_cast<DWORD>(error)); }
+std::string SystemErrorText(unsigned long error) { return ErrorText(static_cast<DWORD>(error)); }
+
+}  // namespace internal
 
 }  // namespace common
