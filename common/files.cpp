@@ -1,6 +1,7 @@
 // The portable part of the file functions: names of the hidden files beside
-// a file written, the write lock's bookkeeping, the staging file's life and
-// the writes' sink. The system parts are files_posix.cpp and files_win32.cpp.
+// a file written, the write lock's bookkeeping, the staging file's life, the
+// writes' sink and the one orchestration of a write. The system parts are
+// files_posix.cpp and files_win32.cpp.
 #include "common/files.h"
 
 #include "common/files_internal.h"
@@ -121,6 +122,8 @@ NativeString StagingPath(const NativeString& target) { return HiddenSibling(targ
 
 NativeString LockPath(const NativeString& target) { return HiddenSibling(target, ".fleet-lock"); }
 
+HiddenNames internal::HiddenNamesOf(const NativeString& target) { return {LockPath(target), StagingPath(target)}; }
+
 std::string LastWriteFailure() { return g_lastWriteFailure; }
 
 WriteFailureCause LastWriteFailureCause() { return g_lastWriteFailureCause; }
@@ -128,7 +131,7 @@ WriteFailureCause LastWriteFailureCause() { return g_lastWriteFailureCause; }
 StagingFile::StagingFile(const NativeString& target, bool create)
     : target_(target), path_(StagingPath(target)), lock_(kNoHandle), file_(kNoHandle) {
   const std::optional<TakenLock> held = BorrowHeldLock(target);
-  const TakenLock lock = held ? *held : TakeLock(target, failure_);
+  const TakenLock lock = held ? *held : TakeLock(HiddenNamesOf(target), failure_);
   lock_ = lock.handle;
   if (lock_ != kNoHandle) ok_ = MakeStagingFile(path_, lock.leftovers, create, file_, failure_);
   // Asked at once, while the system's error is still that of the failed call.
@@ -138,7 +141,7 @@ StagingFile::StagingFile(const NativeString& target, bool create)
 StagingFile::~StagingFile() {
   if (lock_ == kNoHandle) return;
   if (file_ != kNoHandle) DiscardStagingFile(path_, file_);
-  ReleaseLock(target_, lock_);
+  ReleaseLock(HiddenNamesOf(target_), lock_);
 }
 
 void StagingFile::Placed() {
@@ -150,7 +153,7 @@ void StagingFile::Placed() {
 FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(NativePath(path))) {
   if (HeldLocks().count(target_) != 0) return;  // held already by an outer lock of this process
   std::string why;
-  const TakenLock lock = TakeLock(target_, why);
+  const TakenLock lock = TakeLock(HiddenNamesOf(target_), why);
   if (lock.handle == kNoHandle) return;
   HeldLocks()[target_] = lock;
   held_ = true;
@@ -159,8 +162,52 @@ FileWriteLock::FileWriteLock(std::string_view path) : target_(WriteTarget(Native
 FileWriteLock::~FileWriteLock() {
   if (!held_) return;
   // Still there when no write has used it.
-  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(target_, lock->handle);
+  if (const auto lock = BorrowHeldLock(target_)) ReleaseLock(HiddenNamesOf(target_), lock->handle);
 }
+
+namespace internal {
+
+bool EditWithoutBackup(std::string_view path, const FileEdit& edit) {
+  ClearWriteFailure();
+  const NativeString target = WriteTarget(NativePath(path));
+  if (!MayReplace(target)) {  // refused before any staging file is made
+    if (const auto held = BorrowHeldLock(target)) ReleaseLock(HiddenNamesOf(target), held->handle);
+    return WriteFails(std::string(kRefusedWrite), RefusedWriteCause(target));
+  }
+  StagingFile staging(target);
+  if (!staging.Ok()) return WriteFails(staging.Failure(), staging.Cause());
+
+  // Under the lock: the file as the previous writer left it, read straight
+  // into a buffer that the edit reads from (the unchanged parts of the file
+  // go from there to the staging file). A file that is there but cannot be
+  // read whole is not replaced.
+  const CurrentFile current = ReadCurrentFile(target);
+  switch (current.state) {
+    case CurrentFile::State::Refused: return WriteFails(std::string(kRefusedWrite), RefusedWriteCause(target));
+    case CurrentFile::State::Unreadable: return WriteFails(current.why);
+    case CurrentFile::State::Absent:
+    case CurrentFile::State::Read: break;
+  }
+  StagingSink sink(staging.Handle());
+  const bool exists = current.state == CurrentFile::State::Read;
+  if (!edit(exists ? std::optional<std::string_view>(current.bytes.View()) : std::nullopt, sink)) return false;
+  // A full disk can show itself at the write, or only at the flush.
+  if (!sink.Finish() || !FlushStagingFile(staging.Handle(), current)) {
+    const unsigned long error = LastSystemError();
+    return WriteFails("the new content could not be written: " + SystemErrorText(error),
+                      WriteFailureCauseOf(error, target));
+  }
+  if (!PlaceStagingFile(staging.Handle(), staging.Path(), target)) {
+    const unsigned long error = LastSystemError();
+    return WriteFails("the new file could not take its place: " + SystemErrorText(error),
+                      WriteFailureCauseOf(error, target));
+  }
+  staging.Placed();
+  SyncPlacement(target);
+  return true;
+}
+
+}  // namespace internal
 
 bool ReplaceFileAtomically(std::string_view path, std::string_view content) {
   return EditFileAtomically(path, [content](std::optional<std::string_view>, FileSink& out) {

@@ -91,32 +91,25 @@ using FileEdit = std::function<bool(std::optional<std::string_view> current, Fil
 // file (every process of ours, the Linux and the Windows programs alike on
 // one machine): the current content is read, EDIT makes the new content, and
 // the new bytes replace the file atomically. A writer first takes the write
-// lock of the file written (see WriteTarget): a byte-range lock on the hidden
-// lock file ".NAME.fleet-lock" beside it, which the system releases when the
-// process ends, however it ends (Wine maps the Windows lock onto the same
-// lock); a second writer waits for it. Both builds take NAME, and so the
-// hidden names, from the file's name as the folder holds it, whatever the
-// letter case it was given in, and use a hidden file that stands there in
-// another letter case rather than make a second one. Whatever stands at the
-// lock file's name and is not a lock file of ours (a symbolic link, dangling
-// or not, a FIFO, a lock file of another user or a read-only one) is
-// replaced by a new lock file without being followed, and a lock that
-// someone holds is still waited for; where it cannot be replaced, the write
-// fails naming the lock file and what to do. Holding the lock, the writer
-// removes what earlier writes left (numbered temporary files
-// ".NAME.fleet-new.<n>", the staging name in another letter case) and
-// whatever stands at the staging name ".NAME.fleet-new", without following
-// any of them, creates the staging file there anew, writes the bytes to it
-// and renames it to its place; last it removes the lock file. What a killed
-// writer leaves is taken away by the next write, so none accumulates, no
-// write fails because something stands at a name it would use, and nothing
-// outside the file's folder is ever created, changed or removed, but for the
-// backup that a write which changes an aircraft.cfg or the Prefs.cfg keeps
-// of the file as it was (see backups.h). A read-only
-// file, a folder or a special file is not replaced; a missing folder is not
-// created; an existing file that cannot be read whole is not replaced either.
-// Returns false, with the file untouched, on any failure; LastWriteFailure()
-// then says why.
+// lock of the file written (see WriteTarget): a lock on the hidden lock file
+// ".NAME.fleet-lock" beside it, which the system releases when the process
+// ends, however it ends; a second writer waits for it. Holding the lock, it
+// writes the bytes to the hidden staging file ".NAME.fleet-new", renames it
+// to its place and last takes the lock file away. The handshake that all our
+// writers keep over these names is stated once, where the system parts of
+// the file functions are declared (files_internal.h). Whatever stands at the
+// lock file's or the staging file's name and is not ours is replaced or
+// removed without being followed, and a lock that someone holds is still
+// waited for; where the lock file cannot be replaced, the write fails naming
+// it and what to do. What a killed writer leaves is taken away by the next
+// write, so none accumulates, no write fails because something stands at a
+// name it would use, and nothing outside the file's folder is ever created,
+// changed or removed, but for the backup that a write which changes an
+// aircraft.cfg or the Prefs.cfg keeps of the file as it was (see backups.h).
+// A read-only file, a folder or a special file is not replaced; a missing
+// folder is not created; an existing file that cannot be read whole is not
+// replaced either. Returns false, with the file untouched, on any failure;
+// LastWriteFailure() then says why.
 bool EditFileAtomically(std::string_view path, const FileEdit& edit);
 
 // Why the last write of this thread through EditFileAtomically,

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace common {
 
@@ -160,14 +161,6 @@ int OpenRegularFile(const NativeString& native, struct stat& st) {
   return fd;
 }
 
-// A file's bytes, in a buffer that is not cleared before they are read into
-// it.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-  std::string_view View() const { return {data.get(), size}; }
-};
-
 // The open file FD, SIZE bytes long when it was opened, read whole: one
 // allocation of that size, and a small buffer past it that finds the end (or
 // what a growing file added). Nothing on a read error.
@@ -237,14 +230,18 @@ bool Writable(const struct stat& st) {
   return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+}  // namespace
+
+namespace internal {
+
 // Absent, or a regular file we may replace.
-bool Replaceable(const NativeString& target) {
+bool MayReplace(const NativeString& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) return Writable(st);
   return errno == ENOENT;
 }
 
-}  // namespace
+}  // namespace internal
 
 bool FileExists(std::string_view path) {
   struct stat st {};
@@ -390,33 +387,27 @@ Replaced ReplaceLockFile(const std::string& lockPath, const std::string& staging
 
 namespace internal {
 
-// The lock is an open-file-description lock on byte 0 of the lock file: the
-// lock that Wine takes for a Windows program's lock of the same byte, so the
-// Linux and the Windows programs exclude each other. A lock counts only while
-// the locked file still bears the lock file's name (the previous holder
-// removes it before it releases the lock). The lock file is named after the
-// file's name as the folder holds it (NativePath finds it), as the Windows
-// build names it; a lock file of that name in another letter case (made by a
-// writer that named a new file so) is used instead, never a second one made
-// beside it: only the exact name is ever created.
-TakenLock TakeLock(const NativeString& target, std::string& why) {
-  const NativeString canonical = LockPath(target);
-  const NativeString staging = StagingPath(target);
-  const std::string folder = FolderPart(canonical);
+// Steps 1 to 4 of the handshake (files_internal.h), the Linux way: the lock
+// is an open-file-description lock, the file's name as the folder holds it
+// comes from NativePath, and one look at the folder finds a lock file in
+// another letter case and tells whether leftovers of earlier writes stand
+// beside the file.
+TakenLock TakeLock(const HiddenNames& names, std::string& why) {
+  const std::string folder = FolderPart(names.lock);
   int replacements = 0;
   for (;;) {
     if (replacements == 1000) {
-      why = "the lock file " + canonical + " is replaced again and again";
+      why = "the lock file " + names.lock + " is replaced again and again";
       return {};
     }
-    NativeString lockPath = canonical;
+    NativeString lockPath = names.lock;
     bool mayCreate = true;
     bool otherNames = false;  // something that earlier writes leave stands beside the file
-    if (!EntryExists(canonical)) {
+    if (!EntryExists(names.lock)) {
       // One look at the folder: a lock file in another letter case, and
       // leftovers for the staging file's maker to remove.
       if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
-        const std::string_view lockName = NameOf(canonical), stagingName = NameOf(staging);
+        const std::string_view lockName = NameOf(names.lock), stagingName = NameOf(names.staging);
         while (const dirent* entry = ::readdir(dir)) {
           const std::string_view name = entry->d_name;
           if (mayCreate && EqualsIgnoreCase(name, lockName)) {
@@ -450,7 +441,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
       // name is no lock of ours (but may become one): replaced, never followed.
       if ((opened || error == ELOOP || error == EACCES || error == EPERM || error == ENXIO) &&
           ::lstat(lockPath.c_str(), &seen) == 0 && !S_ISDIR(seen.st_mode)) {
-        switch (ReplaceLockFile(lockPath, staging, seen, fd, why)) {
+        switch (ReplaceLockFile(lockPath, names.staging, seen, fd, why)) {
           case Replaced::Held:
             return {fd, true};
           case Replaced::Retry:
@@ -478,16 +469,16 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
   }
 }
 
-// Removes the name of the lock file LOCK (the exact name, or the one in
-// another letter case that TakeLock used), when it still denotes it.
-void ReleaseLock(const NativeString& target, int lock) {
-  const NativeString canonical = LockPath(target);
+// Step 5 of the handshake, the Linux way: removes the name of the lock file
+// LOCK (the exact name, or the one in another letter case that TakeLock
+// used), when it still denotes it.
+void ReleaseLock(const HiddenNames& names, int lock) {
   struct stat mine {}, named {};
   if (::fstat(lock, &mine) == 0) {
-    if (::lstat(canonical.c_str(), &named) == 0 && SameFile(mine, named)) {
-      ::unlink(canonical.c_str());
-    } else if (const auto other = NameIgnoringCase(FolderOf(canonical), NameOf(canonical))) {
-      const std::string path = FolderPart(canonical) + *other;
+    if (::lstat(names.lock.c_str(), &named) == 0 && SameFile(mine, named)) {
+      ::unlink(names.lock.c_str());
+    } else if (const auto other = NameIgnoringCase(FolderOf(names.lock), NameOf(names.lock))) {
+      const std::string path = FolderPart(names.lock) + *other;
       if (::lstat(path.c_str(), &named) == 0 && SameFile(mine, named)) ::unlink(path.c_str());
     }
   }
@@ -569,48 +560,45 @@ std::optional<FileBytes> ReadWholeForEdit(const NativeString& target, struct sta
 
 }  // namespace
 
-bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
-  ClearWriteFailure();
-  const NativeString target = WriteTarget(NativePath(path));
-  if (!Replaceable(target)) {  // refused before any staging file is made
-    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
-    return WriteFails("the file is read-only or not a regular file", RefusedWriteCause(target));
-  }
-  StagingFile staging(target);
-  if (!staging.Ok()) return WriteFails(staging.Failure(), staging.Cause());
+namespace internal {
 
-  // Under the lock: the file as the previous writer left it, read straight
-  // into a buffer that the edit reads from (the unchanged parts of the file
-  // go from there to the staging file). A file that is there but cannot be
-  // read whole is not replaced.
-  mode_t mode = 0644;
-  std::optional<FileBytes> current;
+CurrentFile ReadCurrentFile(const NativeString& target) {
+  CurrentFile current;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!Writable(st)) return WriteFails("the file is read-only or not a regular file", RefusedWriteCause(target));
-    std::string why;
-    current = ReadWholeForEdit(target, st, why);
-    if (!current) return WriteFails(why);
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return WriteFails(std::string("the file could not be examined: ") + std::strerror(errno));
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      current.state = CurrentFile::State::Unreadable;
+      current.why = std::string("the file could not be examined: ") + std::strerror(errno);
+    }
+    return current;
   }
-  StagingSink sink(staging.Handle());
-  if (!edit(current ? std::optional<std::string_view>(current->View()) : std::nullopt, sink)) return false;
-  // A full disk can show itself at the write, or only at the fsync.
-  if (!sink.Finish() || ::fchmod(staging.Handle(), mode) != 0 || ::fsync(staging.Handle()) != 0) {
-    const int error = errno;
-    return WriteFails(std::string("the new content could not be written: ") + std::strerror(error),
-                      WriteFailureCauseOf(error, target));
+  if (!Writable(st)) {
+    current.state = CurrentFile::State::Refused;
+    return current;
   }
-  if (::rename(staging.Path().c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    return WriteFails(std::string("the new file could not take its place: ") + std::strerror(error),
-                      WriteFailureCauseOf(error, target));
+  std::optional<FileBytes> bytes = ReadWholeForEdit(target, st, current.why);
+  if (!bytes) {
+    current.state = CurrentFile::State::Unreadable;
+    return current;
   }
-  staging.Placed();
-  SyncFolder(FolderOf(target));  // makes the rename itself durable
-  return true;
+  current.state = CurrentFile::State::Read;
+  current.bytes = std::move(*bytes);
+  current.permissions = st.st_mode & 07777;
+  return current;
 }
+
+bool FlushStagingFile(int file, const CurrentFile& current) {
+  return ::fchmod(file, static_cast<mode_t>(current.permissions)) == 0 && ::fsync(file) == 0;
+}
+
+bool PlaceStagingFile(int, const NativeString& staging, const NativeString& target) {
+  return ::rename(staging.c_str(), target.c_str()) == 0;
+}
+
+void SyncPlacement(const NativeString& target) { SyncFolder(FolderOf(target)); }
+
+std::string SystemErrorText(unsigned long error) { return std::strerror(static_cast<int>(error)); }
+
+}  // namespace internal
 
 }  // namespace common

@@ -10,6 +10,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace common {
@@ -149,24 +150,38 @@ bool FileExists(std::string_view path) {
 
 namespace {
 
-// The whole of the open FILE: one allocation of the file's size and one
-// read. Nothing for what is not a file on disk.
-// With EXACT, a file whose bytes could not all be read gives nothing.
-std::optional<std::string> ReadHandle(HANDLE file, bool exact = false) {
+// The size of the open FILE; nothing for what is not a file on disk, or one
+// too large to be read whole.
+std::optional<std::size_t> DiskFileSize(HANDLE file) {
   LARGE_INTEGER size{};
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart >= 0x7fffffff) {
     return std::nullopt;
   }
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  return static_cast<std::size_t>(size.QuadPart);
+}
+
+// Reads the open FILE into DATA, up to SIZE bytes, in as many reads as it
+// takes; how many bytes were read before the end or an error.
+std::size_t ReadUpTo(HANDLE file, char* data, std::size_t size) {
   DWORD total = 0;
   bool ok = true;
-  while (ok && total < bytes.size()) {
+  while (ok && total < size) {
     DWORD n = 0;
-    ok = ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &n, nullptr) && n > 0;
+    ok = ReadFile(file, data + total, static_cast<DWORD>(size - total), &n, nullptr) && n > 0;
     total += n;
   }
+  return total;
+}
+
+// The whole of the open FILE: one allocation of the file's size and one
+// read. Nothing for what is not a file on disk.
+std::optional<std::string> ReadHandle(HANDLE file) {
+  const std::optional<std::size_t> size = DiskFileSize(file);
+  if (!size) return std::nullopt;
+  std::string bytes(*size, '\0');
+  const std::size_t total = ReadUpTo(file, bytes.data(), bytes.size());
   // A file that shrank while it was read gives what was there.
-  if ((total == 0 || exact) && total != bytes.size()) return std::nullopt;
+  if (total == 0 && total != bytes.size()) return std::nullopt;
   bytes.resize(total);
   return bytes;
 }
@@ -420,18 +435,14 @@ Replaced ReplaceLockFile(const NativeString& lockPath, const NativeString& stagi
 
 namespace internal {
 
-// The lock is a byte-range lock on byte 0 of the lock file, which Wine
-// passes on to the Linux lock of the same byte: the Linux and the Windows
-// programs exclude each other. A lock counts only while the locked file
-// still bears the lock file's name (the previous holder marks it and moves
-// it away, or removes it: see LockFileState). The lock file is created new
-// (never through a link); an existing one is used only when the file opened
-// stands at the lock name itself, and a lock file of that name in another
-// letter case is found by the system. Whatever else stands there is replaced
+// Steps 1 to 4 of the handshake (files_internal.h), the Windows way: the
+// system finds a lock file in another letter case itself; an existing one is
+// used only when the file opened stands at the lock name itself (not the file
+// a link there points to), LockFileState tells whether the file locked is
+// still the lock, and whatever else stands there is replaced
 // (ReplaceLockFile).
-TakenLock TakeLock(const NativeString& target, std::string& why) {
-  const NativeString lockPath = LockPath(target);
-  const NativeString staging = StagingPath(target);
+TakenLock TakeLock(const HiddenNames& names, std::string& why) {
+  const NativeString& lockPath = names.lock;
   const ULONGLONG start = GetTickCount64();
   int vanished = 0;  // times the name was there to create but not to open
   for (;;) {
@@ -468,7 +479,7 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
           why = "cannot open the lock file " + Narrow(lockPath) + ": " + ErrorText(error);
           return {};
         }
-        switch (ReplaceLockFile(lockPath, staging, mayOpen, h, why)) {
+        switch (ReplaceLockFile(lockPath, names.staging, mayOpen, h, why)) {
           case Replaced::Held:
             return {h, true};
           case Replaced::Retry:
@@ -518,24 +529,25 @@ TakenLock TakeLock(const NativeString& target, std::string& why) {
   }
 }
 
-// The lock file leaves its name at once, renamed onto the (now free) staging
-// name, and goes when its last handle closes: under Wine a deletion waits for
-// the last handle of every process, while a Linux writer that waited for the
-// lock must see the name gone before the lock is released. The staging name
-// is removed before it is used, so the next write takes away what is left.
+// Step 5 of the handshake, the Windows way: the lock file leaves its name at
+// once, renamed onto the (now free) staging name, and goes when its last
+// handle closes: under Wine a deletion waits for the last handle of every
+// process, while a Linux writer that waited for the lock must see the name
+// gone before the lock is released. The staging name is removed before it
+// is used, so the next write takes away what is left.
 // Before it leaves, it is marked as let go (see LockFileState); a lock file
 // that cannot be marked stays where it is, empty, and serves the next writer.
 // On a full disk the mark's bytes find no room (under Wine not even a
 // longer length does): the file, still empty (under Wine even a truncation
 // to its length needs room), is then marked by its time of last write, which
 // needs none.
-void ReleaseLock(const NativeString& target, HANDLE lock) {
+void ReleaseLock(const HiddenNames& names, HANDLE lock) {
   DWORD written = 0;
   if ((WriteFile(lock, kReleasedMark.data(), static_cast<DWORD>(kReleasedMark.size()), &written, nullptr) &&
        written == kReleasedMark.size()) ||
       ((written == 0 || (SetFilePointer(lock, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(lock))) &&
        SetFileTime(lock, nullptr, nullptr, &kReleasedTime))) {
-    RenameHandle(lock, StagingPath(target));
+    RenameHandle(lock, names.staging);
     DeleteOnClose(lock);
   } else {
     SetFilePointer(lock, 0, nullptr, FILE_BEGIN);
@@ -630,42 +642,49 @@ void DiscardStagingFile(const NativeString&, HANDLE file) {
   CloseHandle(file);
 }
 
-}  // namespace internal
+bool MayReplace(const NativeString& target) { return Replaceable(GetFileAttributesW(target.c_str())); }
 
-bool internal::EditWithoutBackup(std::string_view path, const FileEdit& edit) {
-  ClearWriteFailure();
-  const NativeString target = WriteTarget(NativePath(path));
-  if (!Replaceable(GetFileAttributesW(target.c_str()))) {
-    if (const auto held = BorrowHeldLock(target)) ReleaseLock(target, held->handle);
-    return WriteFails("the file is read-only or a folder", RefusedWriteCause(target));
-  }
-  StagingFile staging(target);
-  if (!staging.Ok()) return WriteFails(staging.Failure(), staging.Cause());
-  // Under the lock: the file as the previous writer left it, read whole.
+CurrentFile ReadCurrentFile(const NativeString& target) {
+  CurrentFile current;
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (!Replaceable(attributes)) return WriteFails("the file is read-only or a folder", RefusedWriteCause(target));
-  std::optional<std::string> current;
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
-    if (file == INVALID_HANDLE_VALUE) return WriteFails("the file could not be read: " + ErrorText(GetLastError()));
-    current = ReadHandle(file, true);
-    CloseHandle(file);
-    if (!current) return WriteFails("the file could not be read whole");
+  if (!Replaceable(attributes)) {
+    current.state = CurrentFile::State::Refused;
+    return current;
   }
-  StagingSink sink(staging.Handle());
-  if (!edit(current ? std::optional<std::string_view>(*current) : std::nullopt, sink)) return false;
-  if (!sink.Finish() || !FlushFileBuffers(staging.Handle())) {
-    const DWORD error = GetLastError();
-    return WriteFails("the new content could not be written: " + ErrorText(error), WriteFailureCauseOf(error, target));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return current;
+  const HANDLE file = OpenExistingForReading(target);  // not a folder: the attributes said so
+  if (file == INVALID_HANDLE_VALUE) {
+    current.state = CurrentFile::State::Unreadable;
+    current.why = "the file could not be read: " + ErrorText(GetLastError());
+    return current;
   }
-  // Our handle allows deletion, so the staging file can be renamed while we
-  // hold it.
-  if (!RenameStaging(staging.Handle(), staging.Path(), target)) {
-    const DWORD error = GetLastError();
-    return WriteFails("the new file could not take its place: " + ErrorText(error), WriteFailureCauseOf(error, target));
+  const std::optional<std::size_t> size = DiskFileSize(file);
+  if (size) {
+    current.bytes.data = std::make_unique_for_overwrite<char[]>(*size == 0 ? 1 : *size);
+    current.bytes.size = ReadUpTo(file, current.bytes.data.get(), *size);
   }
-  staging.Placed();
-  return true;
+  CloseHandle(file);
+  if (!size || current.bytes.size != *size) {
+    current.state = CurrentFile::State::Unreadable;
+    current.why = "the file could not be read whole";
+    return current;
+  }
+  current.state = CurrentFile::State::Read;
+  return current;
 }
+
+bool FlushStagingFile(HANDLE file, const CurrentFile&) { return FlushFileBuffers(file) != 0; }
+
+// Our handle allows deletion, so the staging file can be renamed while we
+// hold it.
+bool PlaceStagingFile(HANDLE file, const NativeString& staging, const NativeString& target) {
+  return RenameStaging(file, staging, target);
+}
+
+void SyncPlacement(const NativeString&) {}
+
+std::string SystemErrorText(unsigned long error) { return ErrorText(static_cast<DWORD>(error)); }
+
+}  // namespace internal
 
 }  // namespace common

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <csignal>
@@ -249,6 +250,48 @@ TEST(ProfileWriteSafety, FolderInPlaceOfFileIsRefused) {
   fs::create_directory(dir.path() / "sub.cfg");
   EXPECT_FALSE(common::WriteProfileString(dir.File("sub.cfg"), "A", "k", "2"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "sub.cfg"));
+}
+
+// What a write that fails tells its caller, which the programs turn into
+// their messages: why, and what was in its way; the next write that
+// succeeds forgets both.
+TEST(ProfileWriteSafety, AFailedWriteSaysWhyAndWhatWasInItsWay) {
+  struct Case {
+    const char* name;
+    const char* file;                                // below the test's folder
+    std::function<void(const fs::path& file)> make;  // what stands at the file's name
+    std::string why;                                 // how LastWriteFailure() begins
+    common::WriteFailureCause cause;
+  };
+  const std::string refused = "the file is read-only or not a regular file";
+  const Case cases[] = {
+      {"read-only file", "ro.cfg",
+       [](const fs::path& f) {
+         WriteBytes(f.string(), "[A]\r\nk=1\r\n");
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       refused, common::WriteFailureCause::ReadOnly},
+      {"folder", "sub.cfg", [](const fs::path& f) { fs::create_directory(f); }, refused,
+       common::WriteFailureCause::Unknown},
+      {"fifo", "pipe.cfg", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, refused,
+       common::WriteFailureCause::Unknown},
+      {"missing folder", "missing/x.cfg", [](const fs::path&) {}, "cannot open the lock file ",
+       common::WriteFailureCause::Unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / c.file;
+    c.make(file);
+    EXPECT_FALSE(common::WriteProfileString(file.string(), "A", "k", "2"));
+    const std::string why = common::LastWriteFailure();
+    EXPECT_EQ(why.substr(0, c.why.size()), c.why) << why;
+    EXPECT_EQ(common::LastWriteFailureCause(), c.cause);
+
+    ASSERT_TRUE(common::WriteProfileString(dir.File("other.cfg"), "A", "k", "2"));
+    EXPECT_EQ(common::LastWriteFailure(), "");
+    EXPECT_EQ(common::LastWriteFailureCause(), common::WriteFailureCause::Unknown);
+  }
 }
 
 TEST(ProfileWriteSafety, PermissionsOfTheOriginalAreKept) {
