@@ -68,7 +68,7 @@ nlohmann::ordered_json ToJson(const fuel::FuelPlan& p) {
 // ENTRIES as given, in the unit: the weights are shown as entered.
 void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in,
                const fuel::FuelEntries& entries, float factor, const fuel::FuelPlan& p) {
-  const std::string& unit = o.unit;
+  const std::string_view unit = o.unit.suffix;
   std::ostringstream s;
   s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index " << in.costIndex
     << ", zero fuel weight " << entries.zeroFuelWeight << ' ' << unit << '\n';
@@ -102,7 +102,7 @@ void Run(const FuelOptions& o) {
     fleetcli::Fail("no aircraft \"" + o.aircraft + "\" in the table", kBadInput);
     return;
   }
-  const float factor = fuel::UnitFactor(o.Unit());
+  const float factor = fuel::UnitFactor(o.unit);
 
   // Taxi and final fuel default to the planner's boxes as they read in the unit.
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, 0, kBadInput);

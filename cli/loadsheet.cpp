@@ -188,7 +188,7 @@ void Run(const LoadsheetOptions& o) {
   const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, files);
   const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).payloadZeroFuelWeightKg;
 
-  const fuel::WeightUnit unit = o.Unit();
+  const fuel::WeightUnit unit = o.unit;
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, unit.Shown(loadZfwKg), kBadInput);
   if (!entries) return;
   std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(type->aircraftType, *entries, unit.factor, kBadInput);
