@@ -83,6 +83,9 @@ std::string NotInstalledLine(const std::string& mainCfgPath, const std::string& 
 // and any digit other than ASCII 0 to 9. Every numeric option reads this way,
 // as kWholeNumberHelp tells the user.
 std::optional<int> ParseWholeNumber(std::string_view text);
+inline constexpr const char* kWholeNumberHelp =
+    "Numbers are whole and decimal: digits 0-9 with an optional sign (010 is ten); no blanks, 0x, exponent or\n"
+    "fraction.";
 
 // The reading of ParseWholeNumber for a typed CLI11 option, to come before
 // its checks (CLI::Range): a text of that form is handed on as the number's
@@ -96,9 +99,6 @@ CLI::Validator WholeNumberText(bool withSign = true);
 // common::WeightUnit, decoded into UNIT; another text is refused as bad
 // arguments. UNIT keeps its value when the option is not given.
 CLI::Option* AddUnitOption(CLI::App* cmd, common::WeightUnit& unit, const std::string& help);
-inline constexpr const char* kWholeNumberHelp =
-    "Numbers are whole and decimal: digits 0-9 with an optional sign (010 is ten); no blanks, 0x, exponent or\n"
-    "fraction.";
 
 // The per-user (VirtualStore) copies that Windows keeps of FILES: a "note:"
 // line each on standard output, naming both paths.

@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -513,16 +512,14 @@ void Set(const PayloadOptions& o) {
       {o.economy, &PayloadState::economyPax},
       {o.forwardPct, &PayloadState::forwardCargoPct},
       {o.aftPct, &PayloadState::aftCargoPct}};
-  std::vector<std::pair<int PayloadState::*, int>> changes;
-  for (const auto& [value, field] : stations) {
-    if (value) changes.emplace_back(field, *value);
-  }
   const loading::LoadRequest asked{o.pax, o.cargo, o.zfw};
   std::optional<std::uint32_t> seed = o.seed;
   if (o.random && !seed) seed = std::random_device{}();
   const bool placing = o.random || asked.passengers || asked.cargo || asked.targetZfw;
-  auto withChanges = [&changes](PayloadState loaded) {
-    for (const auto& [field, value] : changes) loaded.*field = value;
+  auto withChanges = [&stations](PayloadState loaded) {
+    for (const auto& [value, field] : stations) {
+      if (value) loaded.*field = *value;
+    }
     return loaded;
   };
 
