@@ -1,5 +1,5 @@
-// The aircraft type option of payload, fuel and loadsheet, and the line they
-// print when the type is not installed.
+// The aircraft type and weight unit options of payload, fuel and loadsheet,
+// and the line they print when the type is not installed.
 #include "cli/command.h"
 #include "common/files.h"
 #include "fleetpanel/aircraft/aircraft.h"
@@ -15,6 +15,16 @@ CLI::Option* AddAircraftOption(CLI::App* cmd, std::string& aircraft, const std::
   return cmd->add_option("--aircraft", aircraft, help)
       ->required()
       ->transform(CLI::IsMember(names, CLI::ignore_case));
+}
+
+CLI::Option* AddUnitOption(CLI::App* cmd, common::WeightUnit& unit, const std::string& help) {
+  using common::WeightUnit;
+  const std::vector<std::string> suffixes{std::string(WeightUnit::kKilograms.suffix),
+                                          std::string(WeightUnit::kPounds.suffix)};
+  return cmd
+      ->add_option_function<std::string>(
+          "--unit", [&unit](const std::string& suffix) { unit = *WeightUnit::FromSuffix(suffix); }, help)
+      ->check(CLI::IsMember(suffixes));
 }
 
 std::string NotInstalledLine(const std::string& mainCfgPath, const std::string& iaeCfgPath) {

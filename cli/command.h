@@ -13,6 +13,7 @@
 #pragma once
 
 #include "common/files.h"
+#include "common/weights.h"
 
 #include <CLI/CLI.hpp>
 
@@ -85,6 +86,19 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 inline constexpr const char* kWholeNumberHelp =
     "Numbers are whole and decimal: digits 0-9 with an optional sign (010 is ten); no blanks, 0x, exponent or\n"
     "fraction.";
+
+// The reading of ParseWholeNumber for a typed CLI11 option, to come before
+// its checks (CLI::Range): a text of that form is handed on as the number's
+// plain decimal digits ("010" as "10", "+5" as "5", "-0" as "0"), which
+// CLI11's own reading would otherwise take for octal or hexadecimal; any other
+// text is refused as "TEXT" is not a whole number. WITH_SIGN false refuses a
+// sign too (digits only). The range is the checks' to hold.
+CLI::Validator WholeNumberText(bool withSign = true);
+
+// Adds the option --unit to CMD: "kg" or "lb", the suffix of a
+// common::WeightUnit, decoded into UNIT; another text is refused as bad
+// arguments. UNIT keeps its value when the option is not given.
+CLI::Option* AddUnitOption(CLI::App* cmd, common::WeightUnit& unit, const std::string& help);
 
 // The per-user (VirtualStore) copies that Windows keeps of FILES: a "note:"
 // line each on standard output, naming both paths.

@@ -3,6 +3,7 @@
 // shows after "Validate", in kilograms or in pounds.
 #include "cli/command.h"
 #include "cli/fuel_options.h"
+#include "cli/json_record.h"
 #include "cli/json_text.h"
 #include "fleetpanel/aircraft/aircraft.h"
 #include "fleetpanel/fuel/fuel_entry.h"
@@ -26,13 +27,14 @@ namespace {
 using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
 constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
 
+// What the help says before the JSON's description.
 constexpr const char* kFooter =
     "Weights (--zfw, --taxi, --final) are in the unit of --unit and are converted to kilograms as the\n"
     "fuel planner converts its boxes (truncated); results are shown in that unit. In pounds the\n"
-    "defaults are the planner's boxes after switching to pounds: taxi 440, final 2204.\n"
-    "--json prints the plan in kilograms whatever the unit: {tripFuelKg, routeReserveKg, fuelOnBoardKg,\n"
-    "innerTankKg, innerRatio, hasOuterTanks, outerTankKg, outerRatio, centerTankKg, centerRatio,\n"
-    "exceedsCapacity} (inner and outer tanks: each wing).\n"
+    "defaults are the planner's boxes after switching to pounds: taxi 440, final 2204.\n";
+
+// What the help says after the JSON's description.
+constexpr const char* kFooterEnd =
     "Exit codes: 0 done; 2 bad input (nothing computed); 3 plan printed, but the aircraft can not\n"
     "take enough fuel for this trip.";
 
@@ -49,26 +51,25 @@ nlohmann::ordered_json SingleToJson(float value) {
   return widened;
 }
 
-nlohmann::ordered_json ToJson(const fuel::FuelPlan& p) {
-  nlohmann::ordered_json out;
-  out["tripFuelKg"] = p.tripFuelKg;
-  out["routeReserveKg"] = p.routeReserveKg;
-  out["fuelOnBoardKg"] = p.fuelOnBoardKg;
-  out["innerTankKg"] = p.innerTankKg;
-  out["innerRatio"] = SingleToJson(p.innerRatio);
-  out["hasOuterTanks"] = p.hasOuterTanks;
-  out["outerTankKg"] = p.outerTankKg;
-  out["outerRatio"] = SingleToJson(p.outerRatio);
-  out["centerTankKg"] = p.centerTankKg;
-  out["centerRatio"] = SingleToJson(p.centerRatio);
-  out["exceedsCapacity"] = p.exceedsCapacity;
-  return out;
-}
+using PlanJson = fleetcli::JsonRecord<fuel::FuelPlan>;
+const PlanJson kPlanJson({
+    PlanJson::Value("tripFuelKg", &fuel::FuelPlan::tripFuelKg),
+    PlanJson::Value("routeReserveKg", &fuel::FuelPlan::routeReserveKg),
+    PlanJson::Value("fuelOnBoardKg", &fuel::FuelPlan::fuelOnBoardKg),
+    PlanJson::Value("innerTankKg", &fuel::FuelPlan::innerTankKg, "each wing"),
+    PlanJson::Value("innerRatio", [](const fuel::FuelPlan& p) { return SingleToJson(p.innerRatio); }),
+    PlanJson::Value("hasOuterTanks", &fuel::FuelPlan::hasOuterTanks),
+    PlanJson::Value("outerTankKg", &fuel::FuelPlan::outerTankKg, "each wing"),
+    PlanJson::Value("outerRatio", [](const fuel::FuelPlan& p) { return SingleToJson(p.outerRatio); }),
+    PlanJson::Value("centerTankKg", &fuel::FuelPlan::centerTankKg),
+    PlanJson::Value("centerRatio", [](const fuel::FuelPlan& p) { return SingleToJson(p.centerRatio); }),
+    PlanJson::Value("exceedsCapacity", &fuel::FuelPlan::exceedsCapacity),
+});
 
 // ENTRIES as given, in the unit: the weights are shown as entered.
 void PrintText(const aircraft::Aircraft& aircraft, const FuelOptions& o, const fuel::FuelPlanInput& in,
                const fuel::FuelEntries& entries, float factor, const fuel::FuelPlan& p) {
-  const std::string& unit = o.unit;
+  const std::string_view unit = o.unit.suffix;
   std::ostringstream s;
   s << aircraft.name << ": " << in.distanceNm << " NM at " << in.cruiseAltitudeFt << " ft, cost index " << in.costIndex
     << ", zero fuel weight " << entries.zeroFuelWeight << ' ' << unit << '\n';
@@ -102,7 +103,7 @@ void Run(const FuelOptions& o) {
     fleetcli::Fail("no aircraft \"" + o.aircraft + "\" in the table", kBadInput);
     return;
   }
-  const float factor = fuel::UnitFactor(o.Unit());
+  const float factor = fuel::UnitFactor(o.unit);
 
   // Taxi and final fuel default to the planner's boxes as they read in the unit.
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, 0, kBadInput);
@@ -113,7 +114,7 @@ void Run(const FuelOptions& o) {
 
   const fuel::FuelPlan plan = fuel::PlanFuel(*in);
   if (o.json) {
-    std::cout << fleetcli::JsonText(ToJson(plan)) << '\n';
+    std::cout << fleetcli::JsonText(kPlanJson.Json(plan)) << '\n';
     if (plan.exceedsCapacity) std::cerr << fuel::kCapacityMessage << '\n';
   } else {
     PrintText(*type, o, *in, *entries, factor, plan);
@@ -126,7 +127,10 @@ void RegisterFuel(CLI::App& app) {
   auto* cmd = app.add_subcommand("fuel",
                                  "Plan the fuel of one trip as the fuel planner does: trip fuel, reserves, fuel on "
                                  "board and its distribution over the tanks");
-  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter);
+  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter +
+              fleetcli::WrapHelp("--json prints the plan in kilograms whatever the unit: " + kPlanJson.Help() + ".",
+                                 fleetcli::kHelpWidth) +
+              "\n" + kFooterEnd);
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
   fleetcli::AddFuelOptions(cmd, *o, " (mandatory)");
   cmd->add_flag("--json", o->json, "Print the plan as JSON, in kilograms");

@@ -47,32 +47,30 @@ void AddFuelOptions(CLI::App* cmd, FuelOptions& o, const std::string& zfwNote) {
                     option.text + (": " + range) + option.note)
         ->type_name("INT");
   }
-  cmd->add_option("--unit", o.unit, "Weight unit of entries and results")
-      ->check(CLI::IsMember({"kg", "lb"}))
-      ->capture_default_str();
+  AddUnitOption(cmd, o.unit, "Weight unit of entries and results")->default_str(std::string(o.unit.suffix));
 }
 
 std::optional<fuel::FuelEntries> EntriesOrFail(const FuelOptions& o, int defaultZfw, int badInput) {
   fuel::FuelEntries entries;
   entries.costIndex = fuel::kDefaultCostIndex;
   entries.zeroFuelWeight = defaultZfw;
-  entries.taxiFuel = fuel::DefaultTaxiFuel(o.Unit());
+  entries.taxiFuel = fuel::DefaultTaxiFuel(o.unit);
   entries.routeReservePercent = fuel::kDefaultRouteReservePercent;
-  entries.finalFuel = fuel::DefaultFinalFuel(o.Unit());
+  entries.finalFuel = fuel::DefaultFinalFuel(o.unit);
   for (const fuel::EntryRule& rule : fuel::kEntryRules) {
     const std::optional<std::string>& text = o.given[static_cast<std::size_t>(rule.entry)];
     if (!text) continue;
     const std::optional<int> value = ParseWholeNumber(*text);
     if (!value || !fuel::IsWithinRange(rule.entry, *value)) {
-      Fail(std::string(OptionName(rule.entry)) + ": \"" + *text + "\" is not " + fuel::RangeText(rule.entry, o.Unit()),
+      Fail(std::string(OptionName(rule.entry)) + ": \"" + *text + "\" is not " + fuel::RangeText(rule.entry, o.unit),
            badInput);
       return std::nullopt;
     }
     entries.*rule.field = *value;
   }
   if (!o.Given(fuel::Entry::ZeroFuelWeight) && !fuel::IsWithinRange(fuel::Entry::ZeroFuelWeight, defaultZfw)) {
-    Fail("the zero fuel weight of the saved payload, " + std::to_string(defaultZfw) + " " + o.unit + ", is not " +
-             fuel::RangeText(fuel::Entry::ZeroFuelWeight, o.Unit()) + ": give --zfw",
+    Fail("the zero fuel weight of the saved payload, " + std::to_string(defaultZfw) + " " + std::string(o.unit.suffix) +
+             ", is not " + fuel::RangeText(fuel::Entry::ZeroFuelWeight, o.unit) + ": give --zfw",
          badInput);
     return std::nullopt;
   }

@@ -15,12 +15,10 @@ struct FuelOptions {
   // Each flight data entry as written on the command line, at the place of
   // its fuel::Entry; nothing when its option is not given.
   std::array<std::optional<std::string>, std::size(fuel::kEntryRules)> given;
-  std::string unit = "kg";
+  fuel::WeightUnit unit = fuel::WeightUnit::kKilograms;
   bool json = false;
 
   bool Given(fuel::Entry entry) const { return given[static_cast<std::size_t>(entry)].has_value(); }
-  // --unit takes only the suffixes of the two units.
-  fuel::WeightUnit Unit() const { return fuel::WeightUnit::FromSuffix(unit).value_or(fuel::WeightUnit::kKilograms); }
 };
 
 // Adds --distance, --altitude, --cost-index, --zfw (described by ZFW_HELP),

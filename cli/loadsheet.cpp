@@ -6,6 +6,7 @@
 // "fleetcli fuel".
 #include "cli/command.h"
 #include "cli/fuel_options.h"
+#include "cli/json_record.h"
 #include "cli/json_text.h"
 #include "cli/special_file.h"
 #include "common/files.h"
@@ -32,6 +33,7 @@ constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
 constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight above its limit, or a CG outside its limits
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
 
+// What the help says before the JSON's description.
 constexpr const char* kFooter =
     "The payload is the one saved in the type's aircraft.cfg (the main folder's file, else the IAE folder's:\n"
     "the file a payload is saved to first). The dry operating weight is the empty weight plus the\n"
@@ -48,19 +50,10 @@ constexpr const char* kFooter =
     "no file: the type's default variant, and the loadsheet says why. A variant figure that no public\n"
     "source confirms is named in a NOTE line (README: where the weight figures come from).\n"
     "Header options (--flight, --date, --registration, --from, --to, --crew): up to 12 letters, digits,\n"
-    "blanks, '-', '/' or '.', printed at the top in capitals; nothing is printed for an option not given.\n"
-    "--json prints kilograms whatever the unit: {aircraft, header {flightNumber, date, registration, from,\n"
-    "to, crew}, limits {maxZeroFuelWeightKg, maxTakeOffWeightKg, maxLandingWeightKg, variant, source,\n"
-    "unchecked, variantChoice (\"matched\", \"not matched\" or \"absent\"), variantsWithThisTakeOffWeight,\n"
-    "takeOffFromCfg (variantChoice is \"matched\"), cfgMaxGrossWeightLb, cfgMaxGrossWeightKg}, payload\n"
-    "{firstZonePax, secondZonePax, firstZoneKg, secondZoneKg, forwardHoldKg, aftHoldKg, trafficLoadKg,\n"
-    "emptyWeightKg, otherStations [{station, name, kg}], dryOperatingWeightKg, zeroFuelWeightKg,\n"
-    "payloadZeroFuelWeightKg}, planZeroFuelWeightKg, plan {tripFuelKg, routeReserveKg, finalFuelKg,\n"
-    "taxiFuelKg, fuelOnBoardKg, exceedsCapacity}, weights {zeroFuelWeightKg, takeOffFuelKg,\n"
-    "takeOffWeightKg, landingWeightKg, checks [{limit, actualKg, maxKg, marginKg, exceeded}], limiting,\n"
-    "underloadKg, anyExceeded}, balance {macFt, lemacFt, zeroFuelCgPercentMac, takeOffCgPercentMac,\n"
-    "landingCgPercentMac, forwardLimitPercentMac, aftLimitPercentMac, source, outsideLimits, reason},\n"
-    "warnings [text]}; unchecked is \"\" or the variant's figures that no public source confirms.\n"
+    "blanks, '-', '/' or '.', printed at the top in capitals; nothing is printed for an option not given.\n";
+
+// What the help says after the JSON's description.
+constexpr const char* kFooterEnd =
     "Balance: the centre of gravity in % of the mean aerodynamic chord (MAC) with no fuel, at take-off and at\n"
     "landing, from the aircraft.cfg's positions (the empty weight, every station_load.N, the [fuel] tanks)\n"
     "and its [airplane_geometry]. Taxi fuel is taken from the centre tank, then the inner tanks equally;\n"
@@ -78,95 +71,172 @@ struct LoadsheetOptions : fleetcli::FuelOptions {
   loadsheet::FlightHeader header;
 };
 
+using Json = nlohmann::ordered_json;
+
 // VALUE rounded to DIGITS decimals as the text prints it, or null.
-nlohmann::ordered_json Rounded(std::optional<double> value, int digits) {
+Json Rounded(std::optional<double> value, int digits) {
   if (!value) return nullptr;
   const double scale = digits == 1 ? 10.0 : 100.0;
   return std::round(*value * scale) / scale + 0.0;
 }
 
-nlohmann::ordered_json BalanceJson(const loadsheet::Document& d) {
-  nlohmann::ordered_json out;
-  const balance::FlightBalance* b = d.balance ? &*d.balance : nullptr;
-  const balance::MeanAerodynamicChord* mac = b && b->mac.mac ? &*b->mac.mac : nullptr;
-  const balance::BalanceLimits* limits = b ? b->limits : nullptr;
-  const auto percent = [](const balance::CentreOfGravity& cg) { return Rounded(cg.percentMac, 1); };
-  out["macFt"] = mac ? Rounded(mac->macFt, 2) : nullptr;
-  out["lemacFt"] = mac ? Rounded(mac->lemacFt, 2) : nullptr;
-  out["zeroFuelCgPercentMac"] = b ? percent(b->zeroFuel) : nullptr;
-  out["takeOffCgPercentMac"] = b ? percent(b->takeOff) : nullptr;
-  out["landingCgPercentMac"] = b ? percent(b->landing) : nullptr;
-  out["forwardLimitPercentMac"] = limits ? Rounded(limits->forwardPercentMac, 1) : nullptr;
-  out["aftLimitPercentMac"] = limits ? Rounded(limits->aftPercentMac, 1) : nullptr;
-  out["source"] = limits ? std::string(limits->source) : std::string(balance::kNoPublishedLimits);
-  out["outsideLimits"] = limits && mac ? nlohmann::ordered_json(b->OutsideLimits()) : nullptr;
-  out["reason"] = b ? b->reason : std::string("no saved payload");
-  return out;
-}
+// What the JSON is written from.
+struct LoadsheetView {
+  const loadsheet::Document& d;
+  const fuel::FuelPlan& plan;
+  int finalFuelKg;
 
-nlohmann::ordered_json ToJson(const loadsheet::Document& d, const fuel::FuelPlan& plan, int finalFuelKg) {
-  nlohmann::ordered_json out;
-  out["aircraft"] = std::string(d.aircraft->name);
-  out["header"] = {{"flightNumber", d.header.flightNumber}, {"date", d.header.date},
-                   {"registration", d.header.registration}, {"from", d.header.from},
-                   {"to", d.header.to},                     {"crew", d.header.crew}};
-  const aircraft::LimitsInForce& l = d.limits;
-  const aircraft::WeightVariant& variant = aircraft::VariantInForce(*d.aircraft, l);
-  out["limits"] = {
-      {"maxZeroFuelWeightKg", l.maxZeroFuelWeightKg},
-      {"maxTakeOffWeightKg", l.maxTakeOffWeightKg},
-      {"maxLandingWeightKg", l.maxLandingWeightKg},
-      {"variant", std::string(variant.name)},
-      {"source", std::string(variant.source)},
-      {"unchecked", std::string(variant.unchecked)},
-      {"variantChoice", std::string(aircraft::VariantChoiceName(l.choice))},
-      {"variantsWithThisTakeOffWeight", l.variantsWithThisTakeOffWeight},
-      {"takeOffFromCfg", l.choice == aircraft::VariantChoice::Matched},
-      {"cfgMaxGrossWeightLb", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(*l.cfgMaxGrossWeightLb) : nullptr},
-      {"cfgMaxGrossWeightKg", l.cfgMaxGrossWeightLb ? nlohmann::ordered_json(l.cfgMaxGrossWeightKg) : nullptr}};
-  if (d.payload) {
-    const loadsheet::Payload& p = *d.payload;
-    nlohmann::ordered_json stations = nlohmann::ordered_json::array();
-    for (const loadsheet::Payload::Station& station : p.otherStations)
-      stations.push_back({{"station", station.number}, {"name", station.name}, {"kg", station.kg}});
-    out["payload"] = {{"firstZonePax", p.firstZonePax},
-                      {"secondZonePax", p.secondZonePax},
-                      {"firstZoneKg", p.firstZoneKg},
-                      {"secondZoneKg", p.secondZoneKg},
-                      {"forwardHoldKg", p.forwardHoldKg},
-                      {"aftHoldKg", p.aftHoldKg},
-                      {"trafficLoadKg", p.TrafficLoadKg()},
-                      {"emptyWeightKg", p.emptyWeightKg},
-                      {"otherStations", stations},
-                      {"dryOperatingWeightKg", p.DryOperatingWeightKg()},
-                      {"zeroFuelWeightKg", p.ZeroFuelWeightKg()},
-                      {"payloadZeroFuelWeightKg", p.payloadZeroFuelWeightKg}};
+  const aircraft::WeightVariant& Variant() const { return aircraft::VariantInForce(*d.aircraft, d.limits); }
+  const balance::FlightBalance* Balance() const { return d.balance ? &*d.balance : nullptr; }
+  const balance::MeanAerodynamicChord* Mac() const {
+    const balance::FlightBalance* b = Balance();
+    return b && b->mac.mac ? &*b->mac.mac : nullptr;
   }
-  out["planZeroFuelWeightKg"] = d.planZeroFuelWeightKg;
-  out["plan"] = {{"tripFuelKg", plan.tripFuelKg},       {"routeReserveKg", plan.routeReserveKg},
-                 {"finalFuelKg", finalFuelKg},          {"taxiFuelKg", d.fuel.taxiFuelKg},
-                 {"fuelOnBoardKg", plan.fuelOnBoardKg}, {"exceedsCapacity", plan.exceedsCapacity}};
-  const loadsheet::Weights& w = d.weights;
-  nlohmann::ordered_json checks = nlohmann::ordered_json::array();
-  for (const loadsheet::LimitCheck& c : w.checks) {
-    checks.push_back({{"limit", std::string(loadsheet::ShortName(c.limit))},
-                      {"actualKg", c.actualKg},
-                      {"maxKg", c.maxKg},
-                      {"marginKg", c.marginKg},
-                      {"exceeded", c.exceeded}});
+  const balance::BalanceLimits* Limits() const { return d.balance ? d.balance->limits : nullptr; }
+  // A centre of gravity of the balance in % MAC, to a tenth; null without a balance.
+  Json Cg(balance::CentreOfGravity balance::FlightBalance::*cg) const {
+    return d.balance ? Rounded(((*d.balance).*cg).percentMac, 1) : Json(nullptr);
   }
-  out["weights"] = {{"zeroFuelWeightKg", w.zeroFuelWeightKg},
-                    {"takeOffFuelKg", w.takeOffFuelKg},
-                    {"takeOffWeightKg", w.takeOffWeightKg},
-                    {"landingWeightKg", w.landingWeightKg},
-                    {"checks", checks},
-                    {"limiting", std::string(loadsheet::ShortName(w.limiting))},
-                    {"underloadKg", w.underloadKg},
-                    {"anyExceeded", w.anyExceeded}};
-  out["balance"] = BalanceJson(d);
-  out["warnings"] = loadsheet::Warnings(d, fuel::WeightUnit::kKilograms);
-  return out;
-}
+};
+
+using View = fleetcli::JsonRecord<LoadsheetView>;
+
+using HeaderJson = fleetcli::JsonRecord<loadsheet::FlightHeader>;
+const HeaderJson kHeaderJson({
+    HeaderJson::Value("flightNumber", &loadsheet::FlightHeader::flightNumber),
+    HeaderJson::Value("date", &loadsheet::FlightHeader::date),
+    HeaderJson::Value("registration", &loadsheet::FlightHeader::registration),
+    HeaderJson::Value("from", &loadsheet::FlightHeader::from),
+    HeaderJson::Value("to", &loadsheet::FlightHeader::to),
+    HeaderJson::Value("crew", &loadsheet::FlightHeader::crew),
+});
+
+const View kLimitsJson({
+    View::Value("maxZeroFuelWeightKg", [](const LoadsheetView& v) { return v.d.limits.maxZeroFuelWeightKg; }),
+    View::Value("maxTakeOffWeightKg", [](const LoadsheetView& v) { return v.d.limits.maxTakeOffWeightKg; }),
+    View::Value("maxLandingWeightKg", [](const LoadsheetView& v) { return v.d.limits.maxLandingWeightKg; }),
+    View::Value("variant", [](const LoadsheetView& v) { return std::string(v.Variant().name); }),
+    View::Value("source", [](const LoadsheetView& v) { return std::string(v.Variant().source); }),
+    View::Value(
+        "unchecked", [](const LoadsheetView& v) { return std::string(v.Variant().unchecked); },
+        "\"\" or the variant's figures that no public source confirms"),
+    View::Value(
+        "variantChoice",
+        [](const LoadsheetView& v) { return std::string(aircraft::VariantChoiceName(v.d.limits.choice)); },
+        "\"matched\", \"not matched\" or \"absent\""),
+    View::Value("variantsWithThisTakeOffWeight",
+                [](const LoadsheetView& v) { return v.d.limits.variantsWithThisTakeOffWeight; }),
+    View::Value(
+        "takeOffFromCfg", [](const LoadsheetView& v) { return v.d.limits.choice == aircraft::VariantChoice::Matched; },
+        "variantChoice is \"matched\""),
+    View::Value("cfgMaxGrossWeightLb",
+                [](const LoadsheetView& v) {
+                  const aircraft::LimitsInForce& l = v.d.limits;
+                  return l.cfgMaxGrossWeightLb ? Json(*l.cfgMaxGrossWeightLb) : Json(nullptr);
+                }),
+    View::Value("cfgMaxGrossWeightKg",
+                [](const LoadsheetView& v) {
+                  const aircraft::LimitsInForce& l = v.d.limits;
+                  return l.cfgMaxGrossWeightLb ? Json(l.cfgMaxGrossWeightKg) : Json(nullptr);
+                }),
+});
+
+using StationJson = fleetcli::JsonRecord<loadsheet::Payload::Station>;
+const StationJson kStationJson({
+    StationJson::Value("station", &loadsheet::Payload::Station::number),
+    StationJson::Value("name", &loadsheet::Payload::Station::name),
+    StationJson::Value("kg", &loadsheet::Payload::Station::kg),
+});
+
+using PayloadJson = fleetcli::JsonRecord<loadsheet::Payload>;
+const PayloadJson kPayloadJson({
+    PayloadJson::Value("firstZonePax", &loadsheet::Payload::firstZonePax),
+    PayloadJson::Value("secondZonePax", &loadsheet::Payload::secondZonePax),
+    PayloadJson::Value("firstZoneKg", &loadsheet::Payload::firstZoneKg),
+    PayloadJson::Value("secondZoneKg", &loadsheet::Payload::secondZoneKg),
+    PayloadJson::Value("forwardHoldKg", &loadsheet::Payload::forwardHoldKg),
+    PayloadJson::Value("aftHoldKg", &loadsheet::Payload::aftHoldKg),
+    PayloadJson::Value("trafficLoadKg", &loadsheet::Payload::TrafficLoadKg),
+    PayloadJson::Value("emptyWeightKg", &loadsheet::Payload::emptyWeightKg),
+    PayloadJson::Array("otherStations", kStationJson, &loadsheet::Payload::otherStations),
+    PayloadJson::Value("dryOperatingWeightKg", &loadsheet::Payload::DryOperatingWeightKg),
+    PayloadJson::Value("zeroFuelWeightKg", &loadsheet::Payload::ZeroFuelWeightKg),
+    PayloadJson::Value("payloadZeroFuelWeightKg", &loadsheet::Payload::payloadZeroFuelWeightKg),
+});
+
+const View kPlanJson({
+    View::Value("tripFuelKg", [](const LoadsheetView& v) { return v.plan.tripFuelKg; }),
+    View::Value("routeReserveKg", [](const LoadsheetView& v) { return v.plan.routeReserveKg; }),
+    View::Value("finalFuelKg", [](const LoadsheetView& v) { return v.finalFuelKg; }),
+    View::Value("taxiFuelKg", [](const LoadsheetView& v) { return v.d.fuel.taxiFuelKg; }),
+    View::Value("fuelOnBoardKg", [](const LoadsheetView& v) { return v.plan.fuelOnBoardKg; }),
+    View::Value("exceedsCapacity", [](const LoadsheetView& v) { return v.plan.exceedsCapacity; }),
+});
+
+using CheckJson = fleetcli::JsonRecord<loadsheet::LimitCheck>;
+const CheckJson kCheckJson({
+    CheckJson::Value("limit",
+                     [](const loadsheet::LimitCheck& c) { return std::string(loadsheet::ShortName(c.limit)); }),
+    CheckJson::Value("actualKg", &loadsheet::LimitCheck::actualKg),
+    CheckJson::Value("maxKg", &loadsheet::LimitCheck::maxKg),
+    CheckJson::Value("marginKg", &loadsheet::LimitCheck::marginKg),
+    CheckJson::Value("exceeded", &loadsheet::LimitCheck::exceeded),
+});
+
+using WeightsJson = fleetcli::JsonRecord<loadsheet::Weights>;
+const WeightsJson kWeightsJson({
+    WeightsJson::Value("zeroFuelWeightKg", &loadsheet::Weights::zeroFuelWeightKg),
+    WeightsJson::Value("takeOffFuelKg", &loadsheet::Weights::takeOffFuelKg),
+    WeightsJson::Value("takeOffWeightKg", &loadsheet::Weights::takeOffWeightKg),
+    WeightsJson::Value("landingWeightKg", &loadsheet::Weights::landingWeightKg),
+    WeightsJson::Array("checks", kCheckJson, &loadsheet::Weights::checks),
+    WeightsJson::Value("limiting",
+                       [](const loadsheet::Weights& w) { return std::string(loadsheet::ShortName(w.limiting)); }),
+    WeightsJson::Value("underloadKg", &loadsheet::Weights::underloadKg),
+    WeightsJson::Value("anyExceeded", &loadsheet::Weights::anyExceeded),
+});
+
+const View kBalanceJson({
+    View::Value("macFt", [](const LoadsheetView& v) { return v.Mac() ? Rounded(v.Mac()->macFt, 2) : Json(nullptr); }),
+    View::Value("lemacFt",
+                [](const LoadsheetView& v) { return v.Mac() ? Rounded(v.Mac()->lemacFt, 2) : Json(nullptr); }),
+    View::Value("zeroFuelCgPercentMac", [](const LoadsheetView& v) { return v.Cg(&balance::FlightBalance::zeroFuel); }),
+    View::Value("takeOffCgPercentMac", [](const LoadsheetView& v) { return v.Cg(&balance::FlightBalance::takeOff); }),
+    View::Value("landingCgPercentMac", [](const LoadsheetView& v) { return v.Cg(&balance::FlightBalance::landing); }),
+    View::Value("forwardLimitPercentMac",
+                [](const LoadsheetView& v) {
+                  return v.Limits() ? Rounded(v.Limits()->forwardPercentMac, 1) : Json(nullptr);
+                }),
+    View::Value("aftLimitPercentMac",
+                [](const LoadsheetView& v) {
+                  return v.Limits() ? Rounded(v.Limits()->aftPercentMac, 1) : Json(nullptr);
+                }),
+    View::Value("source",
+                [](const LoadsheetView& v) {
+                  return v.Limits() ? std::string(v.Limits()->source) : std::string(balance::kNoPublishedLimits);
+                }),
+    View::Value("outsideLimits",
+                [](const LoadsheetView& v) {
+                  return v.Limits() && v.Mac() ? Json(v.Balance()->OutsideLimits()) : Json(nullptr);
+                }),
+    View::Value("reason",
+                [](const LoadsheetView& v) {
+                  return v.Balance() ? v.Balance()->reason : std::string("no saved payload");
+                }),
+});
+
+const View kLoadsheetJson({
+    View::Value("aircraft", [](const LoadsheetView& v) { return std::string(v.d.aircraft->name); }),
+    View::Object("header", kHeaderJson, [](const LoadsheetView& v) { return &v.d.header; }),
+    View::Object("limits", kLimitsJson, [](const LoadsheetView& v) { return &v; }),
+    View::Object("payload", kPayloadJson, [](const LoadsheetView& v) { return v.d.payload ? &*v.d.payload : nullptr; }),
+    View::Value("planZeroFuelWeightKg", [](const LoadsheetView& v) { return v.d.planZeroFuelWeightKg; }),
+    View::Object("plan", kPlanJson, [](const LoadsheetView& v) { return &v; }),
+    View::Object("weights", kWeightsJson, [](const LoadsheetView& v) { return &v.d.weights; }),
+    View::Object("balance", kBalanceJson, [](const LoadsheetView& v) { return &v; }),
+    View::Shaped("warnings", " [text]",
+                 [](const LoadsheetView& v) { return loadsheet::Warnings(v.d, fuel::WeightUnit::kKilograms); }),
+});
 
 void Run(const LoadsheetOptions& o) {
   const aircraft::Aircraft* type = aircraft::FindAircraft(o.aircraft);
@@ -188,7 +258,7 @@ void Run(const LoadsheetOptions& o) {
   const payload::InstalledAircraft installed = payload::ReadInstalledAircraft(*type, files);
   const int loadZfwKg = loadsheet::PayloadOf(installed.saved, *type).payloadZeroFuelWeightKg;
 
-  const fuel::WeightUnit unit = o.Unit();
+  const fuel::WeightUnit unit = o.unit;
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, unit.Shown(loadZfwKg), kBadInput);
   if (!entries) return;
   std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(type->aircraftType, *entries, unit.factor, kBadInput);
@@ -204,7 +274,7 @@ void Run(const LoadsheetOptions& o) {
   const loadsheet::Shown shown = loadsheet::ShowIn(d, o.json ? fuel::WeightUnit::kKilograms : unit);
 
   if (o.json) {
-    std::cout << fleetcli::JsonText(ToJson(d, plan, in->finalFuelKg)) << '\n';
+    std::cout << fleetcli::JsonText(kLoadsheetJson.Json({d, plan, in->finalFuelKg})) << '\n';
   } else {
     std::cout << loadsheet::LoadsheetText(d, unit);
   }
@@ -224,7 +294,10 @@ void RegisterLoadsheet(CLI::App& app) {
                                  "The loadsheet of one flight: the payload saved in the aircraft.cfg, the fuel plan, "
                                  "the zero fuel, take-off and landing weights against their limits, and their "
                                  "centres of gravity in % MAC");
-  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter);
+  cmd->footer(std::string(fleetcli::kWholeNumberHelp) + "\n" + kFooter +
+              fleetcli::WrapHelp("--json prints kilograms whatever the unit: " + kLoadsheetJson.Help() + ".",
+                                 fleetcli::kHelpWidth) +
+              "\n" + kFooterEnd);
   fleetcli::AddRootOption(cmd, o->root);
   fleetcli::AddAircraftOption(cmd, o->aircraft, "Aircraft type: A318, A319, A320, A321 or ACJ");
   fleetcli::AddFuelOptions(cmd, *o, " [the saved payload's]");

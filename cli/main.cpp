@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -73,16 +76,45 @@ CLI::Option* AddRootOption(CLI::App* cmd, std::string& root) {
       ->transform(withoutTrailingSeparators);
 }
 
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  // One sign at most: "+-5" is no number.
-  if (!text.empty() && text.front() == '+') {
+namespace {
+
+// TEXT in the form of a whole number (an optional sign when WITH_SIGN, then
+// ASCII digits 0-9, nothing else) written plainly: no '+', no leading zero,
+// "0" for a zero of either sign; nothing for another text.
+std::optional<std::string> PlainDecimal(std::string_view text, bool withSign) {
+  std::string sign;
+  if (withSign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
+    if (text.front() == '-') sign = "-";
     text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return std::nullopt;
   }
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (text == "0") return "0";
+  return sign + std::string(text);
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  const std::optional<std::string> plain = PlainDecimal(text, /*withSign=*/true);
+  if (!plain) return std::nullopt;
   int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const char* end = plain->data() + plain->size();
+  const auto [at, ec] = std::from_chars(plain->data(), end, value);
+  if (ec != std::errc() || at != end) return std::nullopt;
   return value;
+}
+
+CLI::Validator WholeNumberText(bool withSign) {
+  return CLI::Validator(
+      [withSign](std::string& text) {
+        std::optional<std::string> plain = PlainDecimal(text, withSign);
+        if (!plain) return "\"" + text + "\" is not a whole number";
+        text = std::move(*plain);
+        return std::string();
+      },
+      "", "whole number");
 }
 
 }  // namespace fleetcli

@@ -2,6 +2,7 @@
 // the load manager shows when it opens; "set" changes the payload and saves it
 // as an OK in the load manager does.
 #include "cli/command.h"
+#include "cli/json_record.h"
 #include "cli/json_text.h"
 #include "cli/special_file.h"
 #include "common/files.h"
@@ -12,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -40,30 +41,6 @@ constexpr int kWriteFailed = 4;   // at least one existing aircraft.cfg could no
 constexpr const char* kExitCodes =
     "Exit codes: 0 done; 2 bad input, nothing written; 3 aircraft not installed;\n"
     "4 an aircraft.cfg could not be written (each file is either fully written or untouched).";
-
-constexpr const char* kJsonHelp =
-    "--json prints one object (keys in this order):\n"
-    "  aircraft, aircraftType, caption, firstZoneLabel, secondZoneLabel,\n"
-    "  spec    {maxBusinessPax, maxEconomyPax, defaultEmptyWeightLb, forwardHoldKg, aftHoldKg},\n"
-    "  unit    \"kg\" or \"lb\",\n"
-    "  state   {weightFactor, emptyWeightKg, businessPax, economyPax, forwardCargoPct,\n"
-    "           forwardCargoWeight, aftCargoPct, aftCargoWeight, mainCfgPath, iaeCfgPath, isInstalled},\n"
-    "  files   {mainCfgExists, mainCfgFile, iaeCfgExists, iaeCfgFile}   (iaeCfgPath \"\" and\n"
-    "           iaeCfgFile null for types without an IAE folder; *File is the local file name),\n"
-    "  weights {businessWeight, economyWeight, paxWeight, forwardCargoWeight, aftCargoWeight,\n"
-    "           cargoWeight, aircraftWeight, zfw}   (in the unit),\n"
-    "  CurrentZfwKg   zero-fuel weight in kg as the load manager forms it in that unit,\n"
-    "  for \"show\" also zeroFuelCgPercentMac (the payload's zero fuel centre of gravity in % of the\n"
-    "           mean aerodynamic chord, to a tenth; null without the wing's geometry) and\n"
-    "           zeroFuelCgNote (why there is no % MAC, the verdict, or \"no published limits\"),\n"
-    "  and for \"set\" also maxZeroFuelWeightKg, aboveMaxZeroFuelWeight (true: a warning was printed),\n"
-    "           saved (false for --dry-run), dryRun, written [files in write order; for --dry-run the\n"
-    "           files that would be written], and with --pax, --cargo, --zfw or --random:\n"
-    "  placed  {asked {passengers, cargo, targetZfw} (null where not given; for --random the drawn figures),\n"
-    "           reached {passengers, cargo, zfw} (in the unit), passengersFrom and cargoFrom (\"kept\",\n"
-    "           \"asked\", \"target ZFW\"), rules {businessPax, economyPax, forwardCargoPct, aftCargoPct}\n"
-    "           (\"kept\", \"asked\", \"seats in proportion\", \"even fill\" or \"balance\"), summary},\n"
-    "  random  {seed, loadFactorPercent, baggageKg, freightKg}   (--random only).";
 
 constexpr const char* kLoadingHelp =
     "Loading to a figure (--pax, --cargo, --zfw, --random); weights in --unit, as the load manager shows them:\n"
@@ -94,10 +71,13 @@ constexpr const char* kLoadingHelp =
 struct PayloadOptions {
   std::string root;
   std::string aircraft;
-  std::string unit = "kg";
+  common::WeightUnit unit = common::WeightUnit::kKilograms;
   bool json = false;
-  std::optional<std::string> business, economy, forwardPct, aftPct;
-  std::optional<std::string> pax, cargo, zfw, seed;
+  // Whole numbers in their options' ranges; the seats of the type are checked
+  // once the type is known.
+  std::optional<int> business, economy, forwardPct, aftPct;
+  std::optional<int> pax, cargo, zfw;
+  std::optional<std::uint32_t> seed;
   bool random = false;
   bool dryRun = false;
   bool overMzfw = false;
@@ -110,25 +90,6 @@ const LoadManagerVariant* VariantOrFail(const std::string& name) {
   const LoadManagerVariant* variant = aircraft::FindAircraft(name);
   if (variant == nullptr) fleetcli::Fail("no aircraft type \"" + name + "\"", kBadInput);
   return variant;
-}
-
-// --unit takes only "kg" and "lb".
-float UnitFactor(const std::string& unit) {
-  return common::WeightUnit::FromSuffix(unit).value_or(common::WeightUnit::kKilograms).factor;
-}
-
-// A whole number 0..MAX (read as ParseWholeNumber reads); anything else is
-// refused with a message naming the option.
-std::optional<int> LoadValueOrFail(const std::string& option, const std::string& text, int max,
-                                   const std::string& what) {
-  const std::optional<int> value = fleetcli::ParseWholeNumber(text);
-  if (!value || *value < 0 || *value > max) {
-    fleetcli::Fail(option + ": \"" + text + "\" is not a whole number from 0 to " + std::to_string(max) + " (" +
-                       what + ")",
-                   kBadInput);
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The installed aircraft of the type, read once: its files (looked at before
@@ -157,46 +118,126 @@ bool SetUpOrFail(PayloadState& state, const LoadManagerVariant& variant, const s
   return false;
 }
 
-nlohmann::ordered_json ToJson(const LoadManagerVariant& variant, const PayloadState& state,
-                              const PayloadWeights& w, const std::string& unit) {
-  nlohmann::ordered_json out;
-  out["aircraft"] = std::string(variant.name);
-  out["aircraftType"] = variant.aircraftType;
-  out["caption"] = std::string(variant.caption);
-  out["firstZoneLabel"] = std::string(variant.payload.firstZoneLabel);
-  out["secondZoneLabel"] = std::string(variant.payload.secondZoneLabel);
-  out["spec"] = {{"maxBusinessPax", variant.payload.maxBusinessPax},
-                 {"maxEconomyPax", variant.payload.maxEconomyPax},
-                 {"defaultEmptyWeightLb", variant.payload.defaultEmptyWeightLb},
-                 {"forwardHoldKg", variant.payload.forwardHoldKg},
-                 {"aftHoldKg", variant.payload.aftHoldKg}};
-  out["unit"] = unit;
-  out["state"] = {{"weightFactor", static_cast<double>(state.weightFactor)},
-                  {"emptyWeightKg", state.emptyWeightKg},
-                  {"businessPax", state.businessPax},
-                  {"economyPax", state.economyPax},
-                  {"forwardCargoPct", state.forwardCargoPct},
-                  {"forwardCargoWeight", state.forwardCargoWeight},
-                  {"aftCargoPct", state.aftCargoPct},
-                  {"aftCargoWeight", state.aftCargoWeight},
-                  {"mainCfgPath", state.mainCfgPath},
-                  {"iaeCfgPath", state.iaeCfgPath},
-                  {"isInstalled", state.isInstalled}};
-  const bool hasIae = payload::HasIaeFolder(variant);
-  out["files"] = {{"mainCfgExists", common::FileExists(state.mainCfgPath)},
-                  {"mainCfgFile", DisplayPath(state.mainCfgPath)},
-                  {"iaeCfgExists", hasIae && common::FileExists(state.iaeCfgPath)},
-                  {"iaeCfgFile", hasIae ? nlohmann::ordered_json(DisplayPath(state.iaeCfgPath)) : nullptr}};
-  out["weights"] = {{"businessWeight", w.businessWeight},   {"economyWeight", w.economyWeight},
-                    {"paxWeight", w.paxWeight},             {"forwardCargoWeight", w.forwardCargoWeight},
-                    {"aftCargoWeight", w.aftCargoWeight},   {"cargoWeight", w.cargoWeight},
-                    {"aircraftWeight", w.aircraftWeight},   {"zfw", w.zfw}};
-  out["CurrentZfwKg"] = w.zfwKg;
-  return out;
+// Beside the zero fuel CG: why it has no % MAC, else its verdict, else that
+// the type has no published limits.
+std::string ZeroFuelCgNote(const balance::ZeroFuelBalance& b) {
+  if (!b.zeroFuel.percentMac) return "no % MAC: " + b.mac.reason;
+  if (b.limits == nullptr) return std::string(balance::kNoPublishedLimits);
+  return std::string(balance::VerdictText(b.zeroFuel.verdict));
 }
 
+// What the JSON of both commands begins with.
+struct PayloadView {
+  const LoadManagerVariant& variant;
+  const PayloadState& state;
+  const PayloadWeights& weights;
+  common::WeightUnit unit;
+};
+
+using Json = nlohmann::ordered_json;
+using PayloadRecord = fleetcli::JsonRecord<PayloadView>;
+
+using SpecJson = fleetcli::JsonRecord<aircraft::PayloadSpec>;
+const SpecJson kSpecJson({
+    SpecJson::Value("maxBusinessPax", &aircraft::PayloadSpec::maxBusinessPax),
+    SpecJson::Value("maxEconomyPax", &aircraft::PayloadSpec::maxEconomyPax),
+    SpecJson::Value("defaultEmptyWeightLb", &aircraft::PayloadSpec::defaultEmptyWeightLb),
+    SpecJson::Value("forwardHoldKg", &aircraft::PayloadSpec::forwardHoldKg),
+    SpecJson::Value("aftHoldKg", &aircraft::PayloadSpec::aftHoldKg),
+});
+
+using StateJson = fleetcli::JsonRecord<PayloadState>;
+const StateJson kStateJson({
+    StateJson::Value("weightFactor", [](const PayloadState& s) { return static_cast<double>(s.weightFactor); }),
+    StateJson::Value("emptyWeightKg", &PayloadState::emptyWeightKg),
+    StateJson::Value("businessPax", &PayloadState::businessPax),
+    StateJson::Value("economyPax", &PayloadState::economyPax),
+    StateJson::Value("forwardCargoPct", &PayloadState::forwardCargoPct),
+    StateJson::Value("forwardCargoWeight", &PayloadState::forwardCargoWeight),
+    StateJson::Value("aftCargoPct", &PayloadState::aftCargoPct),
+    StateJson::Value("aftCargoWeight", &PayloadState::aftCargoWeight),
+    StateJson::Value("mainCfgPath", &PayloadState::mainCfgPath),
+    StateJson::Value("iaeCfgPath", &PayloadState::iaeCfgPath),
+    StateJson::Value("isInstalled", &PayloadState::isInstalled),
+});
+
+const PayloadRecord kFilesJson({
+    PayloadRecord::Value("mainCfgExists", [](const PayloadView& v) { return common::FileExists(v.state.mainCfgPath); }),
+    PayloadRecord::Value("mainCfgFile", [](const PayloadView& v) { return DisplayPath(v.state.mainCfgPath); }),
+    PayloadRecord::Value("iaeCfgExists",
+                         [](const PayloadView& v) {
+                           return payload::HasIaeFolder(v.variant) && common::FileExists(v.state.iaeCfgPath);
+                         }),
+    PayloadRecord::Value("iaeCfgFile",
+                         [](const PayloadView& v) {
+                           return payload::HasIaeFolder(v.variant) ? Json(DisplayPath(v.state.iaeCfgPath))
+                                                                   : Json(nullptr);
+                         }),
+});
+
+using WeightsJson = fleetcli::JsonRecord<PayloadWeights>;
+const WeightsJson kWeightsJson({
+    WeightsJson::Value("businessWeight", &PayloadWeights::businessWeight),
+    WeightsJson::Value("economyWeight", &PayloadWeights::economyWeight),
+    WeightsJson::Value("paxWeight", &PayloadWeights::paxWeight),
+    WeightsJson::Value("forwardCargoWeight", &PayloadWeights::forwardCargoWeight),
+    WeightsJson::Value("aftCargoWeight", &PayloadWeights::aftCargoWeight),
+    WeightsJson::Value("cargoWeight", &PayloadWeights::cargoWeight),
+    WeightsJson::Value("aircraftWeight", &PayloadWeights::aircraftWeight),
+    WeightsJson::Value("zfw", &PayloadWeights::zfw),
+});
+
+// The fields both commands print first.
+const PayloadRecord kPayloadJson({
+    PayloadRecord::Value("aircraft", [](const PayloadView& v) { return std::string(v.variant.name); }),
+    PayloadRecord::Value("aircraftType", [](const PayloadView& v) { return v.variant.aircraftType; }),
+    PayloadRecord::Value("caption", [](const PayloadView& v) { return std::string(v.variant.caption); }),
+    PayloadRecord::Value("firstZoneLabel",
+                         [](const PayloadView& v) { return std::string(v.variant.payload.firstZoneLabel); }),
+    PayloadRecord::Value("secondZoneLabel",
+                         [](const PayloadView& v) { return std::string(v.variant.payload.secondZoneLabel); }),
+    PayloadRecord::Object("spec", kSpecJson, [](const PayloadView& v) { return &v.variant.payload; }),
+    PayloadRecord::Value(
+        "unit", [](const PayloadView& v) { return std::string(v.unit.suffix); }, "\"kg\" or \"lb\""),
+    PayloadRecord::Object("state", kStateJson, [](const PayloadView& v) { return &v.state; }),
+    PayloadRecord::Object(
+        "files", kFilesJson, [](const PayloadView& v) { return &v; },
+        "iaeCfgPath \"\" and iaeCfgFile null for types without an IAE folder; *File is the local "
+        "file name"),
+    PayloadRecord::Object(
+        "weights", kWeightsJson, [](const PayloadView& v) { return &v.weights; }, "in the unit"),
+    PayloadRecord::Value(
+        "CurrentZfwKg", [](const PayloadView& v) { return v.weights.zfwKg; },
+        "zero-fuel weight in kg as the load manager forms it in that unit"),
+});
+
+// What "show" adds.
+struct ShowView {
+  const balance::ZeroFuelBalance& zeroFuel;
+  const std::vector<std::string>& files;
+};
+
+using ShowRecord = fleetcli::JsonRecord<ShowView>;
+const ShowRecord kShowJson({
+    ShowRecord::Value(
+        "zeroFuelCgPercentMac",
+        [](const ShowView& v) {
+          const std::optional<double>& percent = v.zeroFuel.zeroFuel.percentMac;
+          return percent ? Json(std::round(*percent * 10.0) / 10.0 + 0.0) : Json(nullptr);
+        },
+        "the payload's zero fuel centre of gravity in % of the mean aerodynamic chord, to a tenth; "
+        "null without the wing's geometry"),
+    ShowRecord::Value(
+        "zeroFuelCgNote", [](const ShowView& v) { return ZeroFuelCgNote(v.zeroFuel); },
+        "why there is no % MAC, the verdict, or \"no published limits\""),
+    {"virtualStoreCopies", " [{file, copy}]",
+     "the per-user copies that Windows keeps of the files; left out when "
+     "there is none",
+     [](const ShowView& v) { return fleetcli::VirtualStoreJson(v.files); }},
+});
+
 void PrintText(const LoadManagerVariant& variant, const PayloadState& state, const PayloadWeights& w,
-               const std::string& unit) {
+               std::string_view unit) {
   auto fileLine = [](const std::string& path) {
     return DisplayPath(path) + (common::FileExists(path) ? "" : " (missing)");
   };
@@ -226,18 +267,10 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
   std::cout << s.str();
 }
 
-// Beside the zero fuel CG: why it has no % MAC, else its verdict, else that
-// the type has no published limits.
-std::string ZeroFuelCgNote(const balance::ZeroFuelBalance& b) {
-  if (!b.zeroFuel.percentMac) return "no % MAC: " + b.mac.reason;
-  if (b.limits == nullptr) return std::string(balance::kNoPublishedLimits);
-  return std::string(balance::VerdictText(b.zeroFuel.verdict));
-}
-
 void Show(const PayloadOptions& o) {
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
-  const float factor = UnitFactor(o.unit);
+  const float factor = o.unit.factor;
   PayloadState state;
   balance::BalanceFacts facts;
   if (!SetUpOrFail(state, *variant, o.root, /*read=*/true, &facts)) return;
@@ -249,40 +282,15 @@ void Show(const PayloadOptions& o) {
   if (!state.iaeCfgPath.empty()) files.push_back(state.iaeCfgPath);
   const std::optional<double>& percent = zeroFuel.zeroFuel.percentMac;
   if (o.json) {
-    nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
-    out["zeroFuelCgPercentMac"] = percent ? nlohmann::ordered_json(std::round(*percent * 10.0) / 10.0 + 0.0) : nullptr;
-    out["zeroFuelCgNote"] = ZeroFuelCgNote(zeroFuel);
-    if (auto copies = fleetcli::VirtualStoreJson(files)) out["virtualStoreCopies"] = *copies;
+    Json out = kPayloadJson.Json({*variant, state, w, o.unit});
+    kShowJson.WriteInto(out, {zeroFuel, files});
     std::cout << fleetcli::JsonText(out) << '\n';
   } else {
-    PrintText(*variant, state, w, o.unit);
+    PrintText(*variant, state, w, o.unit.suffix);
     std::cout << "  ZFW CG " << (percent ? balance::FormatPercent(*percent) + " % MAC" : std::string("unknown")) << " ("
               << ZeroFuelCgNote(zeroFuel) << ")\n";
     fleetcli::PrintVirtualStoreNotes(files);
   }
-}
-
-// A weight or count of 0 or more given to a loading option; anything else is
-// refused with a message naming the option.
-std::optional<int> FigureOrFail(const std::string& option, const std::string& text, const std::string& what) {
-  const std::optional<int> value = fleetcli::ParseWholeNumber(text);
-  if (!value || *value < 0) {
-    fleetcli::Fail(option + ": \"" + text + "\" is not a whole number of 0 or more (" + what + ")", kBadInput);
-    return std::nullopt;
-  }
-  return value;
-}
-
-// --seed: a whole number from 0 to 4294967295, digits only.
-std::optional<std::uint32_t> SeedOrFail(const std::string& text) {
-  std::uint32_t seed = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, seed);
-  if (text.empty() || error != std::errc() || at != end || text.front() == '+') {
-    fleetcli::Fail("--seed: \"" + text + "\" is not a whole number from 0 to 4294967295", kBadInput);
-    return std::nullopt;
-  }
-  return seed;
 }
 
 // Options that can not be given together: the first places what the
@@ -365,25 +373,114 @@ void ApplyPlacement(const Placement& p, PayloadState& state) {
   state.aftCargoPct = p.load->aftCargoPct;
 }
 
-nlohmann::ordered_json PlacementJson(const Placement& p, const PayloadOptions& o) {
-  nlohmann::ordered_json out;
-  auto figure = [](const std::optional<int>& v) { return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr); };
-  out["asked"] = {{"passengers", figure(p.asked.passengers)},
-                  {"cargo", figure(p.asked.cargo)},
-                  {"targetZfw", figure(p.asked.targetZfw)}};
-  const loading::PlacedLoad& l = *p.load;
-  out["reached"] = {{"passengers", l.passengers}, {"cargo", l.cargo}, {"zfw", l.zfw}};
-  out["passengersFrom"] = std::string(loading::SourceText(l.passengersFrom));
-  out["cargoFrom"] = std::string(loading::SourceText(l.cargoFrom));
-  const std::string paxRule(loading::PassengerRuleText(l.passengersFrom));
-  const std::string cargoRule(loading::SplitText(l.split));
-  auto ruleOf = [](const std::string& placedBy, bool asked) { return placedBy != "kept" ? placedBy : asked ? "asked" : "kept"; };
-  out["rules"] = {{"businessPax", ruleOf(paxRule, o.business.has_value())},
-                  {"economyPax", ruleOf(paxRule, o.economy.has_value())},
-                  {"forwardCargoPct", ruleOf(cargoRule, o.forwardPct.has_value())},
-                  {"aftCargoPct", ruleOf(cargoRule, o.aftPct.has_value())}};
-  out["summary"] = loading::Summary(l, UnitFactor(o.unit));
-  return out;
+// What "set" adds.
+struct SetView {
+  const PayloadOptions& options;
+  payload::ZeroFuelRoom room;
+  const std::vector<std::string>& written;
+  const std::optional<Placement>& placement;
+
+  // This view when a load was placed (its fields read the placement), else null.
+  const SetView* Placed() const { return placement && placement->load ? this : nullptr; }
+  const loading::RandomLoad* Drawn() const { return placement && placement->drawn ? &*placement->drawn : nullptr; }
+};
+
+// A figure of the load asked, null where it was not.
+Json Figure(const std::optional<int>& figure) { return figure ? Json(*figure) : Json(nullptr); }
+
+using AskedJson = fleetcli::JsonRecord<loading::LoadRequest>;
+const AskedJson kAskedJson({
+    AskedJson::Value("passengers", [](const loading::LoadRequest& r) { return Figure(r.passengers); }),
+    AskedJson::Value("cargo", [](const loading::LoadRequest& r) { return Figure(r.cargo); }),
+    AskedJson::Value("targetZfw", [](const loading::LoadRequest& r) { return Figure(r.targetZfw); }),
+});
+
+using ReachedJson = fleetcli::JsonRecord<loading::PlacedLoad>;
+const ReachedJson kReachedJson({
+    ReachedJson::Value("passengers", &loading::PlacedLoad::passengers),
+    ReachedJson::Value("cargo", &loading::PlacedLoad::cargo),
+    ReachedJson::Value("zfw", &loading::PlacedLoad::zfw),
+});
+
+// How a station's figure was placed: by the rule that placed its part of the
+// load, else "asked" when its own option gave it, else "kept".
+std::string RuleOf(std::string_view placedBy, bool asked) {
+  return std::string(placedBy != "kept" ? placedBy : asked ? "asked" : "kept");
+}
+
+using SetRecord = fleetcli::JsonRecord<SetView>;
+constexpr const char* kRuleNote = "\"kept\", \"asked\", \"seats in proportion\", \"even fill\" or \"balance\"";
+const SetRecord kRulesJson({
+    SetRecord::Value("businessPax",
+                     [](const SetView& v) {
+                       return RuleOf(loading::PassengerRuleText(v.placement->load->passengersFrom),
+                                     v.options.business.has_value());
+                     }),
+    SetRecord::Value("economyPax",
+                     [](const SetView& v) {
+                       return RuleOf(loading::PassengerRuleText(v.placement->load->passengersFrom),
+                                     v.options.economy.has_value());
+                     }),
+    SetRecord::Value("forwardCargoPct",
+                     [](const SetView& v) {
+                       return RuleOf(loading::SplitText(v.placement->load->split), v.options.forwardPct.has_value());
+                     }),
+    SetRecord::Value("aftCargoPct",
+                     [](const SetView& v) {
+                       return RuleOf(loading::SplitText(v.placement->load->split), v.options.aftPct.has_value());
+                     }),
+});
+
+constexpr const char* kSourceNote = "\"kept\", \"asked\", \"target ZFW\"";
+const SetRecord kPlacedJson({
+    SetRecord::Object(
+        "asked", kAskedJson, [](const SetView& v) { return &v.placement->asked; },
+        "null where not given; for --random the drawn figures"),
+    SetRecord::Object(
+        "reached", kReachedJson, [](const SetView& v) { return &*v.placement->load; }, "in the unit"),
+    SetRecord::Value(
+        "passengersFrom",
+        [](const SetView& v) { return std::string(loading::SourceText(v.placement->load->passengersFrom)); },
+        kSourceNote),
+    SetRecord::Value(
+        "cargoFrom", [](const SetView& v) { return std::string(loading::SourceText(v.placement->load->cargoFrom)); },
+        kSourceNote),
+    SetRecord::Object(
+        "rules", kRulesJson, [](const SetView& v) { return &v; }, kRuleNote),
+    SetRecord::Value("summary",
+                     [](const SetView& v) { return loading::Summary(*v.placement->load, v.options.unit.factor); }),
+});
+
+using RandomJson = fleetcli::JsonRecord<loading::RandomLoad>;
+const RandomJson kRandomJson({
+    RandomJson::Value("seed", &loading::RandomLoad::seed),
+    RandomJson::Value("loadFactorPercent", &loading::RandomLoad::loadFactorPercent),
+    RandomJson::Value("baggageKg", &loading::RandomLoad::baggageKg),
+    RandomJson::Value("freightKg", &loading::RandomLoad::freightKg),
+});
+
+const SetRecord kSetJson({
+    SetRecord::Value("maxZeroFuelWeightKg", [](const SetView& v) { return v.room.maxZeroFuelWeightKg; }),
+    SetRecord::Value(
+        "aboveMaxZeroFuelWeight", [](const SetView& v) { return v.room.exceeded; }, "true: a warning was printed"),
+    SetRecord::Value(
+        "saved", [](const SetView& v) { return !v.options.dryRun; }, "false for --dry-run"),
+    SetRecord::Value("dryRun", [](const SetView& v) { return v.options.dryRun; }),
+    SetRecord::Shaped("written", " [files in write order; for --dry-run the files that would be written]",
+                      [](const SetView& v) {
+                        Json files = Json::array();
+                        for (const std::string& path : v.written) files.push_back(DisplayPath(path));
+                        return files;
+                      }),
+    SetRecord::Object("placed", kPlacedJson, &SetView::Placed, "with --pax, --cargo, --zfw or --random"),
+    SetRecord::Object("random", kRandomJson, &SetView::Drawn, "--random only"),
+});
+
+// What --json prints, as the help of both commands tells it.
+std::string JsonHelp() {
+  const std::string text = "--json prints one object, its keys in this order: " + kPayloadJson.Keys() +
+                           "; \"show\" adds " + kShowJson.Keys() + "; \"set\" adds " + kSetJson.Keys() + ".";
+  return fleetcli::WrapHelp(text, fleetcli::kHelpWidth, "  ");
 }
 
 void Set(const PayloadOptions& o) {
@@ -391,57 +488,38 @@ void Set(const PayloadOptions& o) {
   const LoadManagerVariant* variant = VariantOrFail(o.aircraft);
   if (variant == nullptr) return;
   if (ConflictOrNone(o)) return;
-  const float factor = UnitFactor(o.unit);
+  const float factor = o.unit.factor;
   const auto& spec = variant->payload;
   const std::string type(variant->name);
+  // The options took whole numbers in their ranges; the seats are the type's.
   struct Given {
-    const std::optional<std::string>& text;
+    const std::optional<int>& value;
     const char* option;
-    int max;
-    std::string what;
-    int PayloadState::*field;
+    int seats;
+    std::string_view zone;
   };
-  const Given given[] = {
-      {o.business, "--business", spec.maxBusinessPax, type + " " + std::string(variant->payload.firstZoneLabel),
-       &PayloadState::businessPax},
-      {o.economy, "--economy", spec.maxEconomyPax, type + " " + std::string(variant->payload.secondZoneLabel),
-       &PayloadState::economyPax},
-      {o.forwardPct, "--forward-pct", 100, "percent of the forward hold", &PayloadState::forwardCargoPct},
-      {o.aftPct, "--aft-pct", 100, "percent of the aft hold", &PayloadState::aftCargoPct},
-  };
-  std::vector<std::pair<int PayloadState::*, int>> changes;
-  for (const Given& g : given) {
-    if (!g.text) continue;
-    const std::optional<int> value = LoadValueOrFail(g.option, *g.text, g.max, g.what);
-    if (!value) return;
-    changes.emplace_back(g.field, *value);
+  const Given cabins[] = {{o.business, "--business", spec.maxBusinessPax, spec.firstZoneLabel},
+                          {o.economy, "--economy", spec.maxEconomyPax, spec.secondZoneLabel}};
+  for (const Given& g : cabins) {
+    if (!g.value || *g.value <= g.seats) continue;
+    fleetcli::Fail(std::string(g.option) + ": \"" + std::to_string(*g.value) + "\" is not a whole number from 0 to " +
+                       std::to_string(g.seats) + " (" + type + " " + std::string(g.zone) + ")",
+                   kBadInput);
+    return;
   }
-  loading::LoadRequest asked;
-  const std::string unitWord = "in " + o.unit;
-  struct Figure {
-    const std::optional<std::string>& text;
-    const char* option;
-    std::string what;
-    std::optional<int>& into;
-  };
-  const Figure figures[] = {{o.pax, "--pax", "passengers", asked.passengers},
-                            {o.cargo, "--cargo", "cargo " + unitWord, asked.cargo},
-                            {o.zfw, "--zfw", "target zero fuel weight " + unitWord, asked.targetZfw}};
-  for (const Figure& f : figures) {
-    if (!f.text) continue;
-    f.into = FigureOrFail(f.option, *f.text, f.what);
-    if (!f.into) return;
-  }
-  std::optional<std::uint32_t> seed;
-  if (o.seed) {
-    seed = SeedOrFail(*o.seed);
-    if (!seed) return;
-  } else if (o.random) {
-    seed = std::random_device{}();
-  }
+  const std::pair<const std::optional<int>&, int PayloadState::*> stations[] = {
+      {o.business, &PayloadState::businessPax},
+      {o.economy, &PayloadState::economyPax},
+      {o.forwardPct, &PayloadState::forwardCargoPct},
+      {o.aftPct, &PayloadState::aftCargoPct}};
+  const loading::LoadRequest asked{o.pax, o.cargo, o.zfw};
+  std::optional<std::uint32_t> seed = o.seed;
+  if (o.random && !seed) seed = std::random_device{}();
   const bool placing = o.random || asked.passengers || asked.cargo || asked.targetZfw;
-  auto withChanges = [&changes](PayloadState loaded) {
-    for (const auto& [field, value] : changes) loaded.*field = value;
+  auto withChanges = [&stations](PayloadState loaded) {
+    for (const auto& [value, field] : stations) {
+      if (value) loaded.*field = *value;
+    }
     return loaded;
   };
 
@@ -518,7 +596,9 @@ void Set(const PayloadOptions& o) {
   const payload::ZeroFuelRoom room =
       payload::RoomBelowMaxZeroFuelWeight(installed.limits.maxZeroFuelWeightKg, w.zfwKg);
   if (room.exceeded) {
-    auto shown = [&](int kg) { return std::to_string(payload::ShownWeight(kg, factor)) + " " + o.unit; };
+    auto shown = [&](int kg) {
+      return std::to_string(payload::ShownWeight(kg, factor)) + " " + std::string(o.unit.suffix);
+    };
     std::cerr << "fleetcli: warning: the zero fuel weight, " << shown(w.zfwKg)
               << ", is above the maximum zero fuel weight of the " << type << " ("
               << shown(room.maxZeroFuelWeightKg) << ", "
@@ -526,25 +606,11 @@ void Set(const PayloadOptions& o) {
               << (o.dryRun ? "\n" : "; saved all the same\n");
   }
   if (o.json) {
-    nlohmann::ordered_json out = ToJson(*variant, state, w, o.unit);
-    out["maxZeroFuelWeightKg"] = room.maxZeroFuelWeightKg;
-    out["aboveMaxZeroFuelWeight"] = room.exceeded;
-    out["saved"] = !o.dryRun;
-    out["dryRun"] = o.dryRun;
-    nlohmann::ordered_json files = nlohmann::ordered_json::array();
-    for (const auto& path : written) files.push_back(DisplayPath(path));
-    out["written"] = files;
-    if (placement && placement->load) out["placed"] = PlacementJson(*placement, o);
-    if (placement && placement->drawn) {
-      const loading::RandomLoad& r = *placement->drawn;
-      out["random"] = {{"seed", r.seed},
-                       {"loadFactorPercent", r.loadFactorPercent},
-                       {"baggageKg", r.baggageKg},
-                       {"freightKg", r.freightKg}};
-    }
+    Json out = kPayloadJson.Json({*variant, state, w, o.unit});
+    kSetJson.WriteInto(out, {o, room, written, placement});
     std::cout << fleetcli::JsonText(out) << '\n';
   } else {
-    PrintText(*variant, state, w, o.unit);
+    PrintText(*variant, state, w, o.unit.suffix);
     if (placement && placement->drawn) {
       const loading::RandomLoad& r = *placement->drawn;
       std::cout << "  random load: seed " << r.seed << ", load factor " << r.loadFactorPercent << " %, baggage "
@@ -560,9 +626,19 @@ void Set(const PayloadOptions& o) {
 void AddCommon(CLI::App* cmd, PayloadOptions& o) {
   fleetcli::AddRootOption(cmd, o.root);
   fleetcli::AddAircraftOption(cmd, o.aircraft, "A318, A319, A320, A321 or ACJ (any case)");
-  cmd->add_option("--unit", o.unit, "Weights shown in kg or lb (default kg)")->check(CLI::IsMember({"kg", "lb"}));
+  fleetcli::AddUnitOption(cmd, o.unit, "Weights shown in kg or lb (default kg)");
   cmd->add_flag("--json", o.json, "Print one JSON object (see below)");
-  cmd->footer(std::string(kJsonHelp) + "\n" + kExitCodes);
+  cmd->footer(JsonHelp() + "\n" + kExitCodes);
+}
+
+// Adds an option that takes a whole number (read as every option reads one)
+// within RANGE. The help says the range in words, so the type is shown alone.
+template <class Number>
+CLI::Option* AddNumberOption(CLI::App* cmd, const std::string& name, std::optional<Number>& value,
+                             const std::string& help, const CLI::Range& range, bool withSign = true) {
+  CLI::Validator check = range;
+  check.description("");
+  return cmd->add_option(name, value, help)->transform(fleetcli::WholeNumberText(withSign))->check(check);
 }
 
 const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
@@ -583,21 +659,33 @@ const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
       "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
       "Without any load option the loaded payload is saved back unchanged.");
   AddCommon(set, *opts);
-  set->footer(std::string(kLoadingHelp) + "\n" + kJsonHelp + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
-  set->add_option("--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)")
+  set->footer(std::string(kLoadingHelp) + "\n" + JsonHelp() + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
+  // The seats of a cabin zone are the type's, checked once it is known.
+  const CLI::Range zeroOrMore(0, std::numeric_limits<int>::max());
+  const CLI::Range percent(0, 100);
+  AddNumberOption(set, "--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)",
+                  zeroOrMore)
       ->type_name("INT");
-  set->add_option("--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)")
+  AddNumberOption(set, "--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)",
+                  zeroOrMore)
       ->type_name("INT");
-  set->add_option("--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100")->type_name("INT");
-  set->add_option("--aft-pct", opts->aftPct, "Aft hold load, percent 0..100")->type_name("INT");
-  set->add_option("--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats")
+  AddNumberOption(set, "--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100", percent)
       ->type_name("INT");
-  set->add_option("--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds")->type_name("WEIGHT");
-  set->add_option("--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo")
+  AddNumberOption(set, "--aft-pct", opts->aftPct, "Aft hold load, percent 0..100", percent)->type_name("INT");
+  AddNumberOption(set, "--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats",
+                  zeroOrMore)
+      ->type_name("INT");
+  AddNumberOption(set, "--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds", zeroOrMore)
+      ->type_name("WEIGHT");
+  AddNumberOption(set, "--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo",
+                  zeroOrMore)
       ->type_name("WEIGHT");
   set->add_flag("--over-mzfw", opts->overMzfw, "Load a --zfw target above the maximum zero fuel weight");
   set->add_flag("--random", opts->random, "A realistic random load (see below)");
-  set->add_option("--seed", opts->seed, "Seed of --random: the same seed gives the same load")->type_name("N");
+  // The seed is digits only, as it is printed.
+  AddNumberOption(set, "--seed", opts->seed, "Seed of --random: the same seed gives the same load",
+                  CLI::Range(std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max()), /*withSign=*/false)
+      ->type_name("N");
   set->add_flag("--dry-run", opts->dryRun, "Print what would be saved, write nothing");
   set->callback([opts] { Set(*opts); });
 }};

@@ -163,5 +163,15 @@ for args in "--aircraft A322 --distance 500 --altitude 35000 --zfw 60000" \
   if [[ $RC -ne 0 && -z $OUT && -n $ERR ]]; then ok; else bad "not refused: $args"; fi
 done
 
+# Every key the JSON prints is described in the help.
+fuel --help
+HELP=$OUT
+fuel --aircraft A320 --distance 500 --altitude 35000 --zfw 60000 --json
+KEYS=$(jq -r 'keys_unsorted | .[]' <<<"$OUT")
+if [ "$(wc -l <<<"$KEYS")" -ge 10 ]; then ok; else bad "too few JSON keys: $KEYS"; fi
+for key in $KEYS; do
+  if [[ $HELP == *"$key"* ]]; then ok; else bad "the help does not describe the JSON key $key"; fi
+done
+
 echo "fuel_cli: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -348,6 +348,20 @@ if tr '\n' ' ' <<<"${OUT//$'\r'/}" | grep -qF "or a centre of gravity outside it
 else bad "the help does not say a CG outside its limits exits 4"; fi
 if grep -qF "times 0.45359237, rounded to the kilogram, selects the" <<<"${OUT//$'\r'/}"; then ok
 else bad "the help does not document the variant selection"; fi
+# Every key the JSON prints (of two types, one with a zfw of its own) is described
+# in the help.
+HELP=${OUT//$'\r'/}
+KEYS=$(
+  loadsheet --aircraft A320 --distance 500 --altitude 35000 --json
+  printf '%s\n' "$OUT"
+  loadsheet --aircraft A318 --distance 500 --altitude 35000 --zfw 50000 --json
+  printf '%s\n' "$OUT"
+)
+KEYS=$(jq -r '[paths | .[] | strings] | unique | .[]' <<<"$KEYS" | sort -u)
+if [ "$(wc -l <<<"$KEYS")" -gt 60 ]; then ok; else bad "too few JSON keys: $KEYS"; fi
+for key in $KEYS; do
+  if [[ $HELP == *"$key"* ]]; then ok; else bad "the help does not describe the JSON key $key"; fi
+done
 
 echo "loadsheet_cli: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -181,6 +181,20 @@ run_suite() {
   out=$($cli payload set --root "$root" --aircraft A320 --random --dry-run --json) || fail "exit $?"
   json_is "$out" '.random.seed | type' number
 
+  # Numbers are decimal: leading zeros do not make them octal.
+  where="$cli set A320 leading zeros"
+  out=$($cli payload set --root "$root" --aircraft A320 --random --seed 007 --dry-run --json) || fail "exit $?"
+  [ "$(printf '%s' "$out" | jq -c '[.random, .state.businessPax, .state.economyPax, .state.forwardCargoPct, .state.aftCargoPct]')" = "$drawn" ] ||
+    fail "seed 007 drew another load than seed 7"
+  out=$($cli payload set --root "$root" --aircraft A320 --business 010 --economy 020 --forward-pct 010 --aft-pct -0 \
+    --dry-run --json) || fail "exit $?"
+  json_is "$out" '[.state.businessPax, .state.economyPax, .state.forwardCargoPct, .state.aftCargoPct] | join(" ")' \
+    "10 20 10 0"
+  out=$($cli payload set --root "$root" --aircraft A320 --pax=+010 --cargo 0100 --dry-run --json) || fail "exit $?"
+  json_is "$out" '[.placed.asked.passengers, .placed.asked.cargo] | join(" ")' "10 100"
+  out=$($cli payload set --root "$root" --aircraft A320 --zfw=+0060000 --dry-run --json) || fail "exit $?"
+  json_is "$out" '.placed.asked.targetZfw' 60000
+
   where="$cli set A320 above the maximum zero fuel weight"
   out=$($cli payload set --root "$root" --aircraft A320 --zfw 61300 --over-mzfw --json 2>"$WORK/err") || fail "exit $?"
   json_is "$out" '[.aboveMaxZeroFuelWeight, .maxZeroFuelWeightKg] | join(" ")' "true 61000"
@@ -288,6 +302,18 @@ for key in CurrentZfwKg weightFactor businessPax forwardCargoWeight mainCfgPath 
   [[ $help == *"$key"* ]] || fail "--help does not mention $key"
 done
 help=$($FLEETCLI payload set --help) || fail "exit $?"
+# Every key that either command prints is described in the help.
+where="help lists the JSON keys"
+keys=$(
+  for args in "show" "set --random --seed 7 --dry-run" "set --pax 100 --dry-run"; do
+    # shellcheck disable=SC2086
+    $FLEETCLI payload $args --root "$WORK/linux/" --aircraft A320 --json
+  done | jq -r '[paths | .[] | strings] | unique | .[]' | sort -u
+)
+[ "$(wc -l <<<"$keys")" -gt 40 ] || fail "too few keys: $keys"
+for key in $keys; do
+  [[ $help == *"$key"* ]] || fail "payload set --help does not describe $key"
+done
 for key in --pax --cargo --zfw --random --seed --dry-run --over-mzfw "in proportion to their seats" "whole percent" \
   "passengers first" "65 to 95 %" "15 kg of baggage" "0 to 25 %" placed rules; do
   [[ $help == *"$key"* ]] || fail "payload set --help does not mention $key"
