@@ -93,7 +93,10 @@ class TempDir {
       std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests
       if (name.size() > 120) name.resize(120);           // room in a file name of 255 bytes
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / ("fleet-" + name + "-XXXXXX")).string();
+    std::error_code ec;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    if (ec) throw std::runtime_error("cannot make the temporary folder: no temporary directory (" + ec.message() + ")");
+    std::string pattern = (temporary / ("fleet-" + name + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("cannot make the temporary folder " + pattern + ": " + std::strerror(errno));
     }
