@@ -175,7 +175,9 @@ using FoldedMap = std::unordered_map<std::string_view, Value, FoldedHash, Folded
 // - a missing key goes after the last entry of the first section of that name;
 // - a missing section goes at the end, after a blank line unless the file is
 //   empty or already ends with a blank line;
-// - a file without a final line break keeps having none.
+// - a file without a final line break keeps having none;
+// - a byte order mark opening the file is no part of its first line (a file
+//   of nothing else is an empty file).
 // The tables hold views of the content and of the writes, which outlive the
 // editor; nothing is copied.
 class BatchEditor {
@@ -212,7 +214,7 @@ class BatchEditor {
       s.seen = true;
       // The file's last line decides the blank line before the first new
       // section; every later one follows a key line.
-      const bool blankBefore = !tail_.empty() || (last_ && !Trim(Text(*last_)).empty());
+      const bool blankBefore = !tail_.empty() || (last_ && !Trim(TextAfterBom(*last_)).empty());
       // That blank line's LF would join a lone CR ending the file's last line.
       if (blankBefore && tail_.empty() && !inserted_.count(last_->begin) && eol_ == "\n" &&
           Terminator(*last_) == "\r") {
@@ -303,8 +305,10 @@ class BatchEditor {
     out.Append(content_.substr(pos));
     if (!tail_.empty()) {
       // The new sections' lines, separated by line breaks, with one after the
-      // last when the file ended with one.
-      const bool finalBreak = content_.empty() || content_.back() == '\n' || content_.back() == '\r';
+      // last when the file ended with one (a file of nothing but a byte order
+      // mark is an empty one).
+      const bool finalBreak =
+          content_.empty() || content_ == kBom || content_.back() == '\n' || content_.back() == '\r';
       if (!finalBreak) out.Append(eol_);
       bool first = true;
       auto lineBreak = [&] {
@@ -372,6 +376,13 @@ class BatchEditor {
   }
 
   std::string_view Text(const Line& line) const { return content_.substr(line.begin, line.end - line.begin); }
+  // The line's text as a reader sees it: without the byte order mark that
+  // may open the file.
+  std::string_view TextAfterBom(const Line& line) const {
+    std::string_view text = Text(line);
+    if (line.begin == 0 && text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return text;
+  }
   std::string_view Terminator(const Line& line) const { return content_.substr(line.end, line.next - line.end); }
 
   std::string_view content_;

@@ -116,7 +116,7 @@ const std::vector<SavePath>& SavePaths() {
   static const std::vector<SavePath> paths = {
       {"profile write", false,
        [](const TempSimFolder&, const std::string& file, int n) {
-         ASSERT_TRUE(common::WriteProfileString(file, "General", "atc_id", "N" + std::to_string(n)));
+         ASSERT_TRUE(common::WriteProfileString(file, "General", "atc_id", testsupport::Numbered("N", n)));
        }},
       {"configurator preferences", true,
        [](const TempSimFolder&, const std::string& file, int n) {
@@ -261,7 +261,7 @@ TEST(Backups, RestoreKeepsWhatItReplaces) {
     TempSimFolder sim;
     const fs::path cfg = sim.PutAircraftCfg("Tessary Zel A320", kCfg);
     for (int n = 2; n <= 4; ++n)
-      ASSERT_TRUE(common::WriteProfileString(cfg.string(), "General", "atc_id", "N" + std::to_string(n)));
+      ASSERT_TRUE(common::WriteProfileString(cfg.string(), "General", "atc_id", testsupport::Numbered("N", n)));
     const std::string last = Slurp(cfg);
     const std::vector<common::Backup> backups = common::BackupsOf(cfg.string());
     ASSERT_EQ(backups.size(), 3u);

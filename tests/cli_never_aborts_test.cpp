@@ -25,9 +25,8 @@ std::pair<int, std::string> RunForStderr(const std::string& command) {
 }
 
 TEST(CliRobustness, ARootThatIsNotUtf8NeverAbortsAnyCommand) {
-  std::string tmpl = (fs::temp_directory_path() / "fleetcli-root-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const std::string root = tmpl + "/FS9 \xff\xfe latin1 \xe9";
+  const testsupport::TempDir dir;
+  const std::string root = dir.File("FS9 \xff\xfe latin1 \xe9");
   fs::create_directories(fs::path(root) / "Tessary" / "Vantor");
   const char* commands[] = {
       "prefs show --json",  "prefs show",           "keys list --json --layout default",
@@ -45,7 +44,6 @@ TEST(CliRobustness, ARootThatIsNotUtf8NeverAbortsAnyCommand) {
       EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     }
   }
-  fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -58,11 +58,8 @@ TEST(AsUtf8, KeepsUtf8AndConvertsWindows1252) {
 class OddSimFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "fleet-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    base_ = tmpl;
     // A folder name written in Windows-1252, as a copied installation may have it.
-    root_ = (base_ / "FS9 \xE9t\xE9 \x80").string();
+    root_ = base_.File("FS9 \xE9t\xE9 \x80");
     const fs::path fixtures = fs::path(FLEET_SOURCE_DIR) / "tests" / "fixtures";
     fs::create_directories(fs::path(root_) / "Tessary" / "Vantor");
     fs::copy_file(fixtures / "settings" / "odd-prefs.cfg", fs::path(root_) / "Tessary" / "Vantor" / "Prefs.cfg");
@@ -77,11 +74,10 @@ class OddSimFolder : public ::testing::Test {
     fs::create_directories(fs::path(root_) / "Gauges");
     fs::create_directories(fs::path(root_) / "VantorUpgrade");
   }
-  void TearDown() override { fs::remove_all(base_); }
 
   std::string Root() const { return Quote(root_); }
+  testsupport::TempDir base_;
   std::string root_;
-  fs::path base_;
 };
 
 TEST_F(OddSimFolder, EveryJsonOutputIsValidUtf8) {
@@ -154,7 +150,7 @@ TEST_F(OddSimFolder, AFifoInPlaceOfAProfileFileIsRefusedWithAMessage) {
 
 TEST_F(OddSimFolder, PayloadAndIniSetThroughASymbolicLinkChangeTheTargetAndKeepTheLink) {
   // One aircraft folder shared by several simulator installs: the files are links.
-  const fs::path shared = base_ / "shared A320";
+  const fs::path shared = base_.Path() / "shared A320";
   fs::create_directories(shared);
   const fs::path cfg = fs::path(root_) / "Aircraft" / "Tessary Zel A320" / "aircraft.cfg";
   fs::rename(cfg, shared / "aircraft.cfg");

@@ -7,35 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/fuel/balance_chart_dialog.h"
-#include "fleetpanel/fuel/fuel_planner_dialog.h"
-#include "fleetpanel/fuel/loadsheet_dialog.h"
-#include "fleetpanel/keys/key_config_dialog.h"
-#include "fleetpanel/loadmanager/load_manager_dialog.h"
-#include "fleetpanel/loadmanager/load_to_dialog.h"
-#include "fleetpanel/aircraft/aircraft.h"
-#include "fleetpanel/settings/configuration_dialog.h"
-#include "fleetpanel/shell/app.h"
-#include "gaugepatcher/installer_dialog.h"
 #include "tests/template_checks.h"
 
 namespace {
 
-std::vector<const ui::DialogTemplate*> EveryTemplate() {
-  std::vector<const ui::DialogTemplate*> all = {
-      &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
-      &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
-      &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
-      &loadmanager::LoadToTemplate(),
-  };
-  for (const aircraft::Aircraft& a : aircraft::kAircraft)
-    all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
-  return all;
-}
-
 TEST(DialogTemplates, EveryControlLiesInsideItsDialogAndNoneCoversAnother) {
-  const std::vector<const ui::DialogTemplate*> all = EveryTemplate();
+  const std::vector<const ui::DialogTemplate*> all = testsupport::EveryTemplate();
   ASSERT_EQ(all.size(), 15u);
   for (const ui::DialogTemplate* t : all) {
     SCOPED_TRACE(t->caption);

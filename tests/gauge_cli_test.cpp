@@ -27,9 +27,7 @@ std::pair<int, std::string> Shell(const std::string& command) { return testsuppo
 class DemoFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "gp-demo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = fs::path(tmpl) / "demo";
+    root_ = base_.Path() / "demo";
     // A bare demo simulator folder, as the demo generator lays it out.
     for (const char* v : {"A318", "A319", "A319IAE", "A319CJ", "A320", "A320IAE", "A321", "A321IAE"}) {
       const fs::path a = root_ / "Aircraft" / (std::string("Tessary Zel ") + v);
@@ -38,7 +36,6 @@ class DemoFolder : public ::testing::Test {
     }
     for (const char* f : {"Gauges", "Tessary/Vantor", "VantorUpgrade"}) fs::create_directories(root_ / f);
   }
-  void TearDown() override { fs::remove_all(root_.parent_path()); }
 
   int Populate() {
     const fs::path script = fs::path(FLEET_SOURCE_DIR) / "gaugepatcher" / "demo" / "populate.sh";
@@ -74,6 +71,7 @@ class DemoFolder : public ::testing::Test {
     while (!run.Complete()) run.Tick();
   }
 
+  testsupport::TempDir base_;
   fs::path root_;
 };
 

@@ -1,6 +1,7 @@
 // The installer's output channels, its install log, and the aircraft.cfg edit.
 #include "common/profile.h"
 #include "gaugepatcher/channels.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,11 @@ class Window : public InstallerWindow {
 
 class InstallerOutput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "gp-out-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    fs::create_directory(root_ / "VantorUpgrade");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directory(root_ / "VantorUpgrade"); }
   fs::path LogFile() const { return root_ / "VantorUpgrade" / "Install_v2_Vol1.log"; }
 
-  fs::path root_;
+  const testsupport::TempDir folder_;
+  const fs::path root_ = folder_.Path();
 };
 
 TEST_F(InstallerOutput, ListAndLogGetTheLinesErrorsGoToTheLogAndABox) {

@@ -193,9 +193,8 @@ TEST(BmpWriter, HeaderAndRowsFromTheBottomPaddedToFourBytes) {
 // files to raw RGB, which must be the picture's pixels.
 TEST(PictureFiles, ImageMagickReadsBothFormatsBackToTheSamePixels) {
   if (testsupport::RunShell("command -v convert >/dev/null 2>&1").first != 0) GTEST_SKIP() << "no ImageMagick";
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("fleet-image-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir folder;
+  const std::filesystem::path& dir = folder.Path();
   const Image image = Gradient(131, 257);  // more than one stored block, odd row length
   const std::pair<const char*, std::string> files[] = {{"chart.png", ui::EncodePng(image)},
                                                        {"chart.bmp", ui::EncodeBmp(image)}};
@@ -207,7 +206,6 @@ TEST(PictureFiles, ImageMagickReadsBothFormatsBackToTheSamePixels) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(out == image.rgb) << "ImageMagick read " << out.size() << " bytes";
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

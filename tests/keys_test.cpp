@@ -6,6 +6,7 @@
 #include "fleetpanel/keys/commands.h"
 #include "fleetpanel/keys/keyboard.h"
 #include "fleetpanel/keys/key_session.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,13 @@ constexpr KeyboardLayout kFrench = KeyboardLayout::French;
 
 const std::string kFixtures = std::string(FLEET_SOURCE_DIR) + "/tests/fixtures/keys/";
 
-// A fresh folder per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("keys_test_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempDir() { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Copy(const std::string& fixture) const {
-    std::filesystem::copy_file(kFixtures + fixture, dir_ / fixture);
-    return Path(fixture);
-  }
+using testsupport::TempDir;
 
- private:
-  std::filesystem::path dir_;
-};
+// Copies the fixture FIXTURE into DIR; the copy's path.
+std::string CopyFixture(const TempDir& dir, const std::string& fixture) {
+  std::filesystem::copy_file(kFixtures + fixture, dir.Path() / fixture);
+  return dir.File(fixture);
+}
 
 std::string ReadFile(const std::string& path) { return common::ReadWholeFile(path).value_or("<missing>"); }
 
@@ -435,7 +423,7 @@ TEST_F(KeysProcessLayout, NoSourceMeansDefaultLayout) {
 
 TEST(KeysFile, FreshSaveWritesAllSlotsInOrderAfterOtherSections) {
   TempDir dir;
-  const std::string path = dir.Copy("no-keys.cfg");
+  const std::string path = CopyFixture(dir, "no-keys.cfg");
   keys::CommandTable table = keys::DefaultCommandTable();
   keys::LoadKeyAssignments(path, table);  // no "Keys" section: defaults stay
   for (int slot = 0; slot < keys::kSlotCount; ++slot) {
@@ -462,7 +450,7 @@ TEST(KeysFile, FreshSaveWritesAllSlotsInOrderAfterOtherSections) {
 
 TEST(KeysFile, DefaultsRoundTripThroughSaveAndLoad) {
   TempDir dir;
-  const std::string path = dir.Path("Prefs.cfg");  // created by the save
+  const std::string path = dir.File("Prefs.cfg");  // created by the save
   ASSERT_TRUE(keys::SaveKeyAssignments(path, keys::DefaultCommandTable()));
 
   keys::CommandTable cleared = keys::DefaultCommandTable();
@@ -482,7 +470,7 @@ TEST(KeysFile, DefaultsRoundTripThroughSaveAndLoad) {
 
 TEST(KeysFile, SlotChangesOnlyWhenBothValuesAreStored) {
   TempDir dir;
-  const std::string path = dir.Copy("hand-edited.cfg");
+  const std::string path = CopyFixture(dir, "hand-edited.cfg");
   keys::CommandTable table = keys::DefaultCommandTable();
   keys::LoadKeyAssignments(path, table);
 
@@ -514,7 +502,7 @@ TEST(KeysFile, SlotChangesOnlyWhenBothValuesAreStored) {
 
 TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
   TempDir dir;
-  const std::string path = dir.Copy("hand-edited.cfg");
+  const std::string path = CopyFixture(dir, "hand-edited.cfg");
   keys::KeySession run;
   run.Commands[5] = {run.Commands[5].name, 1, 63};   // only its key is stored
   run.Commands[7] = {run.Commands[7].name, 1, 63};   // both stored
@@ -543,15 +531,15 @@ TEST(KeysFile, ReloadKeepsInMemoryChangesOfSlotsNotStored) {
 
 TEST(KeysFile, SimulatorStylePathAndMissingFolder) {
   TempDir dir;
-  std::filesystem::create_directories(dir.Path("sim/TESSARY/vantor"));
-  const std::string prefs = common::PrefsPathFor(dir.Path("sim"));
+  std::filesystem::create_directories(dir.File("sim/TESSARY/vantor"));
+  const std::string prefs = common::PrefsPathFor(dir.File("sim"));
   ASSERT_TRUE(keys::SaveKeyAssignments(prefs, keys::DefaultCommandTable()));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path("sim/TESSARY/vantor/Prefs.cfg")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("sim/TESSARY/vantor/Prefs.cfg")));
 
   // A missing folder is not created, and the failure is reported.
-  const std::string nowhere = common::PrefsPathFor(dir.Path("nosim"));
+  const std::string nowhere = common::PrefsPathFor(dir.File("nosim"));
   EXPECT_FALSE(keys::SaveKeyAssignments(nowhere, keys::DefaultCommandTable()));
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("nosim")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nosim")));
 
   // Loading a missing file changes nothing.
   keys::CommandTable table = keys::DefaultCommandTable();

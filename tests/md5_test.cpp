@@ -1,6 +1,7 @@
 // MD5 as RFC 1321 defines it, and the file signature check built on it.
 #include "gaugepatcher/md5.h"
 #include "gaugepatcher/signature.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,6 @@ TEST(Md5, AnySplitOfTheInputGivesTheSameDigest) {
 
 class FileSignature : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "gp-md5-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Make(const std::string& name, std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     std::mt19937 rng(seed);
@@ -86,7 +80,8 @@ class FileSignature : public ::testing::Test {
     return digest;
   }
 
-  fs::path dir_;
+  const testsupport::TempDir folder_;
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(FileSignature, AgreesWithMd5sumAroundBlockAndBufferBoundaries) {
@@ -94,7 +89,7 @@ TEST_F(FileSignature, AgreesWithMd5sumAroundBlockAndBufferBoundaries) {
                                16383, 16384,     16385,     2 * 16384, 3 * 16384, 50000, 100003};
   unsigned seed = 1;
   for (std::size_t size : sizes) {
-    const std::string path = Make("f" + std::to_string(size), size, seed++);
+    const std::string path = Make(testsupport::Numbered("f", size), size, seed++);
     const std::string expected = Md5sum(path);
     ASSERT_EQ(expected.size(), 32u);
     EXPECT_EQ(FileDigestText(path), expected) << size << " bytes";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "common/profile.h"
 #include "fleetpanel/payload/payload.h"
 #include "fleetpanel/payload/installed_aircraft.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using namespace payload;
@@ -37,26 +37,7 @@ PayloadState Loads(int business, int economy, int forwardPct, int aftPct, int em
   return s;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("payload_model_" + std::to_string(std::random_device{}()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name, const std::string& content) const {
-    const fs::path p = path_ / name;
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using testsupport::TempDir;
 
 }  // namespace
 
@@ -271,7 +252,7 @@ TEST(PayloadModel, LoadPayloadFromFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path =
-        c.content.empty() ? dir.Path("absent.cfg") : dir.File(std::string(c.name) + ".cfg", c.content);
+        c.content.empty() ? dir.File("absent.cfg") : dir.Put(std::string(c.name) + ".cfg", c.content).string();
     PayloadState s = Loads(5, 5, 5, 5, 5);
     LoadPayload(s, path, a318);
     EXPECT_EQ(s.emptyWeightKg, c.expected.emptyWeightKg);
@@ -288,7 +269,7 @@ TEST(PayloadModel, EveryLoadSurvivesSaveThenLoad) {
   TempDir dir;
   for (const aircraft::Aircraft& v : aircraft::kAircraft) {
     const PayloadSpec& spec = v.payload;
-    const std::string path = dir.File(std::string(v.name) + ".cfg", "[WEIGHT_AND_BALANCE]\nempty_weight=80000\n");
+    const std::string path = dir.Put(std::string(v.name) + ".cfg", "[WEIGHT_AND_BALANCE]\nempty_weight=80000\n");
     const int steps = std::max(spec.maxEconomyPax, 100) + 1;
     for (int k = 0; k < steps; ++k) {
       // Offsets make the four loads differ from each other in every step.
@@ -308,7 +289,7 @@ TEST(PayloadModel, EveryLoadSurvivesSaveThenLoad) {
 
 TEST(PayloadModel, SavePayloadNeverCreatesAFile) {
   TempDir dir;
-  const std::string path = dir.Path("Aircraft.cfg");
+  const std::string path = dir.File("Aircraft.cfg");
   EXPECT_FALSE(SavePayload(Loads(1, 1, 1, 1, 0), path, SpecOf(kA318)));
   EXPECT_FALSE(fs::exists(path));
 }
@@ -370,7 +351,7 @@ TEST(PayloadModel, AnUnchangedPayloadLeavesTheFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.File("Aircraft.cfg", c.content);
+    const std::string path = dir.Put("Aircraft.cfg", c.content);
     PayloadState s;
     LoadPayload(s, path, spec);
     ASSERT_TRUE(SavePayload(s, path, spec));
@@ -385,7 +366,7 @@ TEST(PayloadModel, AnUnchangedPayloadLeavesTheFileAsItWas) {
 TEST(PayloadModel, AChangedStationKeepsWhatFollowsItsNumbers) {
   TempDir dir;
   const PayloadSpec& spec = SpecOf(kA320);
-  const std::string path = dir.File("Aircraft.cfg", kCommentedA320);
+  const std::string path = dir.Put("Aircraft.cfg", kCommentedA320);
   PayloadState s;
   LoadPayload(s, path, spec);
   ASSERT_EQ(s.forwardCargoPct, 44);
@@ -426,8 +407,8 @@ TEST(PayloadModel, ASaveKeepsEveryStationWhereTheFileHasIt) {
       "station_load.2 = 3300, 23.75, -0.5, -2.0 ; forward hold\r\n"
       "station_load.3 = \"4200,\t-41.2,0.0,  -1.5, Aft Cargo\"\r\n"
       "station_load.4 = 1984, +26.0, 0.0, 1.25\r\n";
-  const std::string main = dir.File("main.cfg", "[WEIGHT_AND_BALANCE]\r\n" + lines);
-  const std::string iae = dir.File("iae.cfg", "[WEIGHT_AND_BALANCE]\r\nempty_weight=1\r\n" + lines);
+  const std::string main = dir.Put("main.cfg", "[WEIGHT_AND_BALANCE]\r\n" + lines);
+  const std::string iae = dir.Put("iae.cfg", "[WEIGHT_AND_BALANCE]\r\nempty_weight=1\r\n" + lines);
   for (const std::string& path : {main, iae}) {
     SCOPED_TRACE(path);
     PayloadState s;
@@ -452,9 +433,9 @@ TEST(PayloadModel, ASaveKeepsEveryStationWhereTheFileHasIt) {
 TEST(PayloadModel, AStoredWeightOutsideTheLimitsIsSavedAtTheLimit) {
   TempDir dir;
   const PayloadSpec& spec = SpecOf(kA318);
-  const std::string path = dir.File("Aircraft.cfg",
-                                    "[WEIGHT_AND_BALANCE]\nstation_load.4=3000, 26.0, 0.0, 0.0 // 18 people\n"
-                                    "station_load.5=-600\nstation_load.2=Baggage\nstation_load.3=4697\n");
+  const std::string path = dir.Put("Aircraft.cfg",
+                                   "[WEIGHT_AND_BALANCE]\nstation_load.4=3000, 26.0, 0.0, 0.0 // 18 people\n"
+                                   "station_load.5=-600\nstation_load.2=Baggage\nstation_load.3=4697\n");
   PayloadState s;
   LoadPayload(s, path, spec);
   ASSERT_TRUE(SavePayload(s, path, spec));
@@ -469,8 +450,8 @@ TEST(PayloadModel, AStoredWeightOutsideTheLimitsIsSavedAtTheLimit) {
 TEST(PayloadModel, TheOtherEngineVariantReceivesTheStoredWeights) {
   TempDir dir;
   const PayloadSpec& spec = SpecOf(kA320);
-  const std::string main = dir.File("main.cfg", kCommentedA320);
-  const std::string iae = dir.File("iae.cfg", "[WEIGHT_AND_BALANCE]\nstation_load.2=1, 16.0, 0.0, 0.0 // fwd\n");
+  const std::string main = dir.Put("main.cfg", kCommentedA320);
+  const std::string iae = dir.Put("iae.cfg", "[WEIGHT_AND_BALANCE]\nstation_load.2=1, 16.0, 0.0, 0.0 // fwd\n");
   PayloadState s;
   LoadPayload(s, main, spec);
   ASSERT_TRUE(SavePayload(s, main, spec));

@@ -2,10 +2,13 @@
 // snapshot parses the file once for many lookups. Both must give exactly what
 // the plain rules give: each write applied on its own to the file the previous
 // one left, and each read searching the file on its own. The plain rules are
-// written out here once more, as the straightforward line-by-line edit, and
-// compared with the fast paths on many generated files.
+// written out here from the file format, by a reader of its own that shares
+// nothing with the product's parser, and compared with the fast paths on many
+// generated files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,8 +19,6 @@
 #include "common/text.h"
 #include "test_support.h"
 
-#include <stdlib.h>
-
 namespace {
 
 using common::ProfileWrite;
@@ -25,111 +26,165 @@ using testsupport::Slurp;
 using testsupport::Spit;
 
 // --- The plain rules, one write at a time --------------------------------
+//
+// A reader of the file format written from its rules alone, in the manner of
+// the small INI readers: the file is cut into lines first, and each line is
+// then classed on its own. The rules:
+//
+// - A line ends with CR LF, LF or a lone CR; the last line may have no end. A
+//   UTF-8 byte order mark before the first line belongs to no line.
+// - Blanks are spaces and tabs. A line with its blanks around it removed is
+//   a comment when it starts with ';', nothing when it is empty, a section
+//   header when it starts with '[' (the name is what stands up to the first
+//   ']', or to the end of the line), an entry when it holds '=' (the key is
+//   what stands before the first '='), and nothing otherwise. Names lose
+//   their blanks around them and match without regard to ASCII case.
+// - An entry belongs to the section whose header stands above it. A section
+//   named twice is searched, and added to, where it first appears; a key
+//   named twice in it is the first one.
+//
+// And a write of SECTION/KEY=VALUE:
+// - to a key the section has: the key's line keeps its blanks before the key
+//   and the key as the file spells it, followed by "=" and VALUE;
+// - to a key the section lacks: a line KEY=VALUE after the section's last
+//   entry (after its header when it has none);
+// - to a section the file lacks: the section's header and KEY=VALUE at the
+//   end of the file, after a line break where the file lacks a final one and
+//   an empty line where its last line is not blank, ending with a line break
+//   where the file ended with one (an empty file counts as ending with one);
+// - new line breaks are the file's first one, CR LF in a file without any.
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-struct Line {
-  std::size_t begin, end, next;
+struct FileLine {
+  std::string text;  // without its line break
+  std::string end;   // "\r\n", "\n", "\r", or "" for a last line without one
 };
 
-std::vector<Line> SplitLines(std::string_view content) {
-  std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-      lines.push_back({pos, content.size(), content.size()});
-      break;
-    }
-    std::size_t next = end + 1;
-    if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
-    lines.push_back({pos, end, next});
-    pos = next;
-  }
-  return lines;
-}
-
-enum class Kind { Other, Section, Key };
-struct Parsed {
-  Kind kind = Kind::Other;
-  std::string_view name;
+struct LinesOfFile {
+  std::string byteOrderMark;  // kByteOrderMark or ""
+  std::vector<FileLine> lines;
 };
 
-Parsed ParseLine(std::string_view content, const Line& line) {
-  std::string_view text = content.substr(line.begin, line.end - line.begin);
-  if (line.begin == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  text = Trim(text);
-  Parsed p;
-  if (text.empty() || text.front() == ';') return p;
-  if (text.front() == '[') {
-    std::size_t close = text.find(']');
-    p.kind = Kind::Section;
-    p.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-    return p;
+LinesOfFile CutIntoLines(std::string_view content) {
+  LinesOfFile file;
+  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    file.byteOrderMark = kByteOrderMark;
+    content.remove_prefix(kByteOrderMark.size());
   }
-  std::size_t eq = text.find('=');
-  if (eq == std::string_view::npos) return p;
-  p.kind = Kind::Key;
-  p.name = Trim(text.substr(0, eq));
-  return p;
-}
-
-std::string_view LineEnding(std::string_view content) {
-  std::size_t pos = content.find_first_of("\r\n");
-  if (pos == std::string_view::npos) return "\r\n";
-  if (content[pos] == '\n') return "\n";
-  if (pos + 1 < content.size() && content[pos + 1] == '\n') return "\r\n";
-  return "\r";
-}
-
-std::string PlainWrite(std::string content, const ProfileWrite& w) {
-  const std::vector<Line> lines = SplitLines(content);
-  const std::string_view eol = LineEnding(content);
-  const std::string_view section = Trim(w.section);
-  const std::string_view key = Trim(w.key);
-  std::string keyLine(key);
-  keyLine.append("=").append(w.value);
-  std::optional<std::size_t> sectionLine, lastEntry;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Parsed p = ParseLine(content, lines[i]);
-    if (p.kind == Kind::Section) {
-      if (sectionLine) break;
-      if (common::EqualsIgnoreCase(p.name, section)) sectionLine = lastEntry = i;
+  FileLine line;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
+      line.end = "\r\n";
+      ++i;
+    } else if (content[i] == '\r' || content[i] == '\n') {
+      line.end = content[i];
+    } else {
+      line.text += content[i];
       continue;
     }
-    if (!sectionLine || p.kind != Kind::Key) continue;
-    if (common::EqualsIgnoreCase(p.name, key)) {
-      const std::size_t keyStart = static_cast<std::size_t>(p.name.data() - content.data());
-      content.replace(keyStart, lines[i].end - keyStart, std::string(p.name) + "=" + w.value);
-      return content;
+    file.lines.push_back(std::move(line));
+    line = {};
+  }
+  if (!line.text.empty()) file.lines.push_back(std::move(line));
+  return file;
+}
+
+std::string Joined(const LinesOfFile& file) {
+  std::string content = file.byteOrderMark;
+  for (const FileLine& line : file.lines) content += line.text + line.end;
+  return content;
+}
+
+std::string WithoutBlanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  return std::string(s.substr(first, s.find_last_not_of(" \t") + 1 - first));
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+struct ClassedLine {
+  enum class What { Nothing, Section, Entry } what = What::Nothing;
+  std::string name;   // the section's or the key's
+  std::string value;  // an entry's, as it stands after the '='
+};
+
+ClassedLine Classed(const std::string& text) {
+  const std::string line = WithoutBlanks(text);
+  if (line.empty() || line[0] == ';') return {};
+  if (line[0] == '[') return {ClassedLine::What::Section, WithoutBlanks(line.substr(1, line.find(']') - 1)), ""};
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return {};
+  return {ClassedLine::What::Entry, WithoutBlanks(line.substr(0, equals)), line.substr(equals + 1)};
+}
+
+// What a read of SECTION/KEY finds by the rules: the entry's value without
+// its blanks around it and one enclosing pair of double or single quotes;
+// nothing when the section or the key is missing.
+std::optional<std::string> PlainRead(const std::string& content, std::string_view section, std::string_view key) {
+  bool inSection = false, seen = false;
+  for (const FileLine& fileLine : CutIntoLines(content).lines) {
+    const ClassedLine line = Classed(fileLine.text);
+    if (line.what == ClassedLine::What::Section) {
+      if (seen) break;
+      inSection = seen = SameName(line.name, WithoutBlanks(section));
+    } else if (inSection && line.what == ClassedLine::What::Entry && SameName(line.name, WithoutBlanks(key))) {
+      std::string value = WithoutBlanks(line.value);
+      if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+        value = value.substr(1, value.size() - 2);
+      }
+      return value;
     }
-    lastEntry = i;
   }
-  if (sectionLine) {
-    const Line& after = lines[*lastEntry];
-    if (after.next == after.end) {
-      content.insert(after.end, std::string(eol) + keyLine);
-    } else {
-      content.insert(after.next, keyLine + std::string(eol));
+  return std::nullopt;
+}
+
+std::string PlainWrite(const std::string& content, const ProfileWrite& w) {
+  LinesOfFile file = CutIntoLines(content);
+  std::vector<FileLine>& lines = file.lines;
+  std::string eol = "\r\n";
+  for (const FileLine& line : lines) {
+    if (!line.end.empty()) {
+      eol = line.end;
+      break;
     }
-    return content;
   }
-  const bool endsWithBreak = content.empty() || content.back() == '\n' || content.back() == '\r';
-  std::string addition;
-  if (!content.empty()) {
-    if (!endsWithBreak) addition += eol;
-    const Line& last = lines.back();
-    if (!Trim(std::string_view(content).substr(last.begin, last.end - last.begin)).empty()) addition += eol;
+  const std::string section = WithoutBlanks(w.section);
+  const std::string key = WithoutBlanks(w.key);
+  std::optional<std::size_t> header, lastEntry;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ClassedLine line = Classed(lines[i].text);
+    if (line.what == ClassedLine::What::Section) {
+      if (header) break;
+      if (SameName(line.name, section)) header = lastEntry = i;
+    } else if (header && line.what == ClassedLine::What::Entry) {
+      if (SameName(line.name, key)) {
+        const std::string& text = lines[i].text;
+        lines[i].text = text.substr(0, text.find_first_not_of(" \t")) + line.name + "=" + w.value;
+        return Joined(file);
+      }
+      lastEntry = i;
+    }
   }
-  addition.append("[").append(section).append("]").append(eol).append(keyLine);
-  if (endsWithBreak) addition += eol;
-  return content + addition;
+  if (header) {
+    FileLine& after = lines[*lastEntry];
+    FileLine added{key + "=" + w.value, after.end.empty() ? "" : eol};
+    if (after.end.empty()) after.end = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*lastEntry) + 1, added);
+    return Joined(file);
+  }
+  const bool endedWithBreak = lines.empty() || !lines.back().end.empty();
+  if (!lines.empty()) {
+    if (lines.back().end.empty()) lines.back().end = eol;
+    if (!WithoutBlanks(lines.back().text).empty()) lines.push_back({"", eol});
+  }
+  lines.push_back({"[" + section + "]", eol});
+  lines.push_back({key + "=" + w.value, endedWithBreak ? eol : ""});
+  return Joined(file);
 }
 
 // --- Generated files and writes ------------------------------------------
@@ -165,7 +220,7 @@ std::string GenerateFile(std::mt19937& rng) {
 std::vector<ProfileWrite> GenerateWrites(std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   std::vector<ProfileWrite> writes(static_cast<std::size_t>(1 + pick(8)));
-  for (auto& w : writes) w = {kSections[pick(7)], kKeys[pick(8)], "w" + std::to_string(pick(1000))};
+  for (auto& w : writes) w = {kSections[pick(7)], kKeys[pick(8)], testsupport::Numbered("w", pick(1000))};
   return writes;
 }
 
@@ -187,9 +242,8 @@ TEST(ProfileBatch, ABatchEqualsItsWritesAppliedOneByOne) {
 // included) and for files larger than the block, with the changed lines at
 // the start, in the middle and at the end.
 TEST(ProfileBatch, AFileWrittenInPiecesEqualsItsWritesAppliedOneByOne) {
-  std::string folder = (std::filesystem::temp_directory_path() / "fleet-batch-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::filesystem::path file = std::filesystem::path(folder) / "Prefs.cfg";
+  const testsupport::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "Prefs.cfg";
   std::mt19937 rng(20261218);
   auto check = [&](const std::string& content, const std::vector<ProfileWrite>& writes, int round) {
     std::string expected = content;
@@ -217,16 +271,14 @@ TEST(ProfileBatch, AFileWrittenInPiecesEqualsItsWritesAppliedOneByOne) {
                                               {"NewSection", "key", std::string(rng() % 70000, 'z')}};
     check(content, writes, round);
   }
-  std::filesystem::remove_all(folder);
 }
 
 // Files of some MiB are read into a buffer of their own kind (huge pages
 // where the system has them): reads and writes near the end must see and
 // keep every byte.
 TEST(ProfileBatch, AFileOfSomeMebibytesReadsAndWritesWhole) {
-  std::string folder = (std::filesystem::temp_directory_path() / "fleet-large-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const std::string file = (std::filesystem::path(folder) / "aircraft.cfg").string();
+  const testsupport::TempDir folder;
+  const std::string file = folder.File("aircraft.cfg");
   std::string content;
   int sections = 0;
   for (; content.size() < (5u << 20) + 12345; ++sections) {
@@ -243,7 +295,20 @@ TEST(ProfileBatch, AFileOfSomeMebibytesReadsAndWritesWhole) {
   ASSERT_TRUE(common::WriteProfileBatch(file, writes));
   EXPECT_EQ(Slurp(file), expected);
   EXPECT_EQ(common::GetProfileString(file, last, "title", "", 256), "Renamed");
-  std::filesystem::remove_all(folder);
+}
+
+// A byte order mark opening a file is no part of its text: a file with one
+// takes every batch as the same file without it does, and keeps the mark.
+TEST(ProfileBatch, AByteOrderMarkChangesNothingButItself) {
+  std::mt19937 rng(19122026);
+  for (int round = 0; round < 5000; ++round) {
+    std::string content = GenerateFile(rng);
+    if (content.rfind(kByteOrderMark, 0) == 0) content.erase(0, kByteOrderMark.size());
+    const std::vector<ProfileWrite> writes = GenerateWrites(rng);
+    ASSERT_EQ(common::ApplyProfileWrites(std::string(kByteOrderMark) + content, writes),
+              std::string(kByteOrderMark) + common::ApplyProfileWrites(content, writes))
+        << "round " << round << "\nfile: [" << content << "]";
+  }
 }
 
 TEST(ProfileBatch, AWriteThatAddsALineBreakEndsTheBatch) {
@@ -273,6 +338,21 @@ TEST(ProfileSnapshot, EveryLookupEqualsASingleRead) {
         ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 0), "");
         const int expectedInt = !found || single.empty() ? -9999 : common::ParseLeadingInt(single).value_or(0);
         ASSERT_EQ(snapshot.GetInt(section, key, -9999), expectedInt);
+      }
+    }
+  }
+}
+
+TEST(ProfileSnapshot, EveryLookupFindsWhatTheRulesFind) {
+  std::mt19937 rng(18122026);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string content = GenerateFile(rng);
+    const common::ProfileSnapshot snapshot(content);
+    for (const char* section : kSections) {
+      for (const char* key : kKeys) {
+        SCOPED_TRACE("round " + std::to_string(round) + " [" + section + "] " + key + "\nfile: [" + content + "]");
+        ASSERT_EQ(snapshot.GetString(section, key, "<UNDEFINED>", 4096),
+                  PlainRead(content, section, key).value_or("<UNDEFINED>"));
       }
     }
   }

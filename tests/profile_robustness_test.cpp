@@ -3,6 +3,7 @@
 // files where a profile file should be.
 #include "common/files.h"
 #include "common/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,7 @@ using common::ProfileWrite;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "fleet-robust-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testsupport::TempDir;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 std::string ReadBytes(const fs::path& path) { return common::ReadWholeFile(path.string()).value_or("<missing>"); }
@@ -108,7 +93,7 @@ TEST(ProfileNamesWithBlanks, WritingFindsWhatReadingFinds) {
 
 TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFile) {
   TempDir dir;
-  const fs::path file = dir.path() / "aircraft.cfg";
+  const fs::path file = dir.Path() / "aircraft.cfg";
   // About 26 KB, as a real aircraft.cfg, so that a write takes a while.
   std::string base = "[WEIGHT_AND_BALANCE]\r\nstation_load.2=start\r\n";
   for (int i = 0; i < 700; ++i) base += "pad." + std::to_string(i) + "=0123456789012345678901234567\r\n";
@@ -117,8 +102,8 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
   const std::map<std::string, std::string> foreign = {{".aircraft.cfg.Ab12Cd", "someone's temporary"},
                                                       {"aircraft.cfg.bak", "a user's copy"},
                                                       {".aircraft.cfg.fleet-old", "not ours either"}};
-  for (const auto& [name, bytes] : foreign) WriteBytes(dir.path() / name, bytes);
-  const std::set<std::string> clean = Listing(dir.path());
+  for (const auto& [name, bytes] : foreign) WriteBytes(dir.Path() / name, bytes);
+  const std::set<std::string> clean = Listing(dir.Path());
 
   std::mt19937 random(20261217);
   std::uniform_int_distribution<int> delayUs(0, 4000);
@@ -129,7 +114,8 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = 0;; ++i)
-        common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "v" + std::to_string(i));
+        common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2",
+                                   testsupport::Numbered("v", i));
     }
     ::usleep(static_cast<useconds_t>(delayUs(random)));
     ::kill(child, SIGKILL);
@@ -143,20 +129,20 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
     ASSERT_TRUE(value) << "kill " << kill;
     ASSERT_EQ(now, common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", *value}}))
         << "torn file after kill " << kill;
-    for (const auto& [name, bytes] : foreign) ASSERT_EQ(ReadBytes(dir.path() / name), bytes) << name;
+    for (const auto& [name, bytes] : foreign) ASSERT_EQ(ReadBytes(dir.Path() / name), bytes) << name;
     // Nothing but our staging file and our lock file may be left, and the
     // next write takes them away.
-    std::set<std::string> left = Listing(dir.path());
+    std::set<std::string> left = Listing(dir.Path());
     if (left.erase(".aircraft.cfg.fleet-new") == 1) ++killedMidWrite;
     left.erase(".aircraft.cfg.fleet-lock");
     ASSERT_EQ(left, clean) << "kill " << kill;
     if (kill % 10 == 9) {
       ASSERT_TRUE(common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "after"));
-      ASSERT_EQ(Listing(dir.path()), clean) << "the next write leaves no staging file";
+      ASSERT_EQ(Listing(dir.Path()), clean) << "the next write leaves no staging file";
     }
   }
   ASSERT_TRUE(common::WriteProfileString(file.string(), "WEIGHT_AND_BALANCE", "station_load.2", "last"));
-  EXPECT_EQ(Listing(dir.path()), clean);
+  EXPECT_EQ(Listing(dir.Path()), clean);
   EXPECT_EQ(ReadBytes(file), common::ApplyProfileWrites(base, {{"WEIGHT_AND_BALANCE", "station_load.2", "last"}}));
   // Shows that the kills did land inside writes, not only between them.
   EXPECT_GT(killedMidWrite, 0);
@@ -170,11 +156,11 @@ TEST(ProfileKilledWrites, NeverTornNeverForeignAndTheNextWriteLeavesNoStagingFil
 
 TEST(ProfileConcurrentWriters, TwoProcessesLoseNoUpdate) {
   TempDir dir;
-  const fs::path file = dir.path() / "Prefs.cfg";
+  const fs::path file = dir.Path() / "Prefs.cfg";
   WriteBytes(file, "[Common]\r\nUnitSystem=0\r\n");
   const int kWrites = 150;
   // The second writer names the file in another case, as Windows would allow.
-  const std::string spellings[] = {file.string(), dir.path().string() + "\\PREFS.CFG"};
+  const std::string spellings[] = {file.string(), dir.Path().string() + "\\PREFS.CFG"};
   pid_t writers[2];
   for (int w = 0; w < 2; ++w) {
     writers[w] = ::fork();
@@ -204,7 +190,7 @@ TEST(ProfileConcurrentWriters, TwoProcessesLoseNoUpdate) {
   }
   EXPECT_EQ(lost, 0) << "updates lost";
   EXPECT_EQ(common::GetProfileString(file.string(), "Common", "UnitSystem", "", 49), "0");
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"Prefs.cfg"});
   RecordProperty("writes", 2 * kWrites);
   RecordProperty("lost", lost);
   std::printf("2 writers x %d writes: %d updates lost\n", kWrites, lost);
@@ -231,7 +217,7 @@ TEST(ProfileConcurrentWriters, AWriteLockCoversAWholeReadModifyWrite) {
   }
   for (pid_t w : writers) ::waitpid(w, nullptr, 0);
   EXPECT_EQ(common::GetProfileInt(file, "Common", "Counter", 0), 2 * kIncrements) << "increments lost";
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"Prefs.cfg"});
   std::printf("2 processes x %d locked increments: %d lost\n", kIncrements,
               2 * kIncrements - common::GetProfileInt(file, "Common", "Counter", 0));
 }
@@ -247,17 +233,17 @@ TEST(ProfileConcurrentWriters, AnUnusedOrNestedWriteLockLeavesNothing) {
     EXPECT_FALSE(inner.Held());
     EXPECT_FALSE(common::WriteProfileString(file, "A", "k", "a\nb"));  // refused: the lock stays unused
   }
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"aircraft.cfg"});
   {
     const common::FileWriteLock lock(file);
     ASSERT_TRUE(common::WriteProfileString(file, "A", "k", "2"));  // uses the lock
     ASSERT_TRUE(common::WriteProfileString(file, "A", "j", "3"));  // takes it again
   }
   EXPECT_EQ(ReadBytes(file), "[A]\r\nk=2\r\nj=3\r\n");
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"aircraft.cfg"});
   const common::FileWriteLock missingFolder(dir.File("no/such/aircraft.cfg"));
   EXPECT_FALSE(missingFolder.Held());
-  EXPECT_FALSE(fs::exists(dir.path() / "no"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "no"));
 }
 
 // --- Symbolic links -----------------------------------------------------------
@@ -279,8 +265,8 @@ TEST(ProfileSymbolicLinks, WritesGoToTheTargetAndKeepTheLink) {
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const fs::path shared = dir.path() / "shared";
-    const fs::path own = dir.path() / "sim" / "Aircraft";
+    const fs::path shared = dir.Path() / "shared";
+    const fs::path own = dir.Path() / "sim" / "Aircraft";
     fs::create_directories(own);
     if (c.targetFolder) fs::create_directories(shared);
     const fs::path target = shared / "aircraft.cfg";
@@ -303,9 +289,9 @@ TEST(ProfileSymbolicLinks, WritesGoToTheTargetAndKeepTheLink) {
 
 TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
   TempDir dir;
-  const fs::path target = dir.path() / "aircraft.cfg";
+  const fs::path target = dir.Path() / "aircraft.cfg";
   WriteBytes(target, "[A]\r\n");
-  const fs::path link = dir.path() / "other" / "aircraft.cfg";
+  const fs::path link = dir.Path() / "other" / "aircraft.cfg";
   fs::create_directories(link.parent_path());
   fs::create_symlink(target, link);
   const int kWrites = 60;
@@ -316,7 +302,7 @@ TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
     if (writers[w] == 0) {
       for (int i = 0; i < kWrites; ++i)
         common::WriteProfileString((w == 0 ? target : link).string(), "A",
-                                   "w" + std::to_string(w) + "." + std::to_string(i), "1");
+                                   testsupport::Numbered("w", w) + "." + std::to_string(i), "1");
       _exit(0);
     }
   }
@@ -324,8 +310,8 @@ TEST(ProfileSymbolicLinks, WritersThroughTheLinkAndDirectlyShareOneLock) {
   int lost = 0;
   for (int w = 0; w < 2; ++w) {
     for (int i = 0; i < kWrites; ++i) {
-      lost += common::GetProfileString(target.string(), "A", "w" + std::to_string(w) + "." + std::to_string(i), "",
-                                       9) != "1";
+      lost += common::GetProfileString(target.string(), "A", testsupport::Numbered("w", w) + "." + std::to_string(i),
+                                       "", 9) != "1";
     }
   }
   EXPECT_EQ(lost, 0);
@@ -363,9 +349,9 @@ TEST(ProfileSpecialFiles, AFifoIsRefusedAndNeverWaitedOn) {
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
-  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"Prefs.cfg", "link.cfg"}));
+  EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"Prefs.cfg", "link.cfg"}));
   EXPECT_FALSE(common::IsSpecialFile(dir.File("absent.cfg")));
-  EXPECT_FALSE(common::IsSpecialFile(dir.path().string()));
+  EXPECT_FALSE(common::IsSpecialFile(dir.Path().string()));
 }
 
 // --- Whatever stands at the staging name -------------------------------------
@@ -413,12 +399,12 @@ TEST(ProfileStagingName, WhateverStandsThereIsNeverWrittenThrough) {
   for (const StagingLeftover& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const fs::path file = dir.path() / "aircraft.cfg";
-    const fs::path staging = dir.path() / ".aircraft.cfg.fleet-new";
+    const fs::path file = dir.Path() / "aircraft.cfg";
+    const fs::path staging = dir.Path() / ".aircraft.cfg.fleet-new";
     WriteBytes(file, kBefore);
-    fs::create_directory(dir.path() / "other");
-    WriteBytes(dir.path() / "other/foreign.txt", "someone else's file");
-    c.make(dir.path(), staging);
+    fs::create_directory(dir.Path() / "other");
+    WriteBytes(dir.Path() / "other/foreign.txt", "someone else's file");
+    c.make(dir.Path(), staging);
     // In a child with an alarm: a write that waits on the FIFO ends it.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -435,11 +421,11 @@ TEST(ProfileStagingName, WhateverStandsThereIsNeverWrittenThrough) {
     EXPECT_EQ(ReadBytes(file), c.writes ? "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"2\"\r\n" : kBefore);
     // The other file is untouched, in content and place, and nothing was
     // made inside the folder.
-    EXPECT_EQ(ReadBytes(dir.path() / "other/foreign.txt"), "someone else's file");
-    EXPECT_EQ(Listing(dir.path() / "other"), std::set<std::string>{"foreign.txt"});
+    EXPECT_EQ(ReadBytes(dir.Path() / "other/foreign.txt"), "someone else's file");
+    EXPECT_EQ(Listing(dir.Path() / "other"), std::set<std::string>{"foreign.txt"});
     std::set<std::string> expected = {"aircraft.cfg", "other"};
     if (!c.writes) expected.insert(".aircraft.cfg.fleet-new");
-    EXPECT_EQ(Listing(dir.path()), expected);
+    EXPECT_EQ(Listing(dir.Path()), expected);
   }
 }
 
@@ -513,14 +499,14 @@ TEST(ProfileLockName, WhateverStandsThereIsReplacedNeverFollowed) {
       continue;
     }
     TempDir dir;
-    fs::permissions(dir.path(), fs::perms::all);  // the other user may write in the folder
-    const fs::path file = dir.path() / "aircraft.cfg";
+    fs::permissions(dir.Path(), fs::perms::all);  // the other user may write in the folder
+    const fs::path file = dir.Path() / "aircraft.cfg";
     WriteBytes(file, kBefore);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_all |
                               fs::perms::others_read | fs::perms::others_write);
-    fs::create_directory(dir.path() / "other");
-    WriteBytes(dir.path() / "other/foreign.txt", "someone else's file");
-    c.make(dir.path(), dir.path() / ".aircraft.cfg.fleet-lock", dir.path() / ".aircraft.cfg.fleet-new");
+    fs::create_directory(dir.Path() / "other");
+    WriteBytes(dir.Path() / "other/foreign.txt", "someone else's file");
+    c.make(dir.Path(), dir.Path() / ".aircraft.cfg.fleet-lock", dir.Path() / ".aircraft.cfg.fleet-new");
     // In a child with an alarm (a write that waits on a FIFO or for ever
     // ends it), as another user when we are root.
     const pid_t child = ::fork();
@@ -539,9 +525,9 @@ TEST(ProfileLockName, WhateverStandsThereIsReplacedNeverFollowed) {
     EXPECT_EQ(ReadBytes(file), "[WEIGHT_AND_BALANCE]\r\nstation_load.2=\"2\"\r\n");
     // The other file keeps its bytes and its place; nothing was made there
     // (a dangling link's target included), and nothing is left beside the file.
-    EXPECT_EQ(ReadBytes(dir.path() / "other/foreign.txt"), "someone else's file");
-    EXPECT_EQ(Listing(dir.path() / "other"), std::set<std::string>{"foreign.txt"});
-    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"aircraft.cfg", "other"}));
+    EXPECT_EQ(ReadBytes(dir.Path() / "other/foreign.txt"), "someone else's file");
+    EXPECT_EQ(Listing(dir.Path() / "other"), std::set<std::string>{"foreign.txt"});
+    EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"aircraft.cfg", "other"}));
   }
 }
 
@@ -549,13 +535,13 @@ TEST(ProfileLockName, ALockFileThatCannotBeReplacedIsNamedWithWhatToDo) {
   // Another user's lock file in a folder the writer may not change.
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-  const fs::path file = dir.path() / "Prefs.cfg";
+  const fs::path file = dir.Path() / "Prefs.cfg";
   WriteBytes(file, "[Common]\r\nUnitSystem=0\r\n");
   fs::permissions(file, fs::perms::all);
-  WriteBytes(dir.path() / ".Prefs.cfg.fleet-lock", "");
-  fs::permissions(dir.path() / ".Prefs.cfg.fleet-lock", fs::perms::owner_read | fs::perms::owner_write);
+  WriteBytes(dir.Path() / ".Prefs.cfg.fleet-lock", "");
+  fs::permissions(dir.Path() / ".Prefs.cfg.fleet-lock", fs::perms::owner_read | fs::perms::owner_write);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -579,11 +565,11 @@ TEST(ProfileLockName, AHeldLockFileOfAnotherUserStillExcludes) {
   // its one after it.
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir.Path(), fs::perms::all);
   const std::string file = dir.File("Prefs.cfg");
   WriteBytes(file, "[Common]\r\nCounter=0\r\n");
   fs::permissions(file, fs::perms::all);
-  const fs::path lock = dir.path() / ".Prefs.cfg.fleet-lock";
+  const fs::path lock = dir.Path() / ".Prefs.cfg.fleet-lock";
   // The other writer is started first (a child made while we hold the lock
   // would share it) and waits for our word.
   int go[2];
@@ -616,7 +602,7 @@ TEST(ProfileLockName, AHeldLockFileOfAnotherUserStillExcludes) {
   ASSERT_TRUE(WIFEXITED(status)) << "the other writer hung";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other write failed, 3: no unprivileged user";
   EXPECT_EQ(common::GetProfileInt(file, "Common", "Counter", 0), 2) << "an increment was lost";
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"Prefs.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"Prefs.cfg"});
 }
 
 // --- A file that cannot be read is not replaced ---------------------------------
@@ -626,8 +612,8 @@ TEST(ProfileUnreadableFile, AWriteFailsAndLeavesTheFileWhenTheReadFails) {
   // of the current content fails, so a write would hold only the new keys.
   // Run by an unprivileged user, whom the permissions stop.
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  const fs::path file = dir.path() / "aircraft.cfg";
+  fs::permissions(dir.Path(), fs::perms::all);
+  const fs::path file = dir.Path() / "aircraft.cfg";
   const std::string before = "[WEIGHT_AND_BALANCE]\r\nempty_weight=100\r\nstation_load.2=\"1\"\r\n";
   WriteBytes(file, before);
   fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
@@ -646,7 +632,7 @@ TEST(ProfileUnreadableFile, AWriteFailsAndLeavesTheFileWhenTheReadFails) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write went ahead, 2: no reason given, 3: no unprivileged user";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadBytes(file), before) << "the file is as it was";
-  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"aircraft.cfg"});
+  EXPECT_EQ(Listing(dir.Path()), std::set<std::string>{"aircraft.cfg"});
 }
 
 }  // namespace

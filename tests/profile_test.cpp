@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/profile.h"
 #include "common/text.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +23,7 @@ using common::ProfileWrite;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("fleet-profile-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
+using testsupport::TempDir;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -205,7 +187,7 @@ TEST(ProfileWriteSafety, MissingFolderFailsAndCreatesNothing) {
   TempDir dir;
   const std::string file = dir.File("Tessary/Vantor/Prefs.cfg");
   EXPECT_FALSE(common::WriteProfileString(file, "Common", "k", "1"));
-  EXPECT_FALSE(fs::exists(dir.path() / "Tessary"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "Tessary"));
 }
 
 TEST(ProfileWriteSafety, ReadOnlyFileIsLeftUnchanged) {
@@ -216,7 +198,7 @@ TEST(ProfileWriteSafety, ReadOnlyFileIsLeftUnchanged) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_FALSE(common::WriteProfileString(file, "A", "k", "2"));
   EXPECT_EQ(ReadBytes(file), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
       << "no temporary file may be left behind";
 }
 
@@ -241,15 +223,15 @@ TEST(ProfileWriteSafety, FullDiskLeavesOriginalIntact) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3) << "the write must report its failure";
   EXPECT_EQ(ReadBytes(file), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
       << "no temporary file may be left behind";
 }
 
 TEST(ProfileWriteSafety, FolderInPlaceOfFileIsRefused) {
   TempDir dir;
-  fs::create_directory(dir.path() / "sub.cfg");
+  fs::create_directory(dir.Path() / "sub.cfg");
   EXPECT_FALSE(common::WriteProfileString(dir.File("sub.cfg"), "A", "k", "2"));
-  EXPECT_TRUE(fs::is_directory(dir.path() / "sub.cfg"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "sub.cfg"));
 }
 
 // What a write that fails tells its caller, which the programs turn into
@@ -351,7 +333,7 @@ TEST(ProfileEdit, WritesChosenFromTheFileAsItIs) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(reads, c.reads);
     EXPECT_EQ(ReadBytes(file), c.after.value_or("<missing>"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), c.after ? 1 : 0)
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), c.after ? 1 : 0)
         << "no other file may be left behind";
     struct stat now {};
     if (c.after == c.before && c.before) {
@@ -403,21 +385,20 @@ TEST(ProfileAircraftFile, StationWritesChangeOnlyTheirLines) {
 
 TEST(PathMapping, BackslashPathsMatchAnyCase) {
   TempDir dir;
-  fs::create_directories(dir.path() / "Aircraft" / "Tessary Zel A318");
-  WriteBytes((dir.path() / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg").string(), "[A]\r\nk=1\r\n");
-  const std::string simpath = dir.path().string() + "\\AIRCRAFT\\tessary zel a318\\Aircraft.cfg";
+  fs::create_directories(dir.Path() / "Aircraft" / "Tessary Zel A318");
+  WriteBytes((dir.Path() / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg").string(), "[A]\r\nk=1\r\n");
+  const std::string simpath = dir.Path().string() + "\\AIRCRAFT\\tessary zel a318\\Aircraft.cfg";
   EXPECT_TRUE(common::FileExists(simpath));
-  EXPECT_EQ(common::NativePath(simpath), dir.path() / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg");
+  EXPECT_EQ(common::NativePath(simpath), dir.Path() / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg");
   EXPECT_EQ(common::GetProfileString(simpath, "A", "k", "", 9), "1");
   // Parent references and doubled separators stay usable.
-  EXPECT_TRUE(common::FileExists(dir.path().string() + "\\Aircraft\\..\\Aircraft\\\\Tessary Zel A318\\AIRCRAFT.CFG"));
+  EXPECT_TRUE(common::FileExists(dir.Path().string() + "\\Aircraft\\..\\Aircraft\\\\Tessary Zel A318\\AIRCRAFT.CFG"));
   EXPECT_FALSE(common::FileExists(simpath + "x"));
-  EXPECT_FALSE(common::FileExists(dir.path().string() + "\\Aircraft"));  // a folder is not a file
+  EXPECT_FALSE(common::FileExists(dir.Path().string() + "\\Aircraft"));  // a folder is not a file
   // A write to a name of another case replaces the existing file, no twin.
   ASSERT_TRUE(common::WriteProfileString(simpath, "A", "k", "2"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "Aircraft" / "Tessary Zel A318"),
-                          fs::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(dir.Path() / "Aircraft" / "Tessary Zel A318"), fs::directory_iterator()), 1);
 }
 
 TEST(LeadingInt, ParsesAsPercentD) {

@@ -15,6 +15,7 @@
 #include "fleetpanel/res/resource.h"
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
+#include "test_support.h"
 #include "ui/headless/headless.h"
 
 namespace {
@@ -315,7 +316,8 @@ TEST_F(ShellTest, MinimisedMenuDrawsItsIconCentredAndRestoredPaintsNormally) {
 
 TEST_F(ShellTest, SimRootFallsBackToTheWorkingFolderFollowedByTwoParentSteps) {
   const std::filesystem::path old = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fleet shell test" / "Modules";
+  const testsupport::TempDir folder;
+  const std::filesystem::path dir = folder.Path() / "fleet shell test" / "Modules";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   shell::ResolveSimRoot(state_);

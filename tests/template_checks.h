@@ -1,15 +1,40 @@
 // Checks of a dialog template's layout as properties of the whole template,
 // not as its numbers: which controls a group box frames, controls lying
-// inside the dialog, and controls that cover one another. The sizes in pixels
-// are checked on the real windows under Wine.
+// inside the dialog, and controls that cover one another; and the list of
+// every window the programs have, for the checks that hold for all of them.
+// The sizes in pixels are checked on the real windows under Wine.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "fleetpanel/aircraft/aircraft.h"
+#include "fleetpanel/fuel/balance_chart_dialog.h"
+#include "fleetpanel/fuel/fuel_planner_dialog.h"
+#include "fleetpanel/fuel/loadsheet_dialog.h"
+#include "fleetpanel/keys/key_config_dialog.h"
+#include "fleetpanel/loadmanager/load_manager_dialog.h"
+#include "fleetpanel/loadmanager/load_to_dialog.h"
+#include "fleetpanel/settings/configuration_dialog.h"
+#include "fleetpanel/shell/app.h"
+#include "gaugepatcher/installer_dialog.h"
 #include "ui/template.h"
 
 namespace testsupport {
+
+// The template of every window of the configurator and of the upgrade
+// installer: the load manager once for each aircraft type.
+inline std::vector<const ui::DialogTemplate*> EveryTemplate() {
+  std::vector<const ui::DialogTemplate*> all = {
+      &shell::MainMenuTemplate(),     &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
+      &fuel::LoadsheetTemplate(),     &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
+      &keys::KeyAssignerTemplate(),   &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
+      &loadmanager::LoadToTemplate(),
+  };
+  for (const aircraft::Aircraft& a : aircraft::kAircraft)
+    all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
+  return all;
+}
 
 // The part of C always on screen. A drop-down list's height in its template
 // is that of its open list, which may reach over the controls below and

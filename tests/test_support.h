@@ -1,6 +1,6 @@
 // Helpers shared by the unit tests: whole files as bytes, a file's lines
-// without their line ends, commands run through the shell, and a temporary
-// simulator folder per test.
+// without their line ends, commands run through the shell, and temporary
+// folders (a plain one, and a simulator folder) per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <system_error>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +48,16 @@ inline std::vector<std::string> Lines(const std::string& content) {
   return lines;
 }
 
+// PREFIX followed by the decimal N, as "N" + std::to_string(n) gives it, but
+// built by appending: GCC 12 at -O3 takes the inlined insert of that sum for
+// an overlapping copy and warns (-Wrestrict).
+template <typename Integer>
+std::string Numbered(std::string_view prefix, Integer n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 // TEXT quoted for the shell.
 inline std::string Quote(const std::string& text) {
   std::string quoted = "'";
@@ -63,46 +77,75 @@ inline std::pair<int, std::string> RunShell(const std::string& command) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-// A simulator folder of the running test's own in the temporary directory,
-// holding the add-on's folder Tessary/Vantor (Prefs.cfg is not created). It
-// is removed with everything in it, write rights given back first, when it
-// goes out of scope; a test may make several, one after another or at once.
-class TempSimFolder {
+// A folder of the running test's own in the temporary directory, made empty
+// and named after the test, so that one left behind by a crash tells whose it
+// was. It is removed with everything in it, write rights given back first,
+// when it goes out of scope; a test may make several, one after another or at
+// once. When the folder cannot be made, the constructor throws
+// std::runtime_error naming the folder and the reason, which fails the test
+// (or the fixture's SetUp) with that message.
+class TempDir {
  public:
-  TempSimFolder() {
-    static int made = 0;  // folders made by this process
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests
-    root_ = std::filesystem::temp_directory_path() /
-            ("fleet-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + "-" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "Tessary" / "Vantor");
-  }
-  ~TempSimFolder() {
+  TempDir() {
+    std::string name = "test";
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+      name = std::string(info->test_suite_name()) + "-" + info->name();
+      std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests
+      if (name.size() > 120) name.resize(120);           // room in a file name of 255 bytes
+    }
     std::error_code ec;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    if (ec) throw std::runtime_error("cannot make the temporary folder: no temporary directory (" + ec.message() + ")");
+    std::string pattern = (temporary / ("fleet-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make the temporary folder " + pattern + ": " + std::strerror(errno));
+    }
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                    ec);
     }
-    std::filesystem::remove_all(root_, ec);
+    std::filesystem::remove_all(path_, ec);
   }
-  TempSimFolder(const TempSimFolder&) = delete;
-  TempSimFolder& operator=(const TempSimFolder&) = delete;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Path() const { return path_; }
+  // The path of RELATIVE (forward slashes) below the folder, as text; nothing
+  // is made.
+  std::string File(const std::string& relative) const { return (path_ / relative).string(); }
+  // Writes CONTENT to the file RELATIVE below the folder, making the folders
+  // on its way; its path.
+  std::filesystem::path Put(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    Spit(file, content);
+    return file;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A simulator folder of the running test's own (a TempDir), holding the
+// add-on's folder Tessary/Vantor (Prefs.cfg is not created).
+class TempSimFolder {
+ public:
+  TempSimFolder() { std::filesystem::create_directories(folder_.Path() / "Tessary" / "Vantor"); }
+
+  const std::filesystem::path& Root() const { return folder_.Path(); }
   // The add-on's preferences file below the folder.
-  std::filesystem::path Prefs() const { return root_ / "Tessary" / "Vantor" / "Prefs.cfg"; }
+  std::filesystem::path Prefs() const { return folder_.Path() / "Tessary" / "Vantor" / "Prefs.cfg"; }
 
   // Writes CONTENT to the file RELATIVE (forward slashes) below the folder,
   // making the folders on its way; its path.
   std::filesystem::path Put(const std::string& relative, const std::string& content) const {
-    const std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    Spit(file, content);
-    return file;
+    return folder_.Put(relative, content);
   }
   // Installs an aircraft: CONTENT as the Aircraft.cfg of FOLDER below
   // "Aircraft"; its path.
@@ -112,8 +155,8 @@ class TempSimFolder {
   // The folder the program is started from in the simulator's Modules
   // folder, two levels below the simulator folder (made when first asked).
   std::filesystem::path RunFolder() const {
-    std::filesystem::create_directories(root_ / "Modules" / "Vantor");
-    return root_ / "Modules" / "Vantor";
+    std::filesystem::create_directories(folder_.Path() / "Modules" / "Vantor");
+    return folder_.Path() / "Modules" / "Vantor";
   }
   // Takes every write right from FILE (the folder's removal gives them back).
   static void MakeReadOnly(const std::filesystem::path& file) {
@@ -122,7 +165,7 @@ class TempSimFolder {
   }
 
  private:
-  std::filesystem::path root_;
+  TempDir folder_;
 };
 
 }  // namespace testsupport

@@ -24,6 +24,7 @@ const ui::DialogTemplate& CanvasTemplate() {
       .caption = "Canvas",
       .cx = 200,
       .cy = 120,
+      .font = ui::FontSpec{},  // given: left to its default, GCC 12 at -O3 warns of it as uninitialised
       .controls = {ui::CanvasArea(kArea, 0, 0, 100, 80), ui::CanvasArea(kBlank, 100, 0, 100, 80),
                    ui::PushButton(kRedraw, "Redraw", 0, 90, 50, 14),
                    ui::DefPushButton(ui::kIdCancel, "Close", 60, 90, 50, 14)},

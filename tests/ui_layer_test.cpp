@@ -91,6 +91,7 @@ const ui::DialogTemplate& PlainTemplate() {
       .caption = "Plain",
       .cx = 100,
       .cy = 60,
+      .font = ui::FontSpec{},  // given: left to its default, GCC 12 at -O3 warns of it as uninitialised
       .controls = {ui::Edit(10, 5, 5, 50, 12), ui::PushButton(ui::kIdCancel, "Cancel", 5, 40, 40, 14)},
   };
   return t;
@@ -102,6 +103,7 @@ const ui::DialogTemplate& DisabledDefaultTemplate() {
       .caption = "Disabled default",
       .cx = 100,
       .cy = 60,
+      .font = ui::FontSpec{},  // given: left to its default, GCC 12 at -O3 warns of it as uninitialised
       .controls = {ui::Edit(10, 5, 5, 50, 12), ui::DefPushButton(20, "Go", 5, 40, 40, 14, ui::kDisabled),
                    ui::PushButton(ui::kIdCancel, "Cancel", 50, 40, 40, 14)},
   };

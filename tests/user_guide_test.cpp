@@ -52,6 +52,7 @@
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/installer_dialog.h"
 #include "gaugepatcher/upgrade.h"
+#include "tests/template_checks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -153,14 +154,7 @@ bool Matches(const std::string& pattern, const std::string& message) {
 
 // Every window and control caption of the programs, as the user reads it.
 std::set<std::string> Captions() {
-  std::vector<const ui::DialogTemplate*> all = {
-      &shell::MainMenuTemplate(),   &shell::AircraftSelectorTemplate(), &fuel::FuelPlannerTemplate(),
-      &fuel::LoadsheetTemplate(),   &settings::ConfigurationTemplate(), &keys::KeyConfigTemplate(),
-      &keys::KeyAssignerTemplate(), &gaugepatcher::InstallerTemplate(), &fuel::BalanceChartTemplate(),
-      &loadmanager::LoadToTemplate(),
-  };
-  for (const aircraft::Aircraft& a : aircraft::kAircraft)
-    all.push_back(&loadmanager::LoadManagerTemplate(aircraft::AircraftOf(a.aircraftType)));
+  const std::vector<const ui::DialogTemplate*> all = testsupport::EveryTemplate();
   // "&&" shows as "&"; a single "&" underlines the next letter.
   auto shown = [](const std::string& text) {
     std::string out;

@@ -18,6 +18,7 @@
 #include "fleetpanel/shell/app.h"
 #include "fleetpanel/shell/shell.h"
 #include "gaugepatcher/installer_app.h"
+#include "test_support.h"
 #include "ui/headless/headless.h"
 #include "ui/write_failure.h"
 
@@ -36,23 +37,16 @@ void Write(const fs::path& p, const std::string& text) {
 // paths "C:\..." name files below it (drive C: is the folder "C:").
 class ScratchFolder {
  public:
-  ScratchFolder() : old_(fs::current_path()) {
-    dir_ = fs::temp_directory_path() / ("fleet-places-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
+  ScratchFolder() : old_(fs::current_path()) { fs::current_path(dir_.Path()); }
   ~ScratchFolder() {
     fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     unsetenv("LOCALAPPDATA");
   }
-  const fs::path& Dir() const { return dir_; }
+  const fs::path& Dir() const { return dir_.Path(); }
 
  private:
   fs::path old_;
-  fs::path dir_;
+  testsupport::TempDir dir_;  // removed after the working folder is given back
 };
 
 TEST(Places, CollapseDotsAsWindowsResolvesThem) {

@@ -50,11 +50,6 @@ boxes() {
   echo "${out% }"
 }
 
-# The message of the box captioned CAPTION (its text control).
-message_text() {
-  wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
-}
-
 # What fleetcli prints for one flight, in the planner's box order:
 # trip, fuel on board, left outer, left inner, center, right inner, right outer.
 cli_boxes() {
@@ -176,7 +171,7 @@ expect_eq "back to kilograms: every box" \
 retype 1011 0
 press Return
 expect_true "cost index 0: the error box" wine_wait_window "ERROR" 10
-expect_eq "its message" "All the mandatory fields must be filled." "$(message_text ERROR)"
+expect_eq "its message" "All the mandatory fields must be filled." "$(wine_message_text ERROR)"
 expect_eq "the earlier plan stays" "1014=4134 1032=5540" "$(boxes 1014 1032)"
 wine_mouse_click ERROR 1
 wine_wait_gone "ERROR" 10
@@ -188,7 +183,7 @@ retype 1010 37000
 wine_wait_value 37000 10 text "$PLANNER" 1010
 press Return
 expect_true "2500 NM at 37000 ft: the error box" wine_wait_window "ERROR" 20
-expect_eq "its message" "This aircraft can not take enough fuel for this trip !!" "$(message_text ERROR)"
+expect_eq "its message" "This aircraft can not take enough fuel for this trip !!" "$(wine_message_text ERROR)"
 expect_eq "the boxes are filled before it" \
   "1014=19249 1032=21409 1023=691 (100.0%) 1026=5435 (100.0%) 1028=6476 (100.0%) 1027=5435 (100.0%) 1025=691 (100.0%)" \
   "$(boxes 1014 1032 1023 1026 1028 1027 1025)"

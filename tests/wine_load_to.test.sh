@@ -28,14 +28,6 @@ cli_demo="$WINE_WORK/cli demo"
 cp -r "$demo" "$cli_demo"
 wine_set_sim_root "$(wine_path "$demo")"
 
-shows() {
-  local caption=$1 id=$2 expected=$3
-  wine_probe wait-text "$caption" "$id" "$expected" 5000 >/dev/null 2>&1
-  wine_text "$caption" "$id"
-}
-message_text() {
-  wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
-}
 open_a320() {
   wine_mouse_click "$MENU" 1001
   wine_wait_window "$SELECTOR" 20 || return 1
@@ -62,7 +54,7 @@ wine_start fleetpanel.exe
 expect_true "main menu opens" wine_wait_window "$MENU" 90
 expect_true "the A320 load manager opens" open_a320
 expect_eq "the demo load: 12 / 116 / 44 % / 42 %" "12 116 44 42" \
-  "$(shows "$A320" 1012 12) $(wine_text "$A320" 1015) $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
+  "$(wine_shows "$A320" 1012 12) $(wine_text "$A320" 1015) $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
 business_before=$(station 4)
 wine_screenshot "$A320" loadmanager-load-to-100.png >/dev/null
 
@@ -80,15 +72,15 @@ expect_eq "the boxes hold what was typed" "150 3000 " \
 wine_screenshot "$LOAD_TO" load-to-a320.png >/dev/null
 xdotool key Return
 expect_true "Enter is OK: the window closes" wine_wait_gone "$LOAD_TO" 10
-economy=$(shows "$A320" 1015 138)
+economy=$(wine_shows "$A320" 1015 138)
 expect_eq "the boxes follow: 12 / 138 / 38 % / 38 %" "12 138 38 38" \
   "$(wine_text "$A320" 1012) $economy $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
 expect_eq "the trackbars hold the load" "138 38 38" \
   "$(wine_probe trackbar "$A320" 1010 | cut -d' ' -f1) $(wine_probe trackbar "$A320" 1013 | cut -d' ' -f1) $(wine_probe trackbar "$A320" 1014 | cut -d' ' -f1)"
 # 38 % of 3402 kg and of 4536 kg: 1292 + 1723 = 3015 kg, the even fill nearest 3000.
-expect_eq "cargo weight" "3015" "$(shows "$A320" 1029 3015)"
-expect_eq "ZFW: 42230 + 11250 + 3015" "56495" "$(shows "$A320" 1030 56495)"
-expect_eq "room below 61000 kg" "4505" "$(shows "$A320" 1037 4505)"
+expect_eq "cargo weight" "3015" "$(wine_shows "$A320" 1029 3015)"
+expect_eq "ZFW: 42230 + 11250 + 3015" "56495" "$(wine_shows "$A320" 1030 56495)"
+expect_eq "room below 61000 kg" "4505" "$(wine_shows "$A320" 1037 4505)"
 expect_eq "the rear cabin gauge follows" "138" "$(wine_probe progress "$A320" 1026 | cut -d' ' -f1)"
 wine_screenshot "$A320" loadmanager-after-load-to.png >/dev/null
 expect_eq "nothing written before OK" "$business_before" "$(station 4)"
@@ -96,7 +88,7 @@ expect_eq "nothing written before OK" "$business_before" "$(station 4)"
 wine_mouse_click "$A320" 1
 expect_true "OK saves: the notice" wine_wait_window "WARNING" 20
 expect_eq "no question: below the maximum" "The new payload has been saved in the aircraft file (aircraft.cfg)." \
-  "$(message_text WARNING | head -1)"
+  "$(wine_message_text WARNING | head -1)"
 wine_key WARNING enter
 wine_wait_gone WARNING 10
 wine_wait_gone "$A320" 10
@@ -116,7 +108,7 @@ done
 # --- Above the maximum zero fuel weight: Enter answers No ----------------------------
 cp "$a320_main" "$WINE_WORK/a320-saved.cfg"
 expect_true "the load manager opens again" open_a320
-expect_eq "with the saved load" "56495" "$(shows "$A320" 1030 56495)"
+expect_eq "with the saved load" "56495" "$(wine_shows "$A320" 1030 56495)"
 expect_true "Load to... again" open_load_to
 expect_eq "the boxes open empty" "  " \
   "$(wine_text "$LOAD_TO" 1041) $(wine_text "$LOAD_TO" 1042) $(wine_text "$LOAD_TO" 1043)"

@@ -34,13 +34,6 @@ open_load_manager() {
   wine_wait_window "$caption" 20
 }
 
-# Text of control ID once it shows EXPECTED (or what it shows after the wait).
-shows() {
-  local caption=$1 id=$2 expected=$3
-  wine_probe wait-text "$caption" "$id" "$expected" 5000 >/dev/null 2>&1
-  wine_text "$caption" "$id"
-}
-
 # The keys of the lines that differ between two files: those of the first
 # file's lines, then those of the second's.
 changed_keys() {
@@ -62,8 +55,8 @@ expect_true "the A320 load manager opens" wine_wait_window "$A320" 20
 
 # The demo file: 1984 lb business (12), 19183 lb economy (116), 3300 lb
 # forward (44 %), 4200 lb aft (42 %), empty weight 93100 lb (42230 kg).
-expect_eq "opens with the file's business count" "12" "$(shows "$A320" 1012 12)"
-expect_eq "economy count" "116" "$(shows "$A320" 1015 116)"
+expect_eq "opens with the file's business count" "12" "$(wine_shows "$A320" 1012 12)"
+expect_eq "economy count" "116" "$(wine_shows "$A320" 1015 116)"
 expect_eq "forward hold percent" "44" "$(wine_text "$A320" 1016)"
 expect_eq "aft hold percent" "42" "$(wine_text "$A320" 1017)"
 expect_eq "aircraft weight in kg" "42230" "$(wine_text "$A320" 1035)"
@@ -74,32 +67,32 @@ expect_eq "economy trackbar range" "116 0 138" "$(wine_probe trackbar "$A320" 10
 wine_mouse_click "$A320" 1010
 expect_true "economy trackbar focused by the click" wine_wait_value 1010 5 focus "$A320"
 wine_key "$A320" end
-expect_eq "End: a full economy cabin" "138" "$(shows "$A320" 1015 138)"
-expect_eq "economy weight 10350 kg" "10350" "$(shows "$A320" 1020 10350)"
+expect_eq "End: a full economy cabin" "138" "$(wine_shows "$A320" 1015 138)"
+expect_eq "economy weight 10350 kg" "10350" "$(wine_shows "$A320" 1020 10350)"
 expect_eq "rear cabin gauge full" "138 0 138" "$(wine_probe progress "$A320" 1026 | cut -d' ' -f1-3)"
 
 wine_mouse_click "$A320" 1018
 wine_wait_value 1018 5 focus "$A320"
 wine_key "$A320" home
-expect_eq "Home: no business passenger" "0" "$(shows "$A320" 1012 0)"
+expect_eq "Home: no business passenger" "0" "$(wine_shows "$A320" 1012 0)"
 for _ in 1 2 3; do wine_key "$A320" right; done
-expect_eq "three arrow steps: 3 business passengers" "3" "$(shows "$A320" 1012 3)"
-expect_eq "their weight" "225" "$(shows "$A320" 1019 225)"
+expect_eq "three arrow steps: 3 business passengers" "3" "$(wine_shows "$A320" 1012 3)"
+expect_eq "their weight" "225" "$(wine_shows "$A320" 1019 225)"
 expect_eq "forward cabin gauge" "3" "$(wine_probe progress "$A320" 1025 | cut -d' ' -f1)"
 
 wine_mouse_click "$A320" 1013
 wine_wait_value 1013 5 focus "$A320"
 wine_key "$A320" end
 wine_key "$A320" left
-expect_eq "forward hold at 99 %" "99" "$(shows "$A320" 1016 99)"
-expect_eq "99 % of 3402 kg" "3367" "$(shows "$A320" 1021 3367)"
+expect_eq "forward hold at 99 %" "99" "$(wine_shows "$A320" 1016 99)"
+expect_eq "99 % of 3402 kg" "3367" "$(wine_shows "$A320" 1021 3367)"
 
 wine_mouse_click "$A320" 1014
 wine_wait_value 1014 5 focus "$A320"
 wine_key "$A320" home
-expect_eq "aft hold empty" "0" "$(shows "$A320" 1017 0)"
-expect_eq "cargo weight" "3367" "$(shows "$A320" 1029 3367)"
-expect_eq "ZFW: 42230 + 10575 + 3367" "56172" "$(shows "$A320" 1030 56172)"
+expect_eq "aft hold empty" "0" "$(wine_shows "$A320" 1017 0)"
+expect_eq "cargo weight" "3367" "$(wine_shows "$A320" 1029 3367)"
+expect_eq "ZFW: 42230 + 10575 + 3367" "56172" "$(wine_shows "$A320" 1030 56172)"
 png=$(wine_screenshot "$A320" loadmanager-a320.png)
 expect_color "rear cabin gauge bar light orange" "255,200,130" "$(wine_control_pixel "$A320" 1026 "$png" 8 6)" 30
 expect_color "forward hold gauge bar light green" "128,255,128" "$(wine_control_pixel "$A320" 1033 "$png" 8 6)" 30
@@ -107,12 +100,12 @@ expect_color "economy count box light yellow" "255,255,128" "$(wine_control_pixe
 expect_color "ZFW box dark blue" "0,0,150" "$(wine_control_pixel "$A320" 1030 "$png" 10 12)" 30
 
 wine_mouse_click "$A320" 1032
-expect_eq "Imperial: economy weight in pounds" "22817" "$(shows "$A320" 1020 22817)"
+expect_eq "Imperial: economy weight in pounds" "22817" "$(wine_shows "$A320" 1020 22817)"
 expect_eq "counts do not change" "138" "$(wine_text "$A320" 1015)"
 wine_screenshot "$A320" loadmanager-a320-pounds.png >/dev/null
 wine_mouse_click "$A320" 1031
-expect_eq "Metric again: kilograms restored" "10350" "$(shows "$A320" 1020 10350)"
-expect_eq "ZFW restored" "56172" "$(shows "$A320" 1030 56172)"
+expect_eq "Metric again: kilograms restored" "10350" "$(wine_shows "$A320" 1020 10350)"
+expect_eq "ZFW restored" "56172" "$(wine_shows "$A320" 1030 56172)"
 
 wine_key "$A320" enter
 expect_true "Enter closes the window as OK" wine_wait_gone "$A320" 10
@@ -140,7 +133,7 @@ expect_eq "forward hold station: 3367 kg in pounds" '"7422, 16.0, 0.0, 0.0    //
 # A second opening reads the saved loads back.
 expect_true "the A320 load manager opens again" open_load_manager 1010 "$A320"
 expect_eq "saved loads shown: 3 / 138 / 99 % / 0 %" "3 138 99 0" \
-  "$(shows "$A320" 1012 3) $(wine_text "$A320" 1015) $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
+  "$(wine_shows "$A320" 1012 3) $(wine_text "$A320" 1015) $(wine_text "$A320" 1016) $(wine_text "$A320" 1017)"
 wine_key "$A320" escape
 expect_true "Escape closes it" wine_wait_gone "$A320" 10
 expect_true "no notice after Escape" wine_stays_away WARNING 2

@@ -38,14 +38,6 @@ demo="$WINE_WORK/demo sim"
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
 wine_set_sim_root "$(wine_path "$demo")"
 
-shows() {
-  local caption=$1 id=$2 expected=$3
-  wine_probe wait-text "$caption" "$id" "$expected" 5000 >/dev/null 2>&1
-  wine_text "$caption" "$id"
-}
-message_text() {
-  wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
-}
 choose() {
   local button=$1 aircraft=$2
   wine_mouse_click "$MENU" "$button"
@@ -68,11 +60,11 @@ expect_true "main menu opens" wine_wait_window "$MENU" 90
 choose 1001 1010
 expect_true "the A320 load manager opens" wine_wait_window "$A320" 20
 # The demo payload: 55231 kg, 5769 kg below the A320's 61000 kg.
-expect_eq "maximum zero fuel weight" "61000" "$(shows "$A320" 1036 61000)"
-expect_eq "room below it" "5769" "$(shows "$A320" 1037 5769)"
+expect_eq "maximum zero fuel weight" "61000" "$(wine_shows "$A320" 1036 61000)"
+expect_eq "room below it" "5769" "$(wine_shows "$A320" 1037 5769)"
 for id in 1018 1010 1013 1014; do to_end "$id" end; done
-expect_eq "full cabins and holds: 61418 kg" "61418" "$(shows "$A320" 1030 61418)"
-expect_eq "the room is negative" "-418" "$(shows "$A320" 1037 -418)"
+expect_eq "full cabins and holds: 61418 kg" "61418" "$(wine_shows "$A320" 1030 61418)"
+expect_eq "the room is negative" "-418" "$(wine_shows "$A320" 1037 -418)"
 png=$(wine_screenshot "$A320" loadsheet-loadmanager-over-mzfw.png)
 expect_color "the ZFW box turns red" "200,0,0" "$(wine_control_pixel "$A320" 1030 "$png" 10 12)" 30
 expect_color "the room box light red" "255,150,150" "$(wine_control_pixel "$A320" 1037 "$png" 4 4)" 30
@@ -81,7 +73,7 @@ wine_mouse_click "$A320" 1
 expect_true "OK above the limit asks first" wine_wait_window "WARNING" 20
 expect_eq "the question" \
   "The zero fuel weight of this payload, 61418 kg, is above the maximum zero fuel weight of the A320 (61000 kg, A320-200 77/64.5/61 t) by 418 kg." \
-  "$(message_text WARNING | head -1)"
+  "$(wine_message_text WARNING | head -1)"
 expect_true "and asks whether to save anyway" grep -qxF "Save this payload anyway?" <(wine_probe controls WARNING)
 expect_eq "it offers Yes and No" "1 1" \
   "$(wine_probe enabled WARNING 6 2>/dev/null) $(wine_probe enabled WARNING 7 2>/dev/null)"
@@ -90,12 +82,12 @@ wine_mouse_click WARNING 7
 expect_true "No closes the question" wine_wait_gone WARNING 10
 expect_true "and the load manager stays open" wine_wait_window "$A320" 5
 to_end 1014 home
-expect_eq "the aft hold emptied: 56882 kg" "56882" "$(shows "$A320" 1030 56882)"
-expect_eq "room again" "4118" "$(shows "$A320" 1037 4118)"
+expect_eq "the aft hold emptied: 56882 kg" "56882" "$(wine_shows "$A320" 1030 56882)"
+expect_eq "room again" "4118" "$(wine_shows "$A320" 1037 4118)"
 wine_mouse_click "$A320" 1
 expect_true "saved: the notice" wine_wait_window "WARNING" 20
 expect_eq "the saved notice, no question" "The new payload has been saved in the aircraft file (aircraft.cfg)." \
-  "$(message_text WARNING | head -1)"
+  "$(wine_message_text WARNING | head -1)"
 wine_mouse_click WARNING 1
 wine_wait_gone WARNING 10
 wine_wait_gone "$A320" 10
@@ -103,7 +95,7 @@ wine_wait_gone "$A320" 10
 # --- The fuel planner: weights against limits, then the loadsheet --------------------
 choose 1002 1010
 expect_true "the planner opens" wine_wait_window "$PLANNER" 20
-expect_eq "the saved zero fuel weight" "56882" "$(shows "$PLANNER" 1012 56882)"
+expect_eq "the saved zero fuel weight" "56882" "$(wine_shows "$PLANNER" 1012 56882)"
 expect_eq "the weight variant the aircraft.cfg selects" "Limits: A320-200 77/64.5/61 t
 MTOW of aircraft.cfg" "$(wine_text "$PLANNER" 1049)"
 expect_eq "no loadsheet before a plan" "0" "$(wine_enabled "$PLANNER" 1050)"
@@ -112,7 +104,7 @@ xdotool key --delay 60 Tab
 xdotool type --delay 60 35000
 wine_wait_value 35000 10 text "$PLANNER" 1010
 xdotool key Return
-expect_eq "fuel on board" "5404" "$(shows "$PLANNER" 1032 5404)"
+expect_eq "fuel on board" "5404" "$(wine_shows "$PLANNER" 1032 5404)"
 row() { echo "$(wine_text "$PLANNER" "$1") $(wine_text "$PLANNER" "$2") $(wine_text "$PLANNER" "$3")"; }
 # The dry operating weight holds the demo's two pilots' stations (77 kg each),
 # which the load manager's zero fuel weight leaves out.
@@ -197,7 +189,7 @@ wine_mouse_click "$SHEET" 1011
 expect_true "Print... without a printer: the error box" wine_wait_window "ERROR" 20
 expect_eq "its message" \
   "No printer is installed. Add a printer in Windows, or save the loadsheet as a text file and print it from another program." \
-  "$(message_text ERROR | head -1)"
+  "$(wine_message_text ERROR | head -1)"
 wine_screenshot ERROR loadsheet-no-printer.png >/dev/null
 wine_mouse_click ERROR 1
 expect_true "OK closes it" wine_wait_gone ERROR 10
@@ -229,12 +221,12 @@ wine_mouse_click "$PLANNER" 1009
 wine_wait_value 1009 5 focus "$PLANNER" >/dev/null
 xdotool key --delay 60 End shift+Home
 xdotool type --delay 60 1000
-expect_eq "the note beside Validate" "$NOTE" "$(shows "$PLANNER" 1054 "$NOTE")"
+expect_eq "the note beside Validate" "$NOTE" "$(wine_shows "$PLANNER" 1054 "$NOTE")"
 expect_eq "Loadsheet... and Balance... disabled" "0 0" "$(wine_enabled "$PLANNER" 1050) $(wine_enabled "$PLANNER" 1053)"
 expect_eq "the plan's trip fuel stays for comparison" "4004" "$(wine_text "$PLANNER" 1014)"
 wine_screenshot "$PLANNER" loadsheet-fuel-planner-out-of-date.png >/dev/null
 xdotool key Return
-expect_eq "Validate: the note goes" "" "$(shows "$PLANNER" 1054 "")"
+expect_eq "Validate: the note goes" "" "$(wine_shows "$PLANNER" 1054 "")"
 expect_eq "and both buttons are back" "1 1" "$(wine_enabled "$PLANNER" 1050) $(wine_enabled "$PLANNER" 1053)"
 expect_true "with the new flight's trip fuel ($(wine_text "$PLANNER" 1014))" test "$(wine_text "$PLANNER" 1014)" != 4004
 

@@ -22,10 +22,6 @@ demo="$WINE_WORK/demo sim"
 "$FLEET_SOURCE_DIR/tools/make-demo.sh" "$demo" >/dev/null
 wine_set_sim_root "$(wine_path "$demo")"
 
-shows() {
-  wine_probe wait-text "$1" "$2" "$3" 5000 >/dev/null 2>&1
-  wine_text "$1" "$2"
-}
 # True when window CAPTION lies wholly within the 1280 x 1024 screen.
 on_screen() {
   local x y w h
@@ -48,17 +44,17 @@ for entry in 500 35000 50 60000; do
 done
 wine_wait_value 60000 10 text "$PLANNER" 1012
 xdotool key Return
-expect_eq "Validate: the worked example's trip fuel" "4135" "$(shows "$PLANNER" 1014 4135)"
+expect_eq "Validate: the worked example's trip fuel" "4135" "$(wine_shows "$PLANNER" 1014 4135)"
 wine_mouse_click "$PLANNER" 1009
 wine_wait_value 1009 5 focus "$PLANNER" >/dev/null
 xdotool key --delay 60 End shift+Home
 xdotool type --delay 60 1000
-expect_eq "a changed entry: the note" "$NOTE" "$(shows "$PLANNER" 1054 "$NOTE")"
+expect_eq "a changed entry: the note" "$NOTE" "$(wine_shows "$PLANNER" 1054 "$NOTE")"
 expect_eq "Loadsheet... and Balance... disabled" "0 0" "$(wine_enabled "$PLANNER" 1050) $(wine_enabled "$PLANNER" 1053)"
 expect_true "the planner is on screen" on_screen "$PLANNER"
 wine_screenshot "$PLANNER" loadsheet-150-fuel-planner-out-of-date.png >/dev/null
 xdotool key Return
-expect_eq "Validate: the note goes" "" "$(shows "$PLANNER" 1054 "")"
+expect_eq "Validate: the note goes" "" "$(wine_shows "$PLANNER" 1054 "")"
 
 wine_mouse_click "$PLANNER" 1050
 expect_true "Loadsheet... opens the loadsheet" wine_wait_window "$SHEET" 20

@@ -1,5 +1,5 @@
 // The control gallery: one dialog with every control kind and event of the
-// dialog layer. The same class runs on the headless twin (tests/ui_gallery_test.cpp)
+// dialog layer. The same class runs on the headless twin (tests/ui_layer_test.cpp)
 // and in real windows (uigallery.exe, driven by tests/wine_ui_gallery.test.sh),
 // so both backends are held to the same observable behaviour.
 //

@@ -287,6 +287,16 @@ wine_key() { wine_probe key "$1" "$2"; }
 wine_text() { wine_probe text "$1" "$2"; }
 wine_checked() { wine_probe checked "$1" "$2"; }
 wine_enabled() { wine_probe enabled "$1" "$2"; }
+# Text of control ID of window CAPTION once it shows EXPECTED, or what it
+# shows when five seconds have passed.  wine_shows CAPTION ID EXPECTED
+wine_shows() {
+  wine_probe wait-text "$1" "$2" "$3" 5000 >/dev/null 2>&1
+  wine_text "$1" "$2"
+}
+# The message of the box captioned CAPTION: its texts, one a line.
+wine_message_text() {
+  wine_probe controls "$1" | awk -F'\t' '$2 == "Static" && $7 != "" {print $7}'
+}
 
 # A real mouse click through the X server at the centre of control ID.
 wine_mouse_click() {
