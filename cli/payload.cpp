@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -632,12 +633,24 @@ void AddCommon(CLI::App* cmd, PayloadOptions& o) {
 }
 
 // Adds an option that takes a whole number (read as every option reads one)
-// within RANGE. The help says the range in words, so the type is shown alone.
+// from LOW to HIGH, tested by CLI::Range. A value outside is refused as the
+// other refusals of a value are worded, naming the range and WHAT the number
+// is (when given); the help says the range in words, so the type is shown alone.
 template <class Number>
 CLI::Option* AddNumberOption(CLI::App* cmd, const std::string& name, std::optional<Number>& value,
-                             const std::string& help, const CLI::Range& range, bool withSign = true) {
-  CLI::Validator check = range;
-  check.description("");
+                             const std::string& help, Number low, Number high, const std::string& what,
+                             bool withSign = true) {
+  const CLI::Range range(low, high);
+  const std::string bounds = std::is_signed_v<Number> && high == std::numeric_limits<Number>::max()
+                                 ? "of " + std::to_string(low) + " or more"
+                                 : "from " + std::to_string(low) + " to " + std::to_string(high);
+  const std::string why = what.empty() ? "" : " (" + what + ")";
+  CLI::Validator check(
+      [range, bounds, why](std::string& text) {
+        if (range(text).empty()) return std::string();
+        return "\"" + text + "\" is not a whole number " + bounds + why;
+      },
+      "");
   return cmd->add_option(name, value, help)->transform(fleetcli::WholeNumberText(withSign))->check(check);
 }
 
@@ -661,30 +674,32 @@ const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
   AddCommon(set, *opts);
   set->footer(std::string(kLoadingHelp) + "\n" + JsonHelp() + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
   // The seats of a cabin zone are the type's, checked once it is known.
-  const CLI::Range zeroOrMore(0, std::numeric_limits<int>::max());
-  const CLI::Range percent(0, 100);
-  AddNumberOption(set, "--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)",
-                  zeroOrMore)
+  const int most = std::numeric_limits<int>::max();
+  AddNumberOption(set, "--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)", 0,
+                  most, "people in the first cabin zone")
       ->type_name("INT");
-  AddNumberOption(set, "--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)",
-                  zeroOrMore)
+  AddNumberOption(set, "--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)", 0,
+                  most, "people in the second cabin zone")
       ->type_name("INT");
-  AddNumberOption(set, "--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100", percent)
+  AddNumberOption(set, "--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100", 0, 100,
+                  "percent of the forward hold")
       ->type_name("INT");
-  AddNumberOption(set, "--aft-pct", opts->aftPct, "Aft hold load, percent 0..100", percent)->type_name("INT");
-  AddNumberOption(set, "--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats",
-                  zeroOrMore)
+  AddNumberOption(set, "--aft-pct", opts->aftPct, "Aft hold load, percent 0..100", 0, 100,
+                  "percent of the aft hold")->type_name("INT");
+  AddNumberOption(set, "--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats", 0,
+                  most, "passengers")
       ->type_name("INT");
-  AddNumberOption(set, "--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds", zeroOrMore)
+  AddNumberOption(set, "--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds", 0, most,
+                  "cargo in the unit of --unit")
       ->type_name("WEIGHT");
-  AddNumberOption(set, "--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo",
-                  zeroOrMore)
+  AddNumberOption(set, "--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo", 0,
+                  most, "target zero fuel weight in the unit of --unit")
       ->type_name("WEIGHT");
   set->add_flag("--over-mzfw", opts->overMzfw, "Load a --zfw target above the maximum zero fuel weight");
   set->add_flag("--random", opts->random, "A realistic random load (see below)");
   // The seed is digits only, as it is printed.
   AddNumberOption(set, "--seed", opts->seed, "Seed of --random: the same seed gives the same load",
-                  CLI::Range(std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max()), /*withSign=*/false)
+                  std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(), "", /*withSign=*/false)
       ->type_name("N");
   set->add_flag("--dry-run", opts->dryRun, "Print what would be saved, write nothing");
   set->callback([opts] { Set(*opts); });

@@ -263,7 +263,7 @@ TEST(ProfileWriteSafety, AFailedWriteSaysWhyAndWhatWasInItsWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const fs::path file = dir.path() / c.file;
+    const fs::path file = dir.Path() / c.file;
     c.make(file);
     EXPECT_FALSE(common::WriteProfileString(file.string(), "A", "k", "2"));
     const std::string why = common::LastWriteFailure();
