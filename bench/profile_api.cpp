@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   });
   const double loadApi = MedianMicroseconds(rounds, [&](int) {
     for (int slot = 0; slot < keys::kSlotCount; ++slot) {
-      checksum += static_cast<int>(GetPrivateProfileIntA("Keys", keys::ModifierKeyName(slot).c_str(), -9999, api.c_str()));
+      checksum +=
+          static_cast<int>(GetPrivateProfileIntA("Keys", keys::ModifierKeyName(slot).c_str(), -9999, api.c_str()));
       checksum += static_cast<int>(GetPrivateProfileIntA("Keys", keys::KeyKeyName(slot).c_str(), -9999, api.c_str()));
     }
   });

@@ -12,9 +12,7 @@ namespace fleetcli {
 CLI::Option* AddAircraftOption(CLI::App* cmd, std::string& aircraft, const std::string& help) {
   std::vector<std::string> names;
   for (const aircraft::Aircraft& type : aircraft::kAircraft) names.emplace_back(type.name);
-  return cmd->add_option("--aircraft", aircraft, help)
-      ->required()
-      ->transform(CLI::IsMember(names, CLI::ignore_case));
+  return cmd->add_option("--aircraft", aircraft, help)->required()->transform(CLI::IsMember(names, CLI::ignore_case));
 }
 
 CLI::Option* AddUnitOption(CLI::App* cmd, common::WeightUnit& unit, const std::string& help) {

@@ -24,8 +24,8 @@
 namespace {
 
 // Exit codes besides 0.
-using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
-constexpr int kOverCapacity = 3;    // plan printed, but the tanks can not take the fuel on board
+using fleetcli::kBadInput;        // refused arguments or input: nothing read or written
+constexpr int kOverCapacity = 3;  // plan printed, but the tanks can not take the fuel on board
 
 // What the help says before the JSON's description.
 constexpr const char* kFooter =

@@ -31,7 +31,8 @@ std::array<EntryOption, std::size(fuel::kEntryRules)> EntryOptions(const std::st
        weights(fuel::DefaultTaxiFuel(fuel::WeightUnit::kKilograms), fuel::DefaultTaxiFuel(fuel::WeightUnit::kPounds))},
       {Entry::RouteReserve, "--reserve", "Route reserve, per cent of the trip fuel", " [" + reserve + "]"},
       {Entry::FinalFuel, "--final", "Final reserve fuel, in the unit",
-       weights(fuel::DefaultFinalFuel(fuel::WeightUnit::kKilograms), fuel::DefaultFinalFuel(fuel::WeightUnit::kPounds))},
+       weights(fuel::DefaultFinalFuel(fuel::WeightUnit::kKilograms),
+               fuel::DefaultFinalFuel(fuel::WeightUnit::kPounds))},
   }};
 }
 

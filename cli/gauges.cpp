@@ -98,14 +98,16 @@ void PrintText(const gaugepatcher::Inspection& inspection) {
     std::cout << '[' << x.index << "] " << x.entry->displayName << " (" << x.entry->gaugeName << ")\n"
               << "    gauge:        " << Describe(x.gauge) << "  " << Shown(x.gaugePath) << '\n'
               << "    backup:       " << Describe(x.backup) << "  " << Shown(x.backupPath) << '\n'
-              << "    package:      " << (x.packagePresent ? "present" : "missing") << "  " << Shown(x.packagePath) << '\n';
+              << "    package:      " << (x.packagePresent ? "present" : "missing") << "  " << Shown(x.packagePath)
+              << '\n';
     if (!x.entry->inGaugesFolder) {
       auto key = [](const std::optional<std::string>& v) { return v ? "\"" + *v + "\"" : std::string("missing"); };
-      std::cout << "    aircraft.cfg: " << (x.cfgPresent ? "present" : "missing")
-                << "; aircraft.upg1: "
-                << (x.cfgBackupPresent ? "present" : x.cfgBackupUnreadable ? "unreadable" : "absent")
-                << "; electric_always_available: " << key(x.electricAlwaysAvailable)
-                << "; Adf.2: " << key(x.adf2) << '\n';
+      std::cout << "    aircraft.cfg: " << (x.cfgPresent ? "present" : "missing") << "; aircraft.upg1: "
+                << (x.cfgBackupPresent      ? "present"
+                    : x.cfgBackupUnreadable ? "unreadable"
+                                            : "absent")
+                << "; electric_always_available: " << key(x.electricAlwaysAvailable) << "; Adf.2: " << key(x.adf2)
+                << '\n';
     }
     std::cout << "    run:          " << x.plan << '\n';
     for (const std::string& note : x.notes) std::cout << "    note:         " << note << '\n';

@@ -102,7 +102,8 @@ struct UpgradeOptions {
 void RegisterGaugesUpgrade(CLI::App& app) {
   auto opts = std::make_shared<UpgradeOptions>();
   CLI::App* gauges = app.get_subcommand("gauges");
-  auto* cmd = gauges->add_subcommand("upgrade", "Upgrades the gauges from Upgrade v1 to v2, as the installer window does");
+  auto* cmd =
+      gauges->add_subcommand("upgrade", "Upgrades the gauges from Upgrade v1 to v2, as the installer window does");
   cmd->footer(
       "The installer's run without its window: backups, patching program, verification, roll-back and the\n"
       "aircraft.cfg keys, one step after the other without waiting. Prints the progress lines and the error\n"

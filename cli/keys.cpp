@@ -203,8 +203,8 @@ std::optional<int> ResolveKey(const Options& options, keys::KeyboardLayout layou
   if (options.keyName) {
     if (const auto code = FindKeyByName(*options.keyName, layout)) return code;
     error = "no key is named " + Quoted(*options.keyName) + " in the " + layoutName + " layout";
-    const auto other = layout == keys::KeyboardLayout::French ? keys::KeyboardLayout::Default
-                                                                : keys::KeyboardLayout::French;
+    const auto other =
+        layout == keys::KeyboardLayout::French ? keys::KeyboardLayout::Default : keys::KeyboardLayout::French;
     if (const auto code = FindKeyByName(*options.keyName, other)) {
       error += " (it is key code " + std::to_string(*code) + " of the " + std::string(keys::LayoutName(other)) +
                " layout, called " + Quoted(keys::KeyName(*code, layout)) + " here)";
@@ -330,53 +330,54 @@ void Names(const Options& options) {
   }
 }
 
-const fleetcli::CommandRegistration kKeys{"keys", 50, [](CLI::App& app) {
-  auto* group = app.add_subcommand("keys", "Key assignments of the cockpit commands (Prefs.cfg, section \"Keys\")");
-  group->require_subcommand(1);
-  auto options = std::make_shared<Options>();
-  const std::string layoutHelp =
-      "Keyboard layout naming the keys: default or french (otherwise from the keyboard or locale)";
-  // The layout names in any case; the value becomes the name as written here.
-  const auto layoutNames = CLI::IsMember({std::string(keys::LayoutName(keys::KeyboardLayout::Default)),
-                                          std::string(keys::LayoutName(keys::KeyboardLayout::French))},
-                                         CLI::ignore_case);
+const fleetcli::CommandRegistration kKeys{
+    "keys", 50, [](CLI::App& app) {
+      auto* group = app.add_subcommand("keys", "Key assignments of the cockpit commands (Prefs.cfg, section \"Keys\")");
+      group->require_subcommand(1);
+      auto options = std::make_shared<Options>();
+      const std::string layoutHelp =
+          "Keyboard layout naming the keys: default or french (otherwise from the keyboard or locale)";
+      // The layout names in any case; the value becomes the name as written here.
+      const auto layoutNames = CLI::IsMember({std::string(keys::LayoutName(keys::KeyboardLayout::Default)),
+                                              std::string(keys::LayoutName(keys::KeyboardLayout::French))},
+                                             CLI::ignore_case);
 
-  auto* list = group->add_subcommand("list", "List every command with its slot, modifier, key code and assignment");
-  fleetcli::AddRootOption(list, options->root);
-  list->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
-  list->add_flag("--json", options->json, "Print JSON");
-  list->callback([options] { List(*options); });
+      auto* list = group->add_subcommand("list", "List every command with its slot, modifier, key code and assignment");
+      fleetcli::AddRootOption(list, options->root);
+      list->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+      list->add_flag("--json", options->json, "Print JSON");
+      list->callback([options] { List(*options); });
 
-  auto* set =
-      group->add_subcommand("set",
-                            "Bind a command to a key and save all slots, as the key list's OK does.\n"
-                            "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
-                            "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.\n"
-                            "A key that another command holds is refused, naming that command, with exit status 1 and\n"
-                            "nothing written, unless --force is given.");
-  fleetcli::AddRootOption(set, options->root);
-  set->add_option("command", options->command, "Slot number (0 to 84) or command name (any case)")->required();
-  set->add_option("--key-name", options->keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
-  set->add_option("--key-code", options->keyCode, "Key code as stored in Prefs.cfg");
-  set->add_option("--vk", options->virtualKey, "Windows virtual-key code (0 to 255)");
-  set->add_flag("--shift", options->shift, "With Shift");
-  set->add_flag("--ctrl", options->ctrl, "With Control");
-  set->add_flag("--alt", options->alt, "With Alt (refused, as in the key assignment window)");
-  set->add_flag("--force", options->force,
-                "Assign the key even when other commands hold it (they keep it: the commands share the key)");
-  set->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
-  set->callback([options] { Set(*options); });
+      auto* set = group->add_subcommand(
+          "set",
+          "Bind a command to a key and save all slots, as the key list's OK does.\n"
+          "The key is given by its name in the layout (--key-name), its key code (--key-code)\n"
+          "or a Windows virtual-key code (--vk); --shift and --ctrl add the modifiers.\n"
+          "A key that another command holds is refused, naming that command, with exit status 1 and\n"
+          "nothing written, unless --force is given.");
+      fleetcli::AddRootOption(set, options->root);
+      set->add_option("command", options->command, "Slot number (0 to 84) or command name (any case)")->required();
+      set->add_option("--key-name", options->keyName, "Key name as the layout shows it (\"Q\", \"F5\", \"PgDn\")");
+      set->add_option("--key-code", options->keyCode, "Key code as stored in Prefs.cfg");
+      set->add_option("--vk", options->virtualKey, "Windows virtual-key code (0 to 255)");
+      set->add_flag("--shift", options->shift, "With Shift");
+      set->add_flag("--ctrl", options->ctrl, "With Control");
+      set->add_flag("--alt", options->alt, "With Alt (refused, as in the key assignment window)");
+      set->add_flag("--force", options->force,
+                    "Assign the key even when other commands hold it (they keep it: the commands share the key)");
+      set->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+      set->callback([options] { Set(*options); });
 
-  auto* conflicts = group->add_subcommand("conflicts", "List pairs of commands bound to the same modifier and key");
-  fleetcli::AddRootOption(conflicts, options->root);
-  conflicts->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
-  conflicts->add_flag("--json", options->json, "Print JSON");
-  conflicts->footer("Exit codes: 0 no two commands share a key; 1 at least one pair is listed; 2 bad input.");
-  conflicts->callback([options] { Conflicts(*options); });
+      auto* conflicts = group->add_subcommand("conflicts", "List pairs of commands bound to the same modifier and key");
+      fleetcli::AddRootOption(conflicts, options->root);
+      conflicts->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+      conflicts->add_flag("--json", options->json, "Print JSON");
+      conflicts->footer("Exit codes: 0 no two commands share a key; 1 at least one pair is listed; 2 bad input.");
+      conflicts->callback([options] { Conflicts(*options); });
 
-  auto* names = group->add_subcommand("names", "List the key codes and names of a layout's keyboard tables");
-  names->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
-  names->callback([options] { Names(*options); });
-}};
+      auto* names = group->add_subcommand("names", "List the key codes and names of a layout's keyboard tables");
+      names->add_option("--layout", options->layout, layoutHelp)->transform(layoutNames);
+      names->callback([options] { Names(*options); });
+    }};
 
 }  // namespace

@@ -28,7 +28,7 @@
 namespace {
 
 // Exit codes besides 0.
-using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
+using fleetcli::kBadInput;         // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;   // no aircraft.cfg of the type below the root
 constexpr int kLimitExceeded = 4;  // loadsheet printed: a weight above its limit, or a CG outside its limits
 constexpr int kOverCapacity = 5;   // loadsheet printed, every limit holds, but the tanks can not take the fuel
@@ -261,7 +261,8 @@ void Run(const LoadsheetOptions& o) {
   const fuel::WeightUnit unit = o.unit;
   const std::optional<fuel::FuelEntries> entries = fleetcli::EntriesOrFail(o, unit.Shown(loadZfwKg), kBadInput);
   if (!entries) return;
-  std::optional<fuel::FuelPlanInput> in = fleetcli::PlanInputOrFail(type->aircraftType, *entries, unit.factor, kBadInput);
+  std::optional<fuel::FuelPlanInput> in =
+      fleetcli::PlanInputOrFail(type->aircraftType, *entries, unit.factor, kBadInput);
   if (!in) return;
   // Without --zfw the plan is made for the payload's own kilograms, as the
   // planner's box holds them after a payload is saved.

@@ -129,16 +129,16 @@ int Run(int argc, const char* const* argv) {
   // fully buffered in 64 KiB blocks; a flush (std::endl) still hands a line
   // over at once. Errors on stderr still appear at once.
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-  CLI::App app{"fleetcli - command-line companion of the Vantor airliner configurator and upgrade installer.\n"
-               "Reads and edits the files below a FS2004 simulator folder exactly as the configurator does.",
-               "fleetcli"};
+  CLI::App app{
+      "fleetcli - command-line companion of the Vantor airliner configurator and upgrade installer.\n"
+      "Reads and edits the files below a FS2004 simulator folder exactly as the configurator does.",
+      "fleetcli"};
   app.set_version_flag("-V,--version", std::string("fleetcli ") + FLEET_VERSION_TEXT);
   app.require_subcommand(1);
   app.footer(fleetcli::kExitCodesHelp);
 
   auto& entries = fleetcli::Registry();
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.order < b.order; });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
   for (auto& e : entries) e.registrar(app);
 
   try {

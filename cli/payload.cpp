@@ -35,7 +35,7 @@ using payload::PayloadState;
 using payload::PayloadWeights;
 
 // Exit codes besides 0.
-using fleetcli::kBadInput;  // refused arguments or input: nothing read or written
+using fleetcli::kBadInput;        // refused arguments or input: nothing read or written
 constexpr int kNotInstalled = 3;  // no aircraft.cfg of the type below the root
 constexpr int kWriteFailed = 4;   // at least one existing aircraft.cfg could not be written
 
@@ -245,8 +245,7 @@ void PrintText(const LoadManagerVariant& variant, const PayloadState& state, con
   std::ostringstream s;
   s << variant.caption << " (AircraftType " << variant.aircraftType << ")\n";
   s << "  main file: " << fileLine(state.mainCfgPath) << '\n';
-  s << "  IAE file:  " << (payload::HasIaeFolder(variant) ? fileLine(state.iaeCfgPath) : "none for this type")
-    << '\n';
+  s << "  IAE file:  " << (payload::HasIaeFolder(variant) ? fileLine(state.iaeCfgPath) : "none for this type") << '\n';
   auto row = [&](std::string_view label, int value, const std::string& of, int weight) {
     s << "  " << std::left << std::setw(16) << label << std::right << std::setw(4) << value << ' ' << std::left
       << std::setw(8) << of << std::right << std::setw(8) << weight << ' ' << unit << '\n';
@@ -342,8 +341,8 @@ struct Placement {
 // per-zone changes made) in the unit of FACTOR; the refusal otherwise.
 std::variant<Placement, std::string> PlaceAsked(const PayloadOptions& o, const loading::LoadRequest& asked,
                                                 std::optional<std::uint32_t> seed,
-                                                const payload::InstalledAircraft& installed,
-                                                const PayloadState& loaded, float factor) {
+                                                const payload::InstalledAircraft& installed, const PayloadState& loaded,
+                                                float factor) {
   PayloadState current = loaded;
   current.weightFactor = factor;
   const loading::LoadingContext context = loading::ContextOf(installed, current);
@@ -556,20 +555,19 @@ void Set(const PayloadOptions& o) {
     std::optional<std::string> refusedNow;
     // The file the payload comes from (the main file, else the IAE file) is
     // read once, for the load and the save together.
-    const payload::PayloadSaveResult saved =
-        payload::ChangeAircraftPayload(state, *variant, [&](PayloadState& loaded) {
-          const PayloadState changed = withChanges(loaded);
-          if (placing) {
-            auto placed = PlaceAsked(o, asked, seed, installed, changed, factor);
-            if (auto* refusal = std::get_if<std::string>(&placed)) {
-              refusedNow = *refusal;  // the file changed since: keep its payload
-              return;
-            }
-            placement = std::get<Placement>(std::move(placed));
-          }
-          loaded = changed;
-          if (placement) ApplyPlacement(*placement, loaded);
-        });
+    const payload::PayloadSaveResult saved = payload::ChangeAircraftPayload(state, *variant, [&](PayloadState& loaded) {
+      const PayloadState changed = withChanges(loaded);
+      if (placing) {
+        auto placed = PlaceAsked(o, asked, seed, installed, changed, factor);
+        if (auto* refusal = std::get_if<std::string>(&placed)) {
+          refusedNow = *refusal;  // the file changed since: keep its payload
+          return;
+        }
+        placement = std::get<Placement>(std::move(placed));
+      }
+      loaded = changed;
+      if (placement) ApplyPlacement(*placement, loaded);
+    });
     if (refusedNow) {
       fleetcli::Fail(*refusedNow, kBadInput);
       return;
@@ -594,16 +592,14 @@ void Set(const PayloadOptions& o) {
   state.weightFactor = factor;
   int currentZfwKg = 0;
   const PayloadWeights w = payload::RecomputePayload(state, spec, currentZfwKg);
-  const payload::ZeroFuelRoom room =
-      payload::RoomBelowMaxZeroFuelWeight(installed.limits.maxZeroFuelWeightKg, w.zfwKg);
+  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed.limits.maxZeroFuelWeightKg, w.zfwKg);
   if (room.exceeded) {
     auto shown = [&](int kg) {
       return std::to_string(payload::ShownWeight(kg, factor)) + " " + std::string(o.unit.suffix);
     };
     std::cerr << "fleetcli: warning: the zero fuel weight, " << shown(w.zfwKg)
-              << ", is above the maximum zero fuel weight of the " << type << " ("
-              << shown(room.maxZeroFuelWeightKg) << ", "
-              << aircraft::VariantInForce(*variant, installed.limits).name << ") by " << shown(-room.roomKg)
+              << ", is above the maximum zero fuel weight of the " << type << " (" << shown(room.maxZeroFuelWeightKg)
+              << ", " << aircraft::VariantInForce(*variant, installed.limits).name << ") by " << shown(-room.roomKg)
               << (o.dryRun ? "\n" : "; saved all the same\n");
   }
   if (o.json) {
@@ -654,55 +650,60 @@ CLI::Option* AddNumberOption(CLI::App* cmd, const std::string& name, std::option
   return cmd->add_option(name, value, help)->transform(fleetcli::WholeNumberText(withSign))->check(check);
 }
 
-const fleetcli::CommandRegistration kPayload{"payload", 20, [](CLI::App& app) {
-  auto opts = std::make_shared<PayloadOptions>();
-  auto* payload = app.add_subcommand("payload", "Payload of an aircraft type, as the load manager shows and saves it");
-  payload->require_subcommand(1);
+const fleetcli::CommandRegistration kPayload{
+    "payload", 20, [](CLI::App& app) {
+      auto opts = std::make_shared<PayloadOptions>();
+      auto* payload =
+          app.add_subcommand("payload", "Payload of an aircraft type, as the load manager shows and saves it");
+      payload->require_subcommand(1);
 
-  auto* show = payload->add_subcommand(
-      "show",
-      "Show what the load manager shows when it opens: the four loads read from the type's main\n"
-      "aircraft.cfg (else the IAE one), every weight in the chosen unit, the ZFW and CurrentZfwKg, and which files exist.");
-  AddCommon(show, *opts);
-  show->callback([opts] { Show(*opts); });
+      auto* show = payload->add_subcommand(
+          "show",
+          "Show what the load manager shows when it opens: the four loads read from the type's main\n"
+          "aircraft.cfg (else the IAE one), every weight in the chosen unit, the ZFW and CurrentZfwKg, and which files "
+          "exist.");
+      AddCommon(show, *opts);
+      show->callback([opts] { Show(*opts); });
 
-  auto* set = payload->add_subcommand(
-      "set",
-      "Load the payload as the load manager does, change the given loads and save as its OK does:\n"
-      "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
-      "Without any load option the loaded payload is saved back unchanged.");
-  AddCommon(set, *opts);
-  set->footer(std::string(kLoadingHelp) + "\n" + JsonHelp() + "\n" + fleetcli::kWholeNumberHelp + "\n" + kExitCodes);
-  // The seats of a cabin zone are the type's, checked once it is known.
-  const int most = std::numeric_limits<int>::max();
-  AddNumberOption(set, "--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)", 0,
-                  most, "people in the first cabin zone")
-      ->type_name("INT");
-  AddNumberOption(set, "--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)", 0,
-                  most, "people in the second cabin zone")
-      ->type_name("INT");
-  AddNumberOption(set, "--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100", 0, 100,
-                  "percent of the forward hold")
-      ->type_name("INT");
-  AddNumberOption(set, "--aft-pct", opts->aftPct, "Aft hold load, percent 0..100", 0, 100,
-                  "percent of the aft hold")->type_name("INT");
-  AddNumberOption(set, "--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats", 0,
-                  most, "passengers")
-      ->type_name("INT");
-  AddNumberOption(set, "--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds", 0, most,
-                  "cargo in the unit of --unit")
-      ->type_name("WEIGHT");
-  AddNumberOption(set, "--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo", 0,
-                  most, "target zero fuel weight in the unit of --unit")
-      ->type_name("WEIGHT");
-  set->add_flag("--over-mzfw", opts->overMzfw, "Load a --zfw target above the maximum zero fuel weight");
-  set->add_flag("--random", opts->random, "A realistic random load (see below)");
-  // The seed is digits only, as it is printed.
-  AddNumberOption(set, "--seed", opts->seed, "Seed of --random: the same seed gives the same load",
-                  std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(), "", /*withSign=*/false)
-      ->type_name("N");
-  set->add_flag("--dry-run", opts->dryRun, "Print what would be saved, write nothing");
-  set->callback([opts] { Set(*opts); });
-}};
+      auto* set = payload->add_subcommand(
+          "set",
+          "Load the payload as the load manager does, change the given loads and save as its OK does:\n"
+          "the four station lines go into the main and the IAE aircraft.cfg, each only if it exists.\n"
+          "Without any load option the loaded payload is saved back unchanged.");
+      AddCommon(set, *opts);
+      set->footer(std::string(kLoadingHelp) + "\n" + JsonHelp() + "\n" + fleetcli::kWholeNumberHelp + "\n" +
+                  kExitCodes);
+      // The seats of a cabin zone are the type's, checked once it is known.
+      const int most = std::numeric_limits<int>::max();
+      AddNumberOption(set, "--business", opts->business, "People in the first cabin zone (business; crew on the ACJ)",
+                      0, most, "people in the first cabin zone")
+          ->type_name("INT");
+      AddNumberOption(set, "--economy", opts->economy, "People in the second cabin zone (economy; guests on the ACJ)",
+                      0, most, "people in the second cabin zone")
+          ->type_name("INT");
+      AddNumberOption(set, "--forward-pct", opts->forwardPct, "Forward hold load, percent 0..100", 0, 100,
+                      "percent of the forward hold")
+          ->type_name("INT");
+      AddNumberOption(set, "--aft-pct", opts->aftPct, "Aft hold load, percent 0..100", 0, 100,
+                      "percent of the aft hold")
+          ->type_name("INT");
+      AddNumberOption(set, "--pax", opts->pax, "Passengers in all, split between the cabin zones by their seats", 0,
+                      most, "passengers")
+          ->type_name("INT");
+      AddNumberOption(set, "--cargo", opts->cargo, "Cargo weight in --unit, spread over both holds", 0, most,
+                      "cargo in the unit of --unit")
+          ->type_name("WEIGHT");
+      AddNumberOption(set, "--zfw", opts->zfw, "Target zero fuel weight in --unit: passengers first, then cargo", 0,
+                      most, "target zero fuel weight in the unit of --unit")
+          ->type_name("WEIGHT");
+      set->add_flag("--over-mzfw", opts->overMzfw, "Load a --zfw target above the maximum zero fuel weight");
+      set->add_flag("--random", opts->random, "A realistic random load (see below)");
+      // The seed is digits only, as it is printed.
+      AddNumberOption(set, "--seed", opts->seed, "Seed of --random: the same seed gives the same load",
+                      std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max(), "", /*withSign=*/false)
+          ->type_name("N");
+      set->add_flag("--dry-run", opts->dryRun, "Print what would be saved, write nothing");
+      set->callback([opts] { Set(*opts); });
+    }};
 
 }  // namespace

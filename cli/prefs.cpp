@@ -109,8 +109,8 @@ void Set(const std::string& root, const std::vector<std::string>& assignments) {
   settings::Preferences prefs = before;
   settings::ApplyOpeningLockRule(prefs);  // as the window opens the record
   if (!settings::ApplyPreferenceValues(prefs, given)) {
-    return fleetcli::Fail("Modifier cannot be set while a lock key is chosen (Locker " +
-                              std::to_string(prefs.Locker) + "); give Locker=0 as well",
+    return fleetcli::Fail("Modifier cannot be set while a lock key is chosen (Locker " + std::to_string(prefs.Locker) +
+                              "); give Locker=0 as well",
                           kBadInput);
   }
 
@@ -141,8 +141,8 @@ std::string SettableValuesHelp() {
       for (int v = range.min; v <= range.max; ++v)
         line += (v == range.min ? "" : ", ") + std::to_string(v) + " " + settings::ValueText(key, v);
     } else {
-      line += std::to_string(range.min) + " to " + std::to_string(range.max) + " (" + std::to_string(range.min) +
-              " " + settings::ValueText(key, range.min) + ", " + std::to_string(range.max) + " " +
+      line += std::to_string(range.min) + " to " + std::to_string(range.max) + " (" + std::to_string(range.min) + " " +
+              settings::ValueText(key, range.min) + ", " + std::to_string(range.max) + " " +
               settings::ValueText(key, range.max) + ")";
     }
     text += line + "\n";
@@ -159,32 +159,34 @@ void ColdDark(const std::string& root) {
   std::cout << OneLine(std::string(settings::kColdAndDarkConfirmation)) << '\n';
 }
 
-const fleetcli::CommandRegistration kPrefs{"prefs", 40, [](CLI::App& app) {
-  auto* prefs = app.add_subcommand("prefs", "Aircraft preferences of Prefs.cfg (section \"Common\")");
-  prefs->require_subcommand(1);
+const fleetcli::CommandRegistration kPrefs{
+    "prefs", 40, [](CLI::App& app) {
+      auto* prefs = app.add_subcommand("prefs", "Aircraft preferences of Prefs.cfg (section \"Common\")");
+      prefs->require_subcommand(1);
 
-  auto options = std::make_shared<PrefsOptions>();
+      auto options = std::make_shared<PrefsOptions>();
 
-  auto* show = prefs->add_subcommand("show", "Show the ten preferences as the configurator loads them");
-  fleetcli::AddRootOption(show, options->root);
-  show->add_flag("--json", options->json, "Print JSON");
-  show->callback([options] { Show(options->root, options->json); });
+      auto* show = prefs->add_subcommand("show", "Show the ten preferences as the configurator loads them");
+      fleetcli::AddRootOption(show, options->root);
+      show->add_flag("--json", options->json, "Print JSON");
+      show->callback([options] { Show(options->root, options->json); });
 
-  auto* set = prefs->add_subcommand(
-      "set", "Change preferences and save all ten, as the configuration window's Ok does.\n"
-             "The record is first taken as the window opens it (Locker 0 turns a stored Modifier 0 into 3).\n"
-             "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
-             "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
-  fleetcli::AddRootOption(set, options->root);
-  set->add_option("assignments", options->assignments, "NAME=VALUE (names and values below)")
-      ->required()
-      ->expected(1, -1);
-  set->footer(SettableValuesHelp());
-  set->callback([options] { Set(options->root, options->assignments); });
+      auto* set = prefs->add_subcommand(
+          "set",
+          "Change preferences and save all ten, as the configuration window's Ok does.\n"
+          "The record is first taken as the window opens it (Locker 0 turns a stored Modifier 0 into 3).\n"
+          "Choosing a lock key (Locker 1-3) clears Modifier, Locker=0 turns a Modifier of 0 into 3;\n"
+          "UserExperience also sets its IRS preset (10, 60, 600 s) unless IRSAlignmentTime is given.");
+      fleetcli::AddRootOption(set, options->root);
+      set->add_option("assignments", options->assignments, "NAME=VALUE (names and values below)")
+          ->required()
+          ->expected(1, -1);
+      set->footer(SettableValuesHelp());
+      set->callback([options] { Set(options->root, options->assignments); });
 
-  auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");
-  fleetcli::AddRootOption(cold, options->root);
-  cold->callback([options] { ColdDark(options->root); });
-}};
+      auto* cold = prefs->add_subcommand("cold-dark", "Request a cold-and-dark start at the next aircraft load");
+      fleetcli::AddRootOption(cold, options->root);
+      cold->callback([options] { ColdDark(options->root); });
+    }};
 
 }  // namespace

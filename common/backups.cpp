@@ -53,7 +53,7 @@ std::vector<FolderEntry> EntriesOf(const NativeString& folder) {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat info{};
+    struct stat info {};
     if (::lstat((folder + "/" + name).c_str(), &info) != 0) continue;
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
     entries.push_back({name, S_ISDIR(info.st_mode), static_cast<std::size_t>(info.st_size)});

@@ -374,7 +374,8 @@ Replaced ReplaceLockFile(const std::string& lockPath, const std::string& staging
     }
   }
   ::unlink(temp.c_str());
-  struct stat mine {}, named {};
+  struct stat mine {
+  }, named{};
   if (::fstat(fd, &mine) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && SameFile(mine, named)) {
     return Replaced::Held;
   }
@@ -442,13 +443,9 @@ TakenLock TakeLock(const HiddenNames& names, std::string& why) {
       if ((opened || error == ELOOP || error == EACCES || error == EPERM || error == ENXIO) &&
           ::lstat(lockPath.c_str(), &seen) == 0 && !S_ISDIR(seen.st_mode)) {
         switch (ReplaceLockFile(lockPath, names.staging, seen, fd, why)) {
-          case Replaced::Held:
-            return {fd, true};
-          case Replaced::Retry:
-            ++replacements;
-            continue;
-          case Replaced::Refused:
-            return {};
+          case Replaced::Held: return {fd, true};
+          case Replaced::Retry: ++replacements; continue;
+          case Replaced::Refused: return {};
         }
       }
       if (opened) continue;  // what we opened has left the name meanwhile
@@ -473,7 +470,8 @@ TakenLock TakeLock(const HiddenNames& names, std::string& why) {
 // LOCK (the exact name, or the one in another letter case that TakeLock
 // used), when it still denotes it.
 void ReleaseLock(const HiddenNames& names, int lock) {
-  struct stat mine {}, named {};
+  struct stat mine {
+  }, named{};
   if (::fstat(lock, &mine) == 0) {
     if (::lstat(names.lock.c_str(), &named) == 0 && SameFile(mine, named)) {
       ::unlink(names.lock.c_str());

@@ -415,7 +415,8 @@ Replaced ReplaceLockFile(const NativeString& lockPath, const NativeString& stagi
   DWORD error = GetLastError();
   if (h != INVALID_HANDLE_VALUE) {
     OVERLAPPED first{};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first) && RenameHandle(h, lockPath)) {
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first) &&
+        RenameHandle(h, lockPath)) {
       lock = h;
       return Replaced::Held;
     }
@@ -480,8 +481,7 @@ TakenLock TakeLock(const HiddenNames& names, std::string& why) {
           return {};
         }
         switch (ReplaceLockFile(lockPath, names.staging, mayOpen, h, why)) {
-          case Replaced::Held:
-            return {h, true};
+          case Replaced::Held: return {h, true};
           case Replaced::Retry:
             if (GetTickCount64() - start < 1000) {
               Sleep(2);
@@ -493,8 +493,7 @@ TakenLock TakeLock(const HiddenNames& names, std::string& why) {
                       : "the lock file " + Narrow(lockPath) +
                             " cannot be used (left by another user, or read-only): remove it or ask its owner";
             return {};
-          case Replaced::Refused:
-            return {};
+          case Replaced::Refused: return {};
         }
       }
     }

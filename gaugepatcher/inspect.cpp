@@ -7,7 +7,6 @@
 #include "gaugepatcher/channels.h"
 #include "gaugepatcher/upgrade.h"
 
-
 namespace gaugepatcher {
 namespace {
 

@@ -45,10 +45,10 @@ struct EntryInspection {
   std::string cfgPath;
   bool cfgPresent = false;
   std::string cfgBackupPath;
-  bool cfgBackupPresent = false;    // readable
-  bool cfgBackupUnreadable = false;  // there, but it cannot be read
+  bool cfgBackupPresent = false;                       // readable
+  bool cfgBackupUnreadable = false;                    // there, but it cannot be read
   std::optional<std::string> electricAlwaysAvailable;  // "Electrical" key, when present
-  std::optional<std::string> adf2;                      // "Radios" key "Adf.2", when present
+  std::optional<std::string> adf2;                     // "Radios" key "Adf.2", when present
   // Why the run could not write where it has to, as platform.h's
   // WhyNotWritable tells; nothing when it can. The folder of the gauge and
   // its backup (the copy and the renames happen there), the file the
@@ -65,8 +65,8 @@ struct EntryInspection {
   // When the action is Fail: the text of the error box that ends the entry,
   // exactly as the run shows it (see upgrade.h); empty otherwise.
   std::string error;
-  std::string plan;                 // what the run would do, in words
-  std::vector<std::string> notes;   // things worth knowing beyond the plan
+  std::string plan;                // what the run would do, in words
+  std::vector<std::string> notes;  // things worth knowing beyond the plan
 };
 
 struct Inspection {

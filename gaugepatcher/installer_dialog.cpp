@@ -20,8 +20,8 @@ const ui::DialogTemplate& InstallerTemplate() {
       .controls =
           {
               Text(kIdStatic,
-                   "This application installs the Vantor Upgrade v2 and upgrades all the aircrafts accordingly.", 7,
-                   7, 415, 8, kCentre),
+                   "This application installs the Vantor Upgrade v2 and upgrades all the aircrafts accordingly.", 7, 7,
+                   415, 8, kCentre),
               // A horizontal scroll bar as well: the lines that name a gauge's
               // path are wider than the list.
               ListBox(IDC_INSTALLER_PROGRESS_LIST, 25, 20, 379, 151,
@@ -45,8 +45,8 @@ const std::array<std::string, 6>& IntroductoryLines() {
 }
 
 CInstallerDlg::CInstallerDlg(std::string simRoot)
-    : CInstallerDlg(std::move(simRoot), std::make_unique<FileOperations>(), std::make_unique<ProcessRunner>(),
-                    nullptr, nullptr) {}
+    : CInstallerDlg(std::move(simRoot), std::make_unique<FileOperations>(), std::make_unique<ProcessRunner>(), nullptr,
+                    nullptr) {}
 
 CInstallerDlg::CInstallerDlg(std::string simRoot, FileOperations& files, ProcessRunner& runner)
     : CInstallerDlg(std::move(simRoot), nullptr, nullptr, &files, &runner) {}

@@ -375,8 +375,14 @@ ProcessOutcome ProcessRunner::RunPatcher(const PatchCommand& command) {
     if (wine.empty()) return {};
     const std::string prefix = WinePrefixFor(program);
     auto windows = [&prefix](const std::string& path) { return WinePath(common::NativePath(path), prefix); };
-    args = {wine, WinePath(program, prefix), "-d", "-f", "-s", windows(command.backupPath),
-            windows(command.packagePath), windows(command.gaugePath)};
+    args = {wine,
+            WinePath(program, prefix),
+            "-d",
+            "-f",
+            "-s",
+            windows(command.backupPath),
+            windows(command.packagePath),
+            windows(command.gaugePath)};
     std::erase_if(environment, [](const std::string& e) { return e.starts_with("WINEPREFIX="); });
     environment.push_back("WINEPREFIX=" + prefix);
     // Wine's own diagnostics are not the patching program's output.

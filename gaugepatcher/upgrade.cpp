@@ -102,8 +102,8 @@ void UpgradeRun::DetectEarlierUpgrade() {
     alreadyUpgraded_ = true;
     m_nStep = UpgradeStep::CloseEntry;
     if (AircraftCfgIncomplete()) {
-      out_.AddLine(Join("The aircraft.cfg of the ", Current().displayName,
-                        " lacks its Upgrade v2 keys: completing the update"));
+      out_.AddLine(
+          Join("The aircraft.cfg of the ", Current().displayName, " lacks its Upgrade v2 keys: completing the update"));
       m_nStep = UpgradeStep::UpgradeAircraftCfg;
     }
   }
@@ -130,9 +130,7 @@ void UpgradeRun::VerifyBase() {
   out_.AddLine("Checking the signature of the base gauge...");
   out_.AddLine(basePath_);
   switch (files_.CheckSignature(basePath_, e.baseDigest)) {
-    case kSignatureMatch:
-      out_.AddLine("Valid.");
-      break;
+    case kSignatureMatch: out_.AddLine("Valid."); break;
     case kSignatureDiffers:
       Halt(WrongBaseText(e.gaugeName), "Failure");
       FatalError();

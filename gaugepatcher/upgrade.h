@@ -35,8 +35,8 @@ enum class UpgradeStep {
   PanelUpdate,
   UpgradeAircraftCfg,
   CloseEntry,
-  EntryDone,     // the entry's last step has run; ticks do nothing until Advance
-  Halted,        // set by every failure; ticks do nothing until Advance
+  EntryDone,  // the entry's last step has run; ticks do nothing until Advance
+  Halted,     // set by every failure; ticks do nothing until Advance
 };
 
 inline constexpr std::string_view kPatchProgramName = "patch.bin";
@@ -69,8 +69,7 @@ std::vector<std::string> NothingUpgradedLines(std::string_view simRoot);
 
 class UpgradeRun {
  public:
-  UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files,
-             ProcessRunner& runner);
+  UpgradeRun(std::string simRoot, OutputChannels& out, RunHooks& hooks, FileOperations& files, ProcessRunner& runner);
 
   // Performs one step of the current entry.
   void Tick();

@@ -29,8 +29,11 @@ TEST(CliRobustness, ARootThatIsNotUtf8NeverAbortsAnyCommand) {
   const std::string root = dir.File("FS9 \xff\xfe latin1 \xe9");
   fs::create_directories(fs::path(root) / "Tessary" / "Vantor");
   const char* commands[] = {
-      "prefs show --json",  "prefs show",           "keys list --json --layout default",
-      "keys conflicts --json --layout default",     "payload show --aircraft A320 --json",
+      "prefs show --json",
+      "prefs show",
+      "keys list --json --layout default",
+      "keys conflicts --json --layout default",
+      "payload show --aircraft A320 --json",
       "gauges --json",
   };
   for (const char* command : commands) {

@@ -37,7 +37,11 @@ TEST(AsUtf8, KeepsUtf8AndConvertsWindows1252) {
   } cases[] = {
       {"ascii", "Adf.2", "Adf.2"},
       {"utf8_kept", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {"latin_letter", "Arr\xEAt D\xE9""fil", "Arr\xC3\xAAt D\xC3\xA9""fil"},
+      {"latin_letter",
+       "Arr\xEAt D\xE9"
+       "fil",
+       "Arr\xC3\xAAt D\xC3\xA9"
+       "fil"},
       {"windows_1252_specials", "\x80\x8A\x92\x99\x9F", "\xE2\x82\xAC\xC5\xA0\xE2\x80\x99\xE2\x84\xA2\xC5\xB8"},
       {"undefined_bytes_become_c1_controls", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
       {"non_breaking_space_and_y_diaeresis", "\xA0\xFF", "\xC2\xA0\xC3\xBF"},
@@ -69,7 +73,8 @@ class OddSimFolder : public ::testing::Test {
     fs::create_directories(fs::path(root_) / "Aircraft" / "Tessary Zel A318" / "panel");
     // Upgrade keys with Windows-1252 bytes, as a hand-edited file may hold them.
     gptest::WriteBytes(fs::path(root_) / "Aircraft" / "Tessary Zel A318" / "aircraft.cfg",
-                       "[fltsim.0]\r\ntitle=Tessary Zel A318 \xAB""Caf\xE9\xBB\r\n[Electrical]\r\n"
+                       "[fltsim.0]\r\ntitle=Tessary Zel A318 \xAB"
+                       "Caf\xE9\xBB\r\n[Electrical]\r\n"
                        "electric_always_available=\x93z\xE9ro\x94\r\n[Radios]\r\nAdf.2=\x80\r\n");
     fs::create_directories(fs::path(root_) / "Gauges");
     fs::create_directories(fs::path(root_) / "VantorUpgrade");
@@ -177,10 +182,15 @@ TEST_F(OddSimFolder, ConcurrentRunsLoseNoUpdate) {
   const std::string letters = "ABCDEFGHIJKLMNOPQRST";
   const std::vector<std::function<std::string(int)>> loops = {
       [&](int i) { return "payload set --aircraft A320 --business " + std::to_string(i + 1) + " --root " + Root(); },
-      [&](int i) { return "ini set " + Quote(cfg.string()) + " Extra Run." + std::to_string(i) + "=" + std::to_string(i); },
-      [&](int i) { return "keys set " + std::to_string(i) + " --key-name " + letters[i] + " --layout default --root " + Root(); },
       [&](int i) {
-        return "keys set " + std::to_string(kRuns + i) + " --key-name " + letters[kRuns + i] + " --layout default --root " + Root();
+        return "ini set " + Quote(cfg.string()) + " Extra Run." + std::to_string(i) + "=" + std::to_string(i);
+      },
+      [&](int i) {
+        return "keys set " + std::to_string(i) + " --key-name " + letters[i] + " --layout default --root " + Root();
+      },
+      [&](int i) {
+        return "keys set " + std::to_string(kRuns + i) + " --key-name " + letters[kRuns + i] +
+               " --layout default --root " + Root();
       },
   };
   std::vector<pid_t> children;
@@ -201,12 +211,14 @@ TEST_F(OddSimFolder, ConcurrentRunsLoseNoUpdate) {
   }
   int lost = 0;
   for (int i = 0; i < kRuns; ++i) {
-    lost += Fleetcli("ini get " + Quote(cfg.string()) + " Extra Run." + std::to_string(i)).second != std::to_string(i) + "\n";
+    lost += Fleetcli("ini get " + Quote(cfg.string()) + " Extra Run." + std::to_string(i)).second !=
+            std::to_string(i) + "\n";
   }
   const json shown = json::parse(Fleetcli("payload show --aircraft A320 --json --root " + Root()).second);
   lost += shown["state"]["businessPax"] != kRuns;
   const json keys = json::parse(Fleetcli("keys list --layout default --json --root " + Root()).second);
-  for (int slot = 0; slot < 2 * kRuns; ++slot) lost += keys["commands"][slot]["assignment"] != std::string(1, letters[slot]);
+  for (int slot = 0; slot < 2 * kRuns; ++slot)
+    lost += keys["commands"][slot]["assignment"] != std::string(1, letters[slot]);
   EXPECT_EQ(lost, 0);
   std::printf("4 concurrent fleetcli loops x %d runs: %d updates lost\n", kRuns, lost);
 }
@@ -229,28 +241,28 @@ TEST(ArgumentErrors, ExitWithTheCodeTheHelpPromises) {
   // Refused arguments, whether the parser or a validator refuses them: 2, as
   // "fleetcli --help" lists, never the parser's own codes.
   const char* const refused[] = {
-      "",                                                          // no command
-      "payload",                                                   // no subcommand
-      "payload show --aircraft A320",                              // --root missing
-      "payload show --root . --aircraft B737",                     // not a type of the table
-      "payload show --root . --aircraft A320 --unit stone",        // not kg or lb
-      "payload show --root . --aircraft A320 --colour red",        // unknown option
-      "fuel --aircraft A320 --distance 5e2 --altitude 35000 --zfw 60000",  // not a whole number
+      "",                                                                            // no command
+      "payload",                                                                     // no subcommand
+      "payload show --aircraft A320",                                                // --root missing
+      "payload show --root . --aircraft B737",                                       // not a type of the table
+      "payload show --root . --aircraft A320 --unit stone",                          // not kg or lb
+      "payload show --root . --aircraft A320 --colour red",                          // unknown option
+      "fuel --aircraft A320 --distance 5e2 --altitude 35000 --zfw 60000",            // not a whole number
       "fuel --aircraft A320 --distance 500 --altitude 35000 --zfw 60000 --taxi -1",  // negative
       "loadsheet --root . --aircraft a322 --distance 500 --altitude 35000",
-      "keys list --root . --layout azerty",                        // not a layout
-      "prefs set --root .",                                        // no NAME=VALUE
-      "gauges upgrade",                                            // --root missing
-      "gauges --json",                                             // --root missing
-      "ini get onlyafile",                                         // SECTION and KEY missing
+      "keys list --root . --layout azerty",  // not a layout
+      "prefs set --root .",                  // no NAME=VALUE
+      "gauges upgrade",                      // --root missing
+      "gauges --json",                       // --root missing
+      "ini get onlyafile",                   // SECTION and KEY missing
   };
   for (const char* args : refused) EXPECT_EQ(Fleetcli(args).first, 2) << "fleetcli " << args;
   // Help and version are no error.
   EXPECT_EQ(Fleetcli("--version").first, 0);
   const auto [code, help] = Fleetcli("--help");
   EXPECT_EQ(code, 0);
-  for (const char* line : {"Exit codes:", "  2  bad arguments or input: nothing was read or written",
-                           "  5  loadsheet: every limit holds"})
+  for (const char* line :
+       {"Exit codes:", "  2  bad arguments or input: nothing was read or written", "  5  loadsheet: every limit holds"})
     EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
   // A type in any case is the table's type.
   EXPECT_EQ(Fleetcli("fuel --aircraft a320 --distance 500 --altitude 35000 --zfw 60000 --json").first, 0);

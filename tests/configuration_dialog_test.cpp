@@ -150,8 +150,7 @@ TEST(ConfigurationTemplate, Template145WithEveryControlOfTheWindow) {
   }
   EXPECT_EQ(banners, 1);
   EXPECT_EQ(unnamed, (std::vector<std::string>{"IRS Alignment Time", "Panel Sound Volume", "Network Flight",
-                                                "Key Modifiers", "Key Locks", "Startup", "Pushback",
-                                                "Auto-Pause"}));
+                                               "Key Modifiers", "Key Locks", "Startup", "Pushback", "Auto-Pause"}));
 }
 
 TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeysInOrder) {
@@ -182,8 +181,8 @@ TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeys
   EXPECT_TRUE(session.MessageBoxes().empty());
   EXPECT_EQ(Lines(Slurp(File())),
             (std::vector<std::string>{"[Common]", "UnitSystem=0", "PushbackType=0", "UserExperience=1",
-                                      "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1",
-                                      "AutoPause=0", "FsuipcUsage=0", "FMGCSaveMode=0"}));
+                                      "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1", "AutoPause=0",
+                                      "FsuipcUsage=0", "FMGCSaveMode=0"}));
 }
 
 // One user session on a stored Prefs.cfg: what the window shows, what the user
@@ -191,9 +190,9 @@ TEST_F(ConfigurationDialog, WithoutPrefsCfgShowsTheDefaultsAndOkWritesTheTenKeys
 // preference as loaded).
 struct SessionCase {
   const char* why;
-  std::string stored;                        // section "Common" of Prefs.cfg
-  std::function<void(Scene&)> play;          // the user, before Ok
-  std::map<std::string, int> changed;        // key -> value written by Ok
+  std::string stored;                  // section "Common" of Prefs.cfg
+  std::function<void(Scene&)> play;    // the user, before Ok
+  std::map<std::string, int> changed;  // key -> value written by Ok
 };
 
 TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
@@ -237,15 +236,20 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
              });
        },
        {{"Modifier", 3}, {"Locker", 0}}},
-      {"None clicked again keeps the modifier chosen", "Locker=0\r\nModifier=4\r\n",
+      {"None clicked again keeps the modifier chosen",
+       "Locker=0\r\nModifier=4\r\n",
        [](Scene& s) {
-         s.Click(IDC_CONFIGURATION_NO_LOCK).Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_WINDOWS)); });
+         s.Click(IDC_CONFIGURATION_NO_LOCK).Inspect([](DialogView& v) {
+           EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_WINDOWS));
+         });
        },
        {}},
       {"a modifier chosen while no lock key is set",
        "Locker=0\r\nModifier=2\r\n",
        [](Scene& s) {
-         s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL)); }).Click(IDC_CONFIGURATION_WINDOWS);
+         s.Inspect([](DialogView& v) {
+            EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL));
+          }).Click(IDC_CONFIGURATION_WINDOWS);
        },
        {{"Modifier", 4}}},
       {"a lock key clears the modifier; its check mark stays",
@@ -270,10 +274,14 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
       {"Expert clicked once more brings its preset back",
        "",
        [&](Scene& s) {
-         s.Click(IDC_CONFIGURATION_EXPERT).Scroll(IDC_CONFIGURATION_IRS_TIME, 120).Click(IDC_CONFIGURATION_EXPERT).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s"));
+         s.Click(IDC_CONFIGURATION_EXPERT)
+             .Scroll(IDC_CONFIGURATION_IRS_TIME, 120)
+             .Click(IDC_CONFIGURATION_EXPERT)
+             .Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s"));
        },
        {{"UserExperience", 2}, {"IRSAlignmentTime", 600}}},
-      {"Beginner's preset of 10 seconds", "UserExperience=2\r\nIRSAlignmentTime=600\r\n",
+      {"Beginner's preset of 10 seconds",
+       "UserExperience=2\r\nIRSAlignmentTime=600\r\n",
        [&](Scene& s) { s.Click(IDC_CONFIGURATION_BEGINNER).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10s")); },
        {{"UserExperience", 0}, {"IRSAlignmentTime", 10}}},
       {"a stored time beyond the trackbar is shown and written back untouched",
@@ -288,12 +296,18 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        "IRSAlignmentTime=900\r\n",
        [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_VOLUME, 50).Inspect(textIs(IDC_CONFIGURATION_IRS_LABEL, "10m00s")); },
        {{"IRSAlignmentTime", 600}, {"PanelVolume", 50}}},
-      {"a stored volume beyond the trackbar stays until a trackbar moves", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); }, {{"PanelVolume", 150}}},
-      {"... and becomes its end when one does", "PanelVolume=150\r\n",
-       [&](Scene& s) { s.Scroll(IDC_CONFIGURATION_IRS_TIME, 30).Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); },
+      {"a stored volume beyond the trackbar stays until a trackbar moves",
+       "PanelVolume=150\r\n",
+       [&](Scene& s) { s.Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum")); },
+       {{"PanelVolume", 150}}},
+      {"... and becomes its end when one does",
+       "PanelVolume=150\r\n",
+       [&](Scene& s) {
+         s.Scroll(IDC_CONFIGURATION_IRS_TIME, 30).Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Maximum"));
+       },
        {{"PanelVolume", 100}, {"IRSAlignmentTime", 30}}},
-      {"volume labels", "",
+      {"volume labels",
+       "",
        [&](Scene& s) {
          s.Scroll(IDC_CONFIGURATION_VOLUME, 33)
              .Inspect(textIs(IDC_CONFIGURATION_VOLUME_LABEL, "Medium"))
@@ -309,14 +323,17 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
        "UserExperience=7\r\nUnitSystem=5\r\n",
        [](Scene& s) {
          s.Inspect([](DialogView& v) {
-           for (int id : {IDC_CONFIGURATION_BEGINNER, IDC_CONFIGURATION_INTERMEDIATE, IDC_CONFIGURATION_EXPERT, IDC_CONFIGURATION_METRIC, IDC_CONFIGURATION_IMPERIAL}) {
+           for (int id : {IDC_CONFIGURATION_BEGINNER, IDC_CONFIGURATION_INTERMEDIATE, IDC_CONFIGURATION_EXPERT,
+                          IDC_CONFIGURATION_METRIC, IDC_CONFIGURATION_IMPERIAL}) {
              EXPECT_FALSE(v.Checked(id)) << id;
            }
          });
        },
        {{"UserExperience", 7}, {"UnitSystem", 5}}},
-      {"... until a radio is clicked", "UserExperience=7\r\n",
-       [](Scene& s) { s.Click(IDC_CONFIGURATION_INTERMEDIATE); }, {{"UserExperience", 1}, {"IRSAlignmentTime", 60}}},
+      {"... until a radio is clicked",
+       "UserExperience=7\r\n",
+       [](Scene& s) { s.Click(IDC_CONFIGURATION_INTERMEDIATE); },
+       {{"UserExperience", 1}, {"IRSAlignmentTime", 60}}},
       {"a lock value without a radio checks no lock key, leaves the modifiers free and keeps both values",
        "Locker=7\r\nModifier=9\r\n",
        [](Scene& s) {
@@ -330,7 +347,8 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
          });
        },
        {}},
-      {"... and a modifier chosen then is saved with it", "Locker=7\r\nModifier=0\r\n",
+      {"... and a modifier chosen then is saved with it",
+       "Locker=7\r\nModifier=0\r\n",
        [](Scene& s) {
          s.Inspect([](DialogView& v) { EXPECT_TRUE(v.Checked(IDC_CONFIGURATION_CONTROL_SHIFT)); })  // no modifier
              .Click(IDC_CONFIGURATION_SHIFT);
@@ -349,10 +367,18 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
              .Click(IDC_CONFIGURATION_AUTO_PAUSE);
        },
        {{"UnitSystem", 1}, {"PushbackType", 0}, {"FsuipcUsage", 1}, {"AutoPause", 0}}},
-      {"the same, back", "UnitSystem=1\r\nFsuipcUsage=1\r\n",
-       [](Scene& s) { s.Click(IDC_CONFIGURATION_METRIC).Click(IDC_CONFIGURATION_PPU).Click(IDC_CONFIGURATION_FSUIPC).Click(IDC_CONFIGURATION_AUTO_PAUSE); },
+      {"the same, back",
+       "UnitSystem=1\r\nFsuipcUsage=1\r\n",
+       [](Scene& s) {
+         s.Click(IDC_CONFIGURATION_METRIC)
+             .Click(IDC_CONFIGURATION_PPU)
+             .Click(IDC_CONFIGURATION_FSUIPC)
+             .Click(IDC_CONFIGURATION_AUTO_PAUSE);
+       },
        {{"UnitSystem", 0}, {"PushbackType", 1}, {"FsuipcUsage", 0}, {"AutoPause", 1}}},
-      {"FMGCSaveMode has no control and is carried through", "FMGCSaveMode=5\r\n", [](Scene&) {},
+      {"FMGCSaveMode has no control and is carried through",
+       "FMGCSaveMode=5\r\n",
+       [](Scene&) {},
        {{"FMGCSaveMode", 5}}},
   };
 
@@ -386,8 +412,8 @@ TEST_F(ConfigurationDialog, WhatTheUserDoesIsWhatOkWrites) {
 
 TEST_F(ConfigurationDialog, EachRadioGroupClearsOnlyItsOwnRadios) {
   using namespace settings;
-  const std::vector<std::vector<int>> groups = {{1007, 1008, 1009}, {1004, 1005}, {1013, 1014, 1015, 1016},
-                                                {1020, 1017, 1018, 1019}, {1023, 1024}};
+  const std::vector<std::vector<int>> groups = {
+      {1007, 1008, 1009}, {1004, 1005}, {1013, 1014, 1015, 1016}, {1020, 1017, 1018, 1019}, {1023, 1024}};
   Spit(File(), "[Common]\r\nLocker=0\r\nModifier=1\r\n");
   Session session;
   Scene& scene = session.When(kConfiguration);
@@ -545,9 +571,15 @@ TEST_F(ConfigurationDialog, TheMenusNoteFollowsOnlyASuccessfulSave) {
       {"Ok", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Ok(); }, {"WARNING"}, true},
       {"Enter", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Enter(); }, {"WARNING"}, true},
       {"Cancel", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Cancel(); }, {}, false},
-      {"Cold & Dark then Escape", false, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_COLD_AND_DARK).Escape(); },
-       {"Status"}, false},
-      {"a failed save, then Cancel", true, [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Ok().Cancel(); }, {"ERROR"},
+      {"Cold & Dark then Escape",
+       false,
+       [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_COLD_AND_DARK).Escape(); },
+       {"Status"},
+       false},
+      {"a failed save, then Cancel",
+       true,
+       [](Scene& s) { s.Click(settings::IDC_CONFIGURATION_PPU).Ok().Cancel(); },
+       {"ERROR"},
        false},
   };
   // Started from a folder two levels below the simulator's, as from its

@@ -41,7 +41,10 @@ TEST(FuelEntry, MandatoryEntriesAreCheckedAfterTheConversion) {
       {"no altitude", {500, 0, 50, 60000, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
       {"cost index 0", {500, 35000, 0, 60000, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
       {"negative zero fuel weight", {500, 35000, 50, -1, 200, 5, 1000}, WeightUnit::kKilograms, false, 0},
-      {"empty taxi, reserve and final are accepted", {500, 35000, 50, 60000, 0, 0, 0}, WeightUnit::kKilograms, true,
+      {"empty taxi, reserve and final are accepted",
+       {500, 35000, 50, 60000, 0, 0, 0},
+       WeightUnit::kKilograms,
+       true,
        60000},
   };
   for (const Case& c : cases) {

@@ -42,15 +42,10 @@ TEST(FuelSpeeds, ClimbAndDescentSpeeds) {
     int descent;
   };
   const Case cases[] = {
-      {35000, 50, 298, 298},
-      {33500, 100, 319, 340},   // descent capped
-      {20000, 1, 294, 255},
-      {35000, 999, 340, 340},
-      {35500, 50, 298, 298},    // q = -2 (-2.5 truncated toward zero)
-      {33999, 50, 300, 300},    // q = 0, not -1
-      {34000, 50, 299, 299},
-      {36000, 50, 297, 297},
-      {33000, 153, 339, 340},
+      {35000, 50, 298, 298},   {33500, 100, 319, 340},                         // descent capped
+      {20000, 1, 294, 255},    {35000, 999, 340, 340}, {35500, 50, 298, 298},  // q = -2 (-2.5 truncated toward zero)
+      {33999, 50, 300, 300},                                                   // q = 0, not -1
+      {34000, 50, 299, 299},   {36000, 50, 297, 297},  {33000, 153, 339, 340},
       {33000, 154, 340, 340},   // 340.02 reaches the cap
       {1, 1, 313, 274},         // q = 32
       {INT_MIN, 50, 340, 340},  // no overflow in q
@@ -106,8 +101,8 @@ TEST(FuelTrip, TripFuelByCostIndexAndDistance) {
     int trip;
   };
   const Case cases[] = {
-      {500, 50, 4135}, {500, 1, 3912}, {500, 100, 4330}, {500, 999, 4480},
-      {100, 50, 1738}, {1, 50, 1183},  // the negative cruise segment is subtracted
+      {500, 50, 4135},  {500, 1, 3912},  {500, 100, 4330},
+      {500, 999, 4480}, {100, 50, 1738}, {1, 50, 1183},  // the negative cruise segment is subtracted
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << " NM, cost index " << c.costIndex);
@@ -223,10 +218,10 @@ TEST(FuelTanks, FillsInnerThenOuterThenCenter) {
       {kA320, 0, 0, 0, 0, false},
       {kA320, 1, 0, 0, 1, false},
       {kA320, 5541, 2770, 0, 1, false},
-      {kA320, 10870, 5435, 0, 0, false},     // inner tanks just full
+      {kA320, 10870, 5435, 0, 0, false},  // inner tanks just full
       {kA320, 11000, 5435, 65, 0, false},
       {kA320, 11001, 5435, 65, 1, false},
-      {kA320, 12252, 5435, 691, 0, false},   // wings full
+      {kA320, 12252, 5435, 691, 0, false},  // wings full
       {kA320, 12253, 5435, 691, 1, false},
       {kA320, 18728, 5435, 691, 6476, false},  // every tank full
       {kA320, 18729, 5435, 691, 6476, true},   // one kilogram too many

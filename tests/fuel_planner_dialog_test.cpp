@@ -27,7 +27,6 @@
 #include "tests/test_support.h"
 #include "ui/headless/headless.h"
 
-
 namespace {
 
 using namespace shell;  // the main menu's and the selector's ids
@@ -48,13 +47,26 @@ constexpr const char* kCapacity = "This aircraft can not take enough fuel for th
 constexpr const char* kNotInstalled = "Sorry, this aircraft is not installed on your system";
 
 // Every box and label the user reads, by id.
-constexpr int kAllBoxes[] = {fuel::IDC_FUEL_PLANNER_DISTANCE,      fuel::IDC_FUEL_PLANNER_ALTITUDE,       fuel::IDC_FUEL_PLANNER_COST_INDEX,
-                             fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, fuel::IDC_FUEL_PLANNER_TAXI_FUEL,       fuel::IDC_FUEL_PLANNER_TRIP_FUEL,
-                             fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE,  fuel::IDC_FUEL_PLANNER_FINAL_FUEL,      fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
-                             fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,  fuel::IDC_FUEL_PLANNER_CENTER_TANK,
-                             fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT,
-                             fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT,    fuel::IDC_FUEL_PLANNER_TAXI_FUEL_UNIT,      fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
-                             fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT,    fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT};
+constexpr int kAllBoxes[] = {fuel::IDC_FUEL_PLANNER_DISTANCE,
+                             fuel::IDC_FUEL_PLANNER_ALTITUDE,
+                             fuel::IDC_FUEL_PLANNER_COST_INDEX,
+                             fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT,
+                             fuel::IDC_FUEL_PLANNER_TAXI_FUEL,
+                             fuel::IDC_FUEL_PLANNER_TRIP_FUEL,
+                             fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE,
+                             fuel::IDC_FUEL_PLANNER_FINAL_FUEL,
+                             fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
+                             fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK,
+                             fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK,
+                             fuel::IDC_FUEL_PLANNER_CENTER_TANK,
+                             fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK,
+                             fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK,
+                             fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT,
+                             fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT,
+                             fuel::IDC_FUEL_PLANNER_TAXI_FUEL_UNIT,
+                             fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
+                             fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT,
+                             fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT};
 
 std::vector<std::string> AllTexts(const DialogView& v) {
   std::vector<std::string> texts;
@@ -174,10 +186,10 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
                               fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
                               fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, fuel::IDC_FUEL_PLANNER_FINAL_FUEL,
                               fuel::IDC_FUEL_PLANNER_FINAL_FUEL_UNIT}));
-  EXPECT_EQ(LabelsOf(InGroup(t, "Flight Information")),
-            (std::vector<std::string>{"Flying Distance *", "NM", "Cruising Altitude *", "feet", "Cost Index *",
-                                      "Zero Fuel Weight *", "Taxi Fuel", "Trip Fuel", "Route Reserve", "%",
-                                      "Final Fuel"}));
+  EXPECT_EQ(
+      LabelsOf(InGroup(t, "Flight Information")),
+      (std::vector<std::string>{"Flying Distance *", "NM", "Cruising Altitude *", "feet", "Cost Index *",
+                                "Zero Fuel Weight *", "Taxi Fuel", "Trip Fuel", "Route Reserve", "%", "Final Fuel"}));
   EXPECT_EQ(IdsOf(InGroup(t, "Unit System")),
             (std::vector<int>{fuel::IDC_FUEL_PLANNER_METRIC, fuel::IDC_FUEL_PLANNER_IMPERIAL}));
   EXPECT_EQ(IdsOf(InGroup(t, "Fuel Management")),
@@ -186,15 +198,16 @@ TEST(FuelPlannerTemplate, Template142WithTheBannerTheEntriesAndTheResults) {
                               fuel::IDC_FUEL_PLANNER_CENTER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK,
                               fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}));
   EXPECT_EQ(LabelsOf(InGroup(t, "Fuel Management")), (std::vector<std::string>{"FOB", "LEFT", "CENTER", "RIGHT"}));
-  EXPECT_EQ(IdsOf(InGroup(t, "Weights and Limits")),
-            (std::vector<int>{fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL,
-                              fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
-                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX,
-                              fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
-                              fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
-                              fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
-                              fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT, fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG,
-                              fuel::IDC_FUEL_PLANNER_BALANCE, fuel::IDC_FUEL_PLANNER_LOADSHEET}));
+  EXPECT_EQ(
+      IdsOf(InGroup(t, "Weights and Limits")),
+      (std::vector<int>{fuel::IDC_FUEL_PLANNER_WEIGHTS_UNIT, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL,
+                        fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
+                        fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX,
+                        fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL,
+                        fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN,
+                        fuel::IDC_FUEL_PLANNER_LIMITING_TEXT, fuel::IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
+                        fuel::IDC_FUEL_PLANNER_WARNINGS_TEXT, fuel::IDC_FUEL_PLANNER_TAKE_OFF_CG,
+                        fuel::IDC_FUEL_PLANNER_BALANCE, fuel::IDC_FUEL_PLANNER_LOADSHEET}));
   EXPECT_EQ(LabelsOf(InGroup(t, "Weights and Limits")),
             (std::vector<std::string>{"Actual", "Max", "Margin", "ZFW", "TOW", "LW", "TOW CG"}));
   // Validate and Close stand outside every group.
@@ -245,43 +258,47 @@ TEST(FuelPlannerDialog, OpensWithTheDefaultsTheColoursAndTheSavedZeroFuelWeight)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Session session;
-    session.When(kPlanner).Inspect([&c](DialogView& v) {
-      EXPECT_EQ(v.Caption(), "Fuel Planner");
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX), "50");
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), c.zfwShown);
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "200");
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE), "5");
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FINAL_FUEL), "1000");
-      for (int id : {fuel::IDC_FUEL_PLANNER_DISTANCE, fuel::IDC_FUEL_PLANNER_ALTITUDE, fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
-                     fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK,
-                     fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}) {
-        EXPECT_EQ(v.Text(id), "") << id;
-      }
-      EXPECT_TRUE(v.Checked(fuel::IDC_FUEL_PLANNER_METRIC));
-      EXPECT_FALSE(v.Checked(fuel::IDC_FUEL_PLANNER_IMPERIAL));
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT), "kg/min");
-      for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
-      EXPECT_EQ(v.Focus(), fuel::IDC_FUEL_PLANNER_DISTANCE);
-      EXPECT_EQ(v.DefaultButton(), fuel::IDC_FUEL_PLANNER_VALIDATE);
+    session.When(kPlanner)
+        .Inspect([&c](DialogView& v) {
+          EXPECT_EQ(v.Caption(), "Fuel Planner");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX), "50");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), c.zfwShown);
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_TAXI_FUEL), "200");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE), "5");
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_FINAL_FUEL), "1000");
+          for (int id :
+               {fuel::IDC_FUEL_PLANNER_DISTANCE, fuel::IDC_FUEL_PLANNER_ALTITUDE, fuel::IDC_FUEL_PLANNER_TRIP_FUEL,
+                fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD, fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK,
+                fuel::IDC_FUEL_PLANNER_LEFT_INNER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK,
+                fuel::IDC_FUEL_PLANNER_RIGHT_INNER_TANK, fuel::IDC_FUEL_PLANNER_RIGHT_OUTER_TANK}) {
+            EXPECT_EQ(v.Text(id), "") << id;
+          }
+          EXPECT_TRUE(v.Checked(fuel::IDC_FUEL_PLANNER_METRIC));
+          EXPECT_FALSE(v.Checked(fuel::IDC_FUEL_PLANNER_IMPERIAL));
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_COST_INDEX_UNIT), "kg/min");
+          for (int id : {1031, 1034, 1035, 1036, 1037}) EXPECT_EQ(v.Text(id), "kg") << id;
+          EXPECT_EQ(v.Focus(), fuel::IDC_FUEL_PLANNER_DISTANCE);
+          EXPECT_EQ(v.DefaultButton(), fuel::IDC_FUEL_PLANNER_VALIDATE);
 
-      struct Paint {
-        int id;
-        ui::Color back;
-        ui::Color text;
-      };
-      const Paint paints[] = {
-          {1023, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)}, {1025, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)},
-          {1026, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)}, {1027, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)},
-          {1028, ui::Rgb(192, 255, 192), ui::Rgb(0, 0, 0)}, {1032, ui::Rgb(0, 0, 150), ui::Rgb(255, 255, 255)},
-      };
-      for (const Paint& p : paints) {
-        const ui::headless::ColorState colors = v.Colors(p.id);
-        EXPECT_TRUE(colors.custom) << p.id;
-        EXPECT_EQ(colors.back, p.back) << p.id;
-        EXPECT_EQ(colors.brush, p.back) << p.id;
-        EXPECT_EQ(colors.text, p.text) << p.id;
-      }
-    }).Cancel();
+          struct Paint {
+            int id;
+            ui::Color back;
+            ui::Color text;
+          };
+          const Paint paints[] = {
+              {1023, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)}, {1025, ui::Rgb(255, 255, 128), ui::Rgb(0, 0, 0)},
+              {1026, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)}, {1027, ui::Rgb(255, 200, 130), ui::Rgb(0, 0, 0)},
+              {1028, ui::Rgb(192, 255, 192), ui::Rgb(0, 0, 0)}, {1032, ui::Rgb(0, 0, 150), ui::Rgb(255, 255, 255)},
+          };
+          for (const Paint& p : paints) {
+            const ui::headless::ColorState colors = v.Colors(p.id);
+            EXPECT_TRUE(colors.custom) << p.id;
+            EXPECT_EQ(colors.back, p.back) << p.id;
+            EXPECT_EQ(colors.brush, p.back) << p.id;
+            EXPECT_EQ(colors.text, p.text) << p.id;
+          }
+        })
+        .Cancel();
     EXPECT_EQ(RunPlanner(c.type, c.savedZfwKg), ui::kIdCancel);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_TRUE(session.MessageBoxes().empty());
@@ -342,34 +359,81 @@ TEST(FuelPlannerDialog, ValidateComputesOrRefuses) {
     const char* costIndex;  // nullptr: the opening 50
     const char* zfw;
     std::optional<std::array<const char*, 3>> taxiReserveFinal;  // nullopt: the boxes as they are
-    const char* message;  // nullptr: none
+    const char* message;                                         // nullptr: none
     Results results;
   };
   // Refused: nothing computed; a switch to pounds has written empty tanks.
   const Results nothing{"", "", "", "", ""};
   const Results nothingInPounds{"", "", "0 (0.0%)", "0 (0.0%)", "0 (0.0%)"};
   const Case cases[] = {
-      {"worked example", kA320, false, "500", "35000", nullptr, "60000", std::nullopt, nullptr,
-       kWorkedExample},
+      {"worked example", kA320, false, "500", "35000", nullptr, "60000", std::nullopt, nullptr, kWorkedExample},
       // 132275 lb is 59999 kg; taxi 440 lb 199 kg, final 2204 lb 999 kg.
-      {"pounds: the zero fuel weight truncated to kilograms", kA320, true, "500", "35000", nullptr, "132275",
-       std::nullopt, nullptr, {"9115", "12211", "6104 (50.9%)", "0 (0.0%)", "2 (0.0%)"}},
+      {"pounds: the zero fuel weight truncated to kilograms",
+       kA320,
+       true,
+       "500",
+       "35000",
+       nullptr,
+       "132275",
+       std::nullopt,
+       nullptr,
+       {"9115", "12211", "6104 (50.9%)", "0 (0.0%)", "2 (0.0%)"}},
       {"1 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "1", std::nullopt, kMandatory, nothingInPounds},
       {"2 lb comes to 0 kg", kA320, true, "500", "35000", nullptr, "2", std::nullopt, kMandatory, nothingInPounds},
-      {"3 lb is the first to make a kilogram", kA320, true, "500", "35000", nullptr, "3", std::nullopt,
-       nullptr, {"7043", "10035", "5017 (41.9%)", "0 (0.0%)", "0 (0.0%)"}},
+      {"3 lb is the first to make a kilogram",
+       kA320,
+       true,
+       "500",
+       "35000",
+       nullptr,
+       "3",
+       std::nullopt,
+       nullptr,
+       {"7043", "10035", "5017 (41.9%)", "0 (0.0%)", "0 (0.0%)"}},
       {"cost index 0", kA320, false, "500", "35000", "0", "60000", std::nullopt, kMandatory, nothing},
       {"cost index empty", kA320, false, "500", "35000", "", "60000", std::nullopt, kMandatory, nothing},
       {"distance empty", kA320, false, "", "35000", nullptr, "60000", std::nullopt, kMandatory, nothing},
       {"altitude 0", kA320, false, "500", "0", nullptr, "60000", std::nullopt, kMandatory, nothing},
       {"zero fuel weight empty", kA320, false, "500", "35000", nullptr, "", std::nullopt, kMandatory, nothing},
-      {"empty taxi, reserve and final count as 0", kA320, false, "500", "35000", nullptr, "60000",
-       std::array<const char*, 3>{"", "", ""}, nullptr, {"4135", "4135", "2067 (38.0%)", "0 (0.0%)", "1 (0.0%)"}},
-      {"capacity exceeded: every box filled, then the message", kA320, false, "2500", "37000", nullptr,
-       "60000", std::nullopt, kCapacity, {"19249", "21411", "5435 (100.0%)", "691 (100.0%)", "6476 (100.0%)"}},
-      {"no outer tanks", kA321, false, "1500", "35000", nullptr, "70000", std::nullopt, nullptr,
+      {"empty taxi, reserve and final count as 0",
+       kA320,
+       false,
+       "500",
+       "35000",
+       nullptr,
+       "60000",
+       std::array<const char*, 3>{"", "", ""},
+       nullptr,
+       {"4135", "4135", "2067 (38.0%)", "0 (0.0%)", "1 (0.0%)"}},
+      {"capacity exceeded: every box filled, then the message",
+       kA320,
+       false,
+       "2500",
+       "37000",
+       nullptr,
+       "60000",
+       std::nullopt,
+       kCapacity,
+       {"19249", "21411", "5435 (100.0%)", "691 (100.0%)", "6476 (100.0%)"}},
+      {"no outer tanks",
+       kA321,
+       false,
+       "1500",
+       "35000",
+       nullptr,
+       "70000",
+       std::nullopt,
+       nullptr,
        {"12151", "13958", "6084 (100.0%)", "---", "1790 (27.8%)"}},
-      {"corporate jet within capacity", kACJ, false, "2500", "39000", nullptr, "60000", std::nullopt, nullptr,
+      {"corporate jet within capacity",
+       kACJ,
+       false,
+       "2500",
+       "39000",
+       nullptr,
+       "60000",
+       std::nullopt,
+       nullptr,
        {"20698", "22932", "5435 (100.0%)", "691 (100.0%)", "10680 (91.1%)"}},
   };
   for (const Case& c : cases) {
@@ -405,7 +469,8 @@ TEST(FuelPlannerDialog, TheCapacityMessageComesAfterTheBoxesAreFilled) {
   ui::CDialog* planner = nullptr;
   std::vector<std::string> whileMessageOpen;
   session.WhenMessageBox("ERROR").Inspect([&](DialogView&) {
-    for (int id : {fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD, fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK}) {
+    for (int id : {fuel::IDC_FUEL_PLANNER_TRIP_FUEL, fuel::IDC_FUEL_PLANNER_FUEL_ON_BOARD,
+                   fuel::IDC_FUEL_PLANNER_LEFT_OUTER_TANK, fuel::IDC_FUEL_PLANNER_CENTER_TANK}) {
       whileMessageOpen.push_back(planner->GetDlgItemText(id));
     }
   });
@@ -503,12 +568,10 @@ TEST(FuelPlannerOutOfDate, AChangedEntryMarksTheFiguresUntilTheNextValidate) {
        [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500").Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "500"); },
        false, true},
       {"a refused Validate leaves the old figures out of date",
-       [](Scene& s) {
-         s.Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "0").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
-       },
-       true, true},
-      {"the unit switch converts entries and figures alike",
-       [](Scene& s) { s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL); }, false, false},
+       [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_COST_INDEX, "0").Click(fuel::IDC_FUEL_PLANNER_VALIDATE); }, true,
+       true},
+      {"the unit switch converts entries and figures alike", [](Scene& s) { s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL); },
+       false, false},
       {"to pounds and back, though a round trip may lose a unit",
        [](Scene& s) { s.Click(fuel::IDC_FUEL_PLANNER_IMPERIAL).Click(fuel::IDC_FUEL_PLANNER_METRIC); }, false, false},
       {"a change stays one across a unit switch",
@@ -517,10 +580,8 @@ TEST(FuelPlannerOutOfDate, AChangedEntryMarksTheFiguresUntilTheNextValidate) {
        },
        true, false},
       {"Validate after a change makes the new figures current",
-       [](Scene& s) {
-         s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500").Click(fuel::IDC_FUEL_PLANNER_VALIDATE);
-       },
-       false, false},
+       [](Scene& s) { s.Type(fuel::IDC_FUEL_PLANNER_DISTANCE, "1500").Click(fuel::IDC_FUEL_PLANNER_VALIDATE); }, false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -630,7 +691,7 @@ TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
     const char* text;
   };
   const Case cases[] = {
-      {fuel::IDC_FUEL_PLANNER_DISTANCE, "abc"},         {fuel::IDC_FUEL_PLANNER_ALTITUDE, "-35000"},
+      {fuel::IDC_FUEL_PLANNER_DISTANCE, "abc"},          {fuel::IDC_FUEL_PLANNER_ALTITUDE, "-35000"},
       {fuel::IDC_FUEL_PLANNER_COST_INDEX, "fifty"},      {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, "99999999999"},
       {fuel::IDC_FUEL_PLANNER_TAXI_FUEL, "-200"},        {fuel::IDC_FUEL_PLANNER_ROUTE_RESERVE, "five"},
       {fuel::IDC_FUEL_PLANNER_FINAL_FUEL, "2147483648"},
@@ -645,9 +706,9 @@ TEST(FuelPlannerDialog, PastedTextThatIsNoNumberIsRefusedInItsBox) {
         .Focus(fuel::IDC_FUEL_PLANNER_DISTANCE)
         .Click(fuel::IDC_FUEL_PLANNER_VALIDATE)
         .Inspect([&c](DialogView& v) {
-          EXPECT_EQ(v.Focus(), c.box);         // the box to correct has the focus
-          EXPECT_EQ(v.Text(c.box), c.text);    // and keeps what was pasted
-          ExpectResults(v, kWorkedExample);    // the earlier plan stays
+          EXPECT_EQ(v.Focus(), c.box);       // the box to correct has the focus
+          EXPECT_EQ(v.Text(c.box), c.text);  // and keeps what was pasted
+          ExpectResults(v, kWorkedExample);  // the earlier plan stays
         })
         .Cancel();
     RunPlanner(kA320);
@@ -946,10 +1007,12 @@ TEST_F(FuelPlannerFlow, AnInstalledAircraftOpensThePlannerOnlyAndLeavesItsFilesA
     const std::filesystem::path cfg = Install(c.folder);
     const auto written = std::filesystem::last_write_time(cfg);
     Session session;
-    session.When(kPlanner).Inspect([this](DialogView& v) {
-      EXPECT_NE(app_.State().AircraftType, kNoAircraft);  // fixed while the planner is open
-      EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "");
-    }).Cancel();
+    session.When(kPlanner)
+        .Inspect([this](DialogView& v) {
+          EXPECT_NE(app_.State().AircraftType, kNoAircraft);  // fixed while the planner is open
+          EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), "");
+        })
+        .Cancel();
     RunMenu(session, c.button);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     // No load manager window: the installation test only opens the file.
@@ -981,7 +1044,9 @@ TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWei
   for (int button : {IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A320, IDC_SELECT_A318}) {
     session.When(IDD_AIRCRAFT_SELECTOR).Click(button).Cancel();
   }
-  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); }).Cancel();
+  session.When(kPlanner)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); })
+      .Cancel();
   session.When(loadmanager::IDD_A320_LOAD_MANAGER)
       .Scroll(loadmanager::IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 100)
       .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(loadmanager::IDC_LOAD_MANAGER_ZFW), "60000"); })
@@ -993,7 +1058,9 @@ TEST_F(FuelPlannerFlow, APayloadSavedInTheLoadManagerFillsThePlannersZeroFuelWei
       .Enter()
       .Inspect([](DialogView& v) { ExpectResults(v, kWorkedExample); })
       .Cancel();
-  session.When(kPlanner).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); }).Cancel();
+  session.When(kPlanner)
+      .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT), ""); })
+      .Cancel();
   app_.InitInstance();
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_EQ(app_.State().SavedZfwKg[kA320], 60000);
@@ -1017,18 +1084,19 @@ namespace fs = std::filesystem;
 class PlannerSim {
  public:
   explicit PlannerSim(const std::string& emptyWeight = "93100.0") {
-    sim_.PutAircraftCfg("Tessary Zel A320",
-                        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = " + emptyWeight +
-                        "\r\n"
-                        "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
-                        "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
-                        "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
-                        "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n"
-                        "empty_weight_CG_position = -3.5, 0.0, 0.0\r\n"
-                        "[fuel]\r\nCenter1 = -4.0, 0.0, -1.0, 2179.0, 0.0\r\nLeftMain = -6.0, -15.0, 0.0, 1816.0, 0.0\r\n"
-                        "RightMain = -6.0, 15.0, 0.0, 1816.0, 0.0\r\nLeftAux = -8.0, -30.0, 1.0, 230.0, 0.0\r\n"
-                        "RightAux = -8.0, 30.0, 1.0, 230.0, 0.0\r\n"
-                        "[airplane_geometry]\r\nwing_area = 1317.5\r\nwing_span = 111.8\r\nwing_root_chord = 20.0\r\n");
+    sim_.PutAircraftCfg(
+        "Tessary Zel A320",
+        "[WEIGHT_AND_BALANCE]\r\nmax_gross_weight = 169756  // (pounds)\r\nempty_weight = " + emptyWeight +
+            "\r\n"
+            "station_load.2 = \"3298,   16.0, 0.0, 0.0, Baggage\"\r\n"
+            "station_load.3 = \"4199,   0.0, 0.0, 0.0, Cargo\"\r\n"
+            "station_load.4 = \"1984,   26.0, 0.0, 0.0, First\"\r\n"
+            "station_load.5 = \"19180,  0.0, 0.0, 0.0, Coach\"\r\n"
+            "empty_weight_CG_position = -3.5, 0.0, 0.0\r\n"
+            "[fuel]\r\nCenter1 = -4.0, 0.0, -1.0, 2179.0, 0.0\r\nLeftMain = -6.0, -15.0, 0.0, 1816.0, 0.0\r\n"
+            "RightMain = -6.0, 15.0, 0.0, 1816.0, 0.0\r\nLeftAux = -8.0, -30.0, 1.0, 230.0, 0.0\r\n"
+            "RightAux = -8.0, 30.0, 1.0, 230.0, 0.0\r\n"
+            "[airplane_geometry]\r\nwing_area = 1317.5\r\nwing_span = 111.8\r\nwing_root_chord = 20.0\r\n");
   }
   std::string Root() const { return sim_.Root().string(); }
   fs::path At(const std::string& name) const { return sim_.Root() / name; }
@@ -1047,9 +1115,11 @@ int RunPlannerIn(const PlannerSim& sim, int savedZfwKg) {
 
 std::vector<std::string> WeightRows(const DialogView& v) {
   std::vector<std::string> rows;
-  for (int id : {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN,
-                 fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN,
-                 fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN}) {
+  for (int id : {fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX,
+                 fuel::IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL,
+                 fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, fuel::IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN,
+                 fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX,
+                 fuel::IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN}) {
     rows.push_back(v.Text(id));
   }
   return rows;
@@ -1157,16 +1227,16 @@ TEST(FuelPlannerLimits, TheLoadsheetWindowShowsCopiesAndSavesWhatFleetcliPrints)
   ASSERT_EQ(takeOffCg.substr(takeOffCg.size() - suffix.size()), suffix) << takeOffCg;
   EXPECT_NE(shown.find("TAKE OFF WEIGHT CG       " + takeOffCg.substr(0, takeOffCg.size() - suffix.size()) + " "),
             std::string::npos)
-      << takeOffCg << "\n" << shown;
+      << takeOffCg << "\n"
+      << shown;
   EXPECT_EQ(session.Clipboard(), shown);
   EXPECT_EQ(testsupport::Slurp(saved), shown);
   ASSERT_EQ(session.SaveAsRequests().size(), 2u);
-  EXPECT_EQ(session.SaveAsRequests()[0],
-            (ui::SaveFileRequest{"Save Loadsheet", "Loadsheet A320.txt", "Text files (*.txt)", "txt",
-                                 "D:\\Pilot\\My Documents"}));
-  const auto [status, printed] = testsupport::RunShell(
-      testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
-      " --aircraft A320 --distance 500 --altitude 35000");
+  EXPECT_EQ(session.SaveAsRequests()[0], (ui::SaveFileRequest{"Save Loadsheet", "Loadsheet A320.txt",
+                                                              "Text files (*.txt)", "txt", "D:\\Pilot\\My Documents"}));
+  const auto [status, printed] =
+      testsupport::RunShell(testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
+                            " --aircraft A320 --distance 500 --altitude 35000");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(loadsheet::WithCrLf(printed), shown);
 }
@@ -1200,9 +1270,9 @@ TEST(FuelPlannerLimits, BalanceOpensTheChartOfThePlan) {
         }
         EXPECT_EQ(markers, 3);
         const std::string figure = takeOffCg.substr(0, takeOffCg.find(' '));
-        for (const std::string& text : {std::string("TOW ") + figure + "%", std::string("MZFW 61000"),
-                                        std::string("MTOW 77000"), std::string("MLW 64500"),
-                                        std::string("no published limits")}) {
+        for (const std::string& text :
+             {std::string("TOW ") + figure + "%", std::string("MZFW 61000"), std::string("MTOW 77000"),
+              std::string("MLW 64500"), std::string("no published limits")}) {
           EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << " (" << takeOffCg << ")";
         }
       })
@@ -1223,9 +1293,9 @@ TEST(FuelPlannerLimits, TheLoadsheetHeaderEntriesPrintAsTypedAndStayForTheNextOp
   Session session;
   session.AnswerSaveAs(saved);
   const auto fleetcli = [&sim](const std::string& options) {
-    const auto [status, printed] =
-        testsupport::RunShell(testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " + testsupport::Quote(sim.Root()) +
-                              " --aircraft A320 --distance 500 --altitude 35000" + options);
+    const auto [status, printed] = testsupport::RunShell(testsupport::Quote(FLEETCLI_PATH) + " loadsheet --root " +
+                                                         testsupport::Quote(sim.Root()) +
+                                                         " --aircraft A320 --distance 500 --altitude 35000" + options);
     EXPECT_EQ(status, 0) << printed;
     return loadsheet::WithCrLf(printed);
   };

@@ -24,9 +24,8 @@ TEST(FuelAircraft, EmptyWeightsAndTanksPerType) {
     TankCapacity tanks;
   };
   const Case cases[] = {
-      {kA318, 39304, {4960, 590, 6375}},   {kA319, 40597, {5435, 691, 6476}},
-      {kA320, 42411, {5435, 691, 6476}},   {kA321, 48217, {6084, 0, 6437}},
-      {kACJ, 40597, {5435, 691, 11718}},
+      {kA318, 39304, {4960, 590, 6375}}, {kA319, 40597, {5435, 691, 6476}}, {kA320, 42411, {5435, 691, 6476}},
+      {kA321, 48217, {6084, 0, 6437}},   {kACJ, 40597, {5435, 691, 11718}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -56,14 +55,19 @@ TEST(FuelWeightStep, TruncatesTowardZero) {
     int step;
   };
   const Case cases[] = {
-      {50811, kClimbReferenceKg, 0},   {51810, kClimbReferenceKg, 0},  {51811, kClimbReferenceKg, 1},
+      {50811, kClimbReferenceKg, 0},
+      {51810, kClimbReferenceKg, 0},
+      {51811, kClimbReferenceKg, 1},
       {49812, kClimbReferenceKg, 0},   // 999 kg short still gives 0
       {49811, kClimbReferenceKg, -1},  // 1000 kg short gives -1
-      {48812, kClimbReferenceKg, -1},  {48811, kClimbReferenceKg, -2},
-      {48021, kDescentReferenceKg, 0}, {64400, kClimbReferenceKg, 13},
+      {48812, kClimbReferenceKg, -1},
+      {48811, kClimbReferenceKg, -2},
+      {48021, kDescentReferenceKg, 0},
+      {64400, kClimbReferenceKg, 13},
       {60476, kDescentReferenceKg, 12},
       // No overflow at the ends of the int range.
-      {INT_MAX, kClimbReferenceKg, 2147432},  {INT_MIN, kClimbReferenceKg, -2147534},
+      {INT_MAX, kClimbReferenceKg, 2147432},
+      {INT_MIN, kClimbReferenceKg, -2147534},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weight);
@@ -84,9 +88,9 @@ struct ProfileCase {
 TEST(FuelClimb, ReadsTheProfile) {
   const ProfileCase cases[] = {
       {10000, kClimbZeroStepKg, 12.5, 491.0},
-      {10500, kClimbZeroStepKg, 13.9, 525.5},     // half way to the 11000-ft row
+      {10500, kClimbZeroStepKg, 13.9, 525.5},  // half way to the 11000-ft row
       {33000, kClimbZeroStepKg, 69.5, 1319.0},
-      {35000, kClimbZeroStepKg, 79.1, 1399.0},    // last segment continued
+      {35000, kClimbZeroStepKg, 79.1, 1399.0},  // last segment continued
       {0, kClimbZeroStepKg, 0.0, 0.0},
       {-1, kClimbZeroStepKg, 0.0, 0.0},
       {-40000, kClimbZeroStepKg, 0.0, 0.0},
@@ -133,11 +137,12 @@ TEST(FuelCruise, TrueAirspeed) {
   const struct {
     int altitude;
     double knots;
-  } cases[] = {
-      {39000, 447.0}, {38000, 447.0}, {36000, 448.5}, {30000, 458.5}, {28500, 455.5}, {20000, 400.0},
-      {19001, 394.006}, {19000, 394.0}, {10000, 394.0}, {0, 394.0},
-      {39001, 394.0}, {41000, 394.0},  // above the table: the last row, not the top row
-  };
+  } cases[] =
+      {
+          {39000, 447.0}, {38000, 447.0},   {36000, 448.5}, {30000, 458.5}, {28500, 455.5},
+          {20000, 400.0}, {19001, 394.006}, {19000, 394.0}, {10000, 394.0}, {0, 394.0},
+          {39001, 394.0}, {41000, 394.0},  // above the table: the last row, not the top row
+      };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.altitude);
     EXPECT_NEAR(CruiseTrueAirspeed(c.altitude), c.knots, kTolerance);
@@ -163,7 +168,8 @@ TEST(FuelCruise, FuelFlowWithinTheTable) {
       {35000, 62000, 1181.0},  // a table point
       {39000, 44000, 918.0},
       {36000, 59000, 1132.5},
-      {36000, 80000, 1500.0},  // 80000 kg and above: 80000-kg value of the upper row (37000 ft)
+      // 80000 kg and above: the 80000-kg value of the upper row (37000 ft)
+      {36000, 80000, 1500.0},
       {36000, 43999, 1500.0},  // below 44000 kg: the 80000-kg column too, not the 44000-kg one
       {36000, 95000, 1500.0},
       {19001, 62000, 1378.994},
@@ -181,9 +187,9 @@ TEST(FuelCruise, FuelFlowWithinTheTable) {
 // within the table.
 TEST(FuelCruise, FuelFlowOutsideTheTableHoldsTheNearestRow) {
   const FlowCase cases[] = {
-      {19000, 44000, 1303.0}, {19000, 47000, 1313.5}, {15000, 62000, 1379.0}, {1, 80000, 1496.0},
-      {19000, 43999, 1496.0}, {-1000, 90000, 1496.0},
-      {39001, 62000, 1161.0}, {41000, 47000, 945.5},  {45000, 43999, 1620.0}, {INT_MAX, 74000, 1440.0},
+      {19000, 44000, 1303.0}, {19000, 47000, 1313.5},   {15000, 62000, 1379.0}, {1, 80000, 1496.0},
+      {19000, 43999, 1496.0}, {-1000, 90000, 1496.0},   {39001, 62000, 1161.0}, {41000, 47000, 945.5},
+      {45000, 43999, 1620.0}, {INT_MAX, 74000, 1440.0},
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.altitude << " ft, " << c.weight << " kg");

@@ -86,7 +86,7 @@ TEST_F(DemoFolder, PopulateIsIdempotent) {
   EXPECT_TRUE((fs::status(root_ / "VantorUpgrade" / "patch.bin").permissions() & fs::perms::owner_exec) !=
               fs::perms::none);
   EXPECT_NE(Shell(Quote((fs::path(FLEET_SOURCE_DIR) / "gaugepatcher/demo/populate.sh").string()) + " " +
-                Quote((root_ / "nowhere").string()) + " " + Quote(GP_STANDIN_PATH) + " 2>/dev/null")
+                  Quote((root_ / "nowhere").string()) + " " + Quote(GP_STANDIN_PATH) + " 2>/dev/null")
                 .first,
             0);
 }
@@ -145,21 +145,21 @@ TEST_F(DemoFolder, TellsWhatARunWouldDoInEachState) {
   auto gauge = [&](const std::string& folder, const std::string& name) {
     return root_ / "Aircraft" / ("Tessary Zel " + folder) / "panel" / name;
   };
-  gptest::WriteBytes(gauge("A318", "A318CFM_Tessary.gau"), "someone else's gauge");              // row 0
-  gptest::WriteBytes(gauge("A319", "A319CFM_Tessary.gau"), "someone else's gauge");              // row 1
-  gptest::WriteBytes(gauge("A319", "A319CFM_Tessary.upg1"), gptest::V1(1));                      //   with a v1 backup
-  fs::remove(gauge("A319IAE", "A319IAE_Tessary.gau"));                                           // row 2
-  gptest::WriteBytes(gauge("A320", "A320CFM_Tessary.gau"), gptest::V2(4));                        // row 4, no keys
-  gptest::WriteBytes(gauge("A320IAE", "A320IAE_Tessary.upg1"), "junk");                          // row 5
-  fs::remove(root_ / "Aircraft" / "Tessary Zel A321" / "Aircraft.cfg");                          // row 6
-  fs::remove(root_ / "VantorUpgrade" / "A318Night_fs9.pak2");                                    // row 8
+  gptest::WriteBytes(gauge("A318", "A318CFM_Tessary.gau"), "someone else's gauge");  // row 0
+  gptest::WriteBytes(gauge("A319", "A319CFM_Tessary.gau"), "someone else's gauge");  // row 1
+  gptest::WriteBytes(gauge("A319", "A319CFM_Tessary.upg1"), gptest::V1(1));          //   with a v1 backup
+  fs::remove(gauge("A319IAE", "A319IAE_Tessary.gau"));                               // row 2
+  gptest::WriteBytes(gauge("A320", "A320CFM_Tessary.gau"), gptest::V2(4));           // row 4, no keys
+  gptest::WriteBytes(gauge("A320IAE", "A320IAE_Tessary.upg1"), "junk");              // row 5
+  fs::remove(root_ / "Aircraft" / "Tessary Zel A321" / "Aircraft.cfg");              // row 6
+  fs::remove(root_ / "VantorUpgrade" / "A318Night_fs9.pak2");                        // row 8
   const auto state = Snapshot();
   const json r = Gauges();
   EXPECT_EQ(Snapshot(), state);
   const auto& e = r["entries"];
-  const std::pair<int, const char*> actions[] = {{0, "fail"}, {1, "upgrade"}, {2, "skip"},    {3, "upgrade"},
-                                                 {4, "upgrade"}, {5, "fail"}, {6, "fail"}, {7, "upgrade"},
-                                                 {8, "fail"}, {9, "upgrade"}};
+  const std::pair<int, const char*> actions[] = {{0, "fail"},    {1, "upgrade"}, {2, "skip"}, {3, "upgrade"},
+                                                 {4, "upgrade"}, {5, "fail"},    {6, "fail"}, {7, "upgrade"},
+                                                 {8, "fail"},    {9, "upgrade"}};
   for (const auto& [row, action] : actions) EXPECT_EQ(e[row]["action"], action) << row;
   EXPECT_EQ(e[0]["gauge"]["release"], "unknown");
   EXPECT_EQ(e[1]["backup"]["release"], "upgrade-v1");
@@ -175,8 +175,8 @@ TEST_F(DemoFolder, TellsWhatARunWouldDoInEachState) {
   EXPECT_FALSE(noProgram["patching_program"]["present"]);
   EXPECT_EQ(noProgram["entries"][9]["action"], "fail");
 
-  EXPECT_NE(Shell(Quote(FLEETCLI_PATH) + " gauges --root " + Quote((root_ / "nowhere").string()) + " 2>/dev/null").first,
-            0);
+  EXPECT_NE(
+      Shell(Quote(FLEETCLI_PATH) + " gauges --root " + Quote((root_ / "nowhere").string()) + " 2>/dev/null").first, 0);
 }
 
 // What a run could not write: "fleetcli gauges" predicts the failure with its

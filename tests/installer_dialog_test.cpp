@@ -101,7 +101,8 @@ TEST_F(InstallerDialog, RunsTheUpgradeFromStartToEnd) {
         EXPECT_TRUE(v.Timers().empty());
         EXPECT_EQ(v.Items(IDC_INSTALLER_PROGRESS_LIST), all);
         // The newest line is in view.
-        EXPECT_EQ(v.TopIndex(IDC_INSTALLER_PROGRESS_LIST), static_cast<int>(all.size()) - v.VisibleRows(IDC_INSTALLER_PROGRESS_LIST));
+        EXPECT_EQ(v.TopIndex(IDC_INSTALLER_PROGRESS_LIST),
+                  static_cast<int>(all.size()) - v.VisibleRows(IDC_INSTALLER_PROGRESS_LIST));
         EXPECT_TRUE(Installer(v)->LogOpen());
       })
       .Advance(10 * kTick)  // nothing more happens until End
@@ -190,18 +191,22 @@ TEST_F(InstallerDialog, ErrorBoxPausesTheRunUntilDismissed) {
 
   // The demo run with the first entry failing in its check of the new gauge.
   const Lines ok = gptest::DemoUpgradeLines(demo.Root());
-  const std::size_t firstEntryEnd = static_cast<std::size_t>(std::find(ok.begin(), ok.end(), std::string(32, '=')) - ok.begin()) + 1;
-  const Lines failedEntry = Concat({First(ok, 12),
-                                    {"Faulty generated gauge deleted.", "Restoring the backup gauge...",
-                                     "Gauge restore completed.", "Fatal error for A318CFM_Tessary", std::string(32, '-')}});
+  const std::size_t firstEntryEnd =
+      static_cast<std::size_t>(std::find(ok.begin(), ok.end(), std::string(32, '=')) - ok.begin()) + 1;
+  const Lines failedEntry =
+      Concat({First(ok, 12),
+              {"Faulty generated gauge deleted.", "Restoring the backup gauge...", "Gauge restore completed.",
+               "Fatal error for A318CFM_Tessary", std::string(32, '-')}});
   ASSERT_EQ(failedEntry[11], gauge);
   Lines rest(ok.begin() + static_cast<long>(firstEntryEnd), ok.end());
   ASSERT_EQ(rest[rest.size() - 2], "Installation of Upgrade v2 successfully completed !!");
   rest[rest.size() - 2] = "Errors occured, please see the log file: VantorUpgrade\\Install_v2_Vol1.log";
   const Lines shown = Concat({Intro(), failedEntry, rest});
-  const Lines logged = Concat({Intro(), First(failedEntry, 12),
+  const Lines logged = Concat({Intro(),
+                               First(failedEntry, 12),
                                {"ERROR: The new gauge generation was not successful.", "Check failed..."},
-                               Lines(failedEntry.begin() + 12, failedEntry.end()), rest});
+                               Lines(failedEntry.begin() + 12, failedEntry.end()),
+                               rest});
 
   ui::headless::Session session;
   session.WhenMessageBox("Failure")
@@ -258,7 +263,9 @@ TEST(InstallerCommandLine, ArgumentsAreJoinedIntoTheRoot) {
   } cases[] = {
       {"no argument: empty", {}, ""},
       {"one argument", {"C:\\FS9"}, "C:\\FS9"},
-      {"a folder split at its spaces", {"C:\\Program", "Files\\Microsoft", "Games\\FS9"}, "C:\\Program Files\\Microsoft Games\\FS9"},
+      {"a folder split at its spaces",
+       {"C:\\Program", "Files\\Microsoft", "Games\\FS9"},
+       "C:\\Program Files\\Microsoft Games\\FS9"},
       {"runs of spaces become one (the platform split there)", {"D:\\My", "Sim"}, "D:\\My Sim"},
       {"a leading '-' is removed", {"-x"}, "x"},
       {"a leading '/' is removed", {"/x"}, "x"},

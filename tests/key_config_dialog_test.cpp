@@ -46,14 +46,12 @@ constexpr unsigned kFrench = 0x040C;
 // Combo box item of a slot: item 0 is "Select a command".
 constexpr int ItemOf(int slot) { return slot + 1; }
 constexpr int kTakeOffConfig = 0;
-constexpr int kDataKey = 7;     // "[MCDU] DATA Key": CTRL + A (QWERTY position)
+constexpr int kDataKey = 7;      // "[MCDU] DATA Key": CTRL + A (QWERTY position)
 constexpr int kUpArrowKey = 13;  // "[MCDU] Up Arrow Key": CTRL + Up
 constexpr int kSpeedSelected = 43;
-constexpr int kDoorPage = 76;   // "[ECAM] Door Page (DOOR)": no built-in key
+constexpr int kDoorPage = 76;  // "[ECAM] Door Page (DOOR)": no built-in key
 
-std::string ReadFile(const fs::path& path) {
-  return common::ReadWholeFile(path.string()).value_or("<missing>");
-}
+std::string ReadFile(const fs::path& path) { return common::ReadWholeFile(path.string()).value_or("<missing>"); }
 
 // The "Command.*" lines of CONTENT, in order.
 std::vector<std::string> KeyLines(const std::string& content) {
@@ -379,8 +377,10 @@ TEST_F(KeyDialogTest, CancellingTheCaptureLeavesBindingAndTextAsTheyWere) {
         .Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_KEY_ASSIGNMENT), "SHIFT + CTRL + F5"); })
         .Cancel();
     auto& capture = session.When(IDD_KEY_ASSIGNER).HotKey(IDC_KEY_HOTKEY, kVkF5, kShift);
-    if (escape) capture.Escape();
-    else capture.Cancel();
+    if (escape)
+      capture.Escape();
+    else
+      capture.Cancel();
     RunKeyConfig(nullptr, prefsPath_, bindings);
     EXPECT_TRUE(session.Problems().empty()) << session.LogText();
     EXPECT_EQ(bindings.Commands[kSpeedSelected].modifier, 3);

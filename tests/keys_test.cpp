@@ -139,9 +139,9 @@ TEST(KeysCommands, EightyFiveDistinctNamesThenSixUnnamedSlots) {
 
   // Names without a built-in binding, spelled exactly.
   const std::pair<int, const char*> spot[] = {
-      {16, "[BARO] Set Barometric Unit to InHg"}, {17, "[BARO] Set Barometric Unit to hPa"},
-      {52, "[FCU] HDG-VS/TRK-FPA display"},       {55, "[FCU] Altitude variation by 1000 feet"},
-      {58, "[EFIS] Show/Hide VOR/DME on ND"},     {76, "[ECAM] Door Page (DOOR)"},
+      {16, "[BARO] Set Barometric Unit to InHg"},  {17, "[BARO] Set Barometric Unit to hPa"},
+      {52, "[FCU] HDG-VS/TRK-FPA display"},        {55, "[FCU] Altitude variation by 1000 feet"},
+      {58, "[EFIS] Show/Hide VOR/DME on ND"},      {76, "[ECAM] Door Page (DOOR)"},
       {78, "[ECAM] Flight Controls Page (F/CTL)"}, {83, "Clear ECAM Alerts"},
       {84, "Recall cleared ECAM Alerts"},
   };
@@ -163,7 +163,9 @@ TEST(KeysCommands, AssignmentTextPrefixes) {
       {1, 57, "SHIFT + ?", "SHIFT + ?"},  // 57 is in no table
       {1, 63, "SHIFT + F5", "SHIFT + F5"},
       {3, 0, "SHIFT + CTRL + No key defined", "SHIFT + CTRL + No key defined"},
-      {0, 70, "Scroll Lock", "Arr\xC3\xAAt D\xC3\xA9" "fil"},
+      {0, 70, "Scroll Lock",
+       "Arr\xC3\xAAt D\xC3\xA9"
+       "fil"},
       // Values only a hand-edited file holds.
       {7, 20, "UNKNOWN MODIFIER (7) + T", "UNKNOWN MODIFIER (7) + T"},
       {-1, 16, "UNKNOWN MODIFIER (-1) + Q", "UNKNOWN MODIFIER (-1) + A"},
@@ -205,8 +207,8 @@ TEST(KeysKeyboard, KeyNamesInBothLayouts) {
       {13, "=", "="},
       {26, "[", "^"},
       {27, "]", "$"},
-      {40, "`", "\xC3\xB9"},   // ù
-      {41, "'", "\xC2\xB2"},   // ²
+      {40, "`", "\xC3\xB9"},  // ù
+      {41, "'", "\xC2\xB2"},  // ²
       {43, "\\", "*"},
       {86, "?", "<"},
       {55, "* (NUMPAD)", "* (PAVE NUM.)"},
@@ -215,7 +217,9 @@ TEST(KeysKeyboard, KeyNamesInBothLayouts) {
       {71, "7 (NUMPAD)", "7 (PAVE NUM.)"},
       {73, "9 (NUMPAD)", "9 (PAVE NUM.)"},
       {69, "Num Lock", "Verr Num"},
-      {70, "Scroll Lock", "Arr\xC3\xAAt D\xC3\xA9" "fil"},
+      {70, "Scroll Lock",
+       "Arr\xC3\xAAt D\xC3\xA9"
+       "fil"},
       {197, "Pause", "Pause"},
       {199, "Home", "Home"},
       {207, "Fin", "Fin"},
@@ -226,8 +230,8 @@ TEST(KeysKeyboard, KeyNamesInBothLayouts) {
       {68, "F10", "F10"},
       {87, "F11", "F11"},
       {88, "F12", "F12"},
-      {1, "?", "?"},     // Escape: no table
-      {57, "?", "?"},    // Space: no table
+      {1, "?", "?"},   // Escape: no table
+      {57, "?", "?"},  // Space: no table
       {84, "?", "?"},
       {255, "?", "?"},
       {-1, "?", "?"},
@@ -246,20 +250,68 @@ TEST(KeysKeyboard, VirtualKeysToKeyCodes) {
     int codeFrench;
   };
   const Case cases[] = {
-      {0, 0, 0},        {19, 197, 197},   {33, 201, 201},   {34, 209, 209},   {35, 207, 207},
-      {36, 199, 199},   {37, 203, 203},   {38, 200, 200},   {39, 205, 205},   {40, 208, 208},
-      {45, 210, 210},   {46, 211, 211},   {48, 11, 11},     {49, 2, 2},       {57, 10, 10},
-      {65, 30, 16},     {77, 50, 39},     {81, 16, 30},     {87, 17, 44},     {90, 44, 17},
-      {96, 82, 82},     {97, 79, 79},     {103, 71, 71},    {105, 73, 73},    {106, 55, 55},
-      {107, 78, 78},    {109, 74, 74},    {110, 83, 83},    {111, 181, 181},  {112, 59, 59},
-      {116, 63, 63},    {121, 68, 68},    {122, 87, 87},    {123, 88, 88},    {144, 69, 69},
-      {145, 70, 70},    {186, 39, 27},    {187, 13, 13},    {188, 51, 50},    {189, 12, 0},
-      {190, 52, 51},    {191, 53, 52},    {192, 40, 40},    {219, 26, 12},    {220, 43, 43},
-      {221, 27, 26},    {222, 41, 41},    {223, 0, 53},     {226, 86, 86},
+      {0, 0, 0},
+      {19, 197, 197},
+      {33, 201, 201},
+      {34, 209, 209},
+      {35, 207, 207},
+      {36, 199, 199},
+      {37, 203, 203},
+      {38, 200, 200},
+      {39, 205, 205},
+      {40, 208, 208},
+      {45, 210, 210},
+      {46, 211, 211},
+      {48, 11, 11},
+      {49, 2, 2},
+      {57, 10, 10},
+      {65, 30, 16},
+      {77, 50, 39},
+      {81, 16, 30},
+      {87, 17, 44},
+      {90, 44, 17},
+      {96, 82, 82},
+      {97, 79, 79},
+      {103, 71, 71},
+      {105, 73, 73},
+      {106, 55, 55},
+      {107, 78, 78},
+      {109, 74, 74},
+      {110, 83, 83},
+      {111, 181, 181},
+      {112, 59, 59},
+      {116, 63, 63},
+      {121, 68, 68},
+      {122, 87, 87},
+      {123, 88, 88},
+      {144, 69, 69},
+      {145, 70, 70},
+      {186, 39, 27},
+      {187, 13, 13},
+      {188, 51, 50},
+      {189, 12, 0},
+      {190, 52, 51},
+      {191, 53, 52},
+      {192, 40, 40},
+      {219, 26, 12},
+      {220, 43, 43},
+      {221, 27, 26},
+      {222, 41, 41},
+      {223, 0, 53},
+      {226, 86, 86},
       // Keys that no table knows, and values outside 0 to 255.
-      {8, 0, 0},        {13, 0, 0},       {32, 0, 0},       {47, 0, 0},       {58, 0, 0},
-      {91, 0, 0},       {108, 0, 0},      {124, 0, 0},      {255, 0, 0},      {256, 0, 0},
-      {-1, 0, 0},       {65 + 256, 0, 0},
+      {8, 0, 0},
+      {13, 0, 0},
+      {32, 0, 0},
+      {47, 0, 0},
+      {58, 0, 0},
+      {91, 0, 0},
+      {108, 0, 0},
+      {124, 0, 0},
+      {255, 0, 0},
+      {256, 0, 0},
+      {-1, 0, 0},
+      {65 + 256, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vk);
@@ -278,8 +330,7 @@ TEST(KeysKeyboard, PressedKeyShowsItsOwnName) {
       EXPECT_EQ(keys::KeyName(keys::KeyCodeFromVirtualKey(vk, layout), layout), std::string(1, char(vk)));
     for (int digit = 0; digit <= 9; ++digit) {
       const std::string suffix = layout == kFrench ? " (PAVE NUM.)" : " (NUMPAD)";
-      EXPECT_EQ(keys::KeyName(keys::KeyCodeFromVirtualKey(96 + digit, layout), layout),
-                std::to_string(digit) + suffix);
+      EXPECT_EQ(keys::KeyName(keys::KeyCodeFromVirtualKey(96 + digit, layout), layout), std::to_string(digit) + suffix);
     }
     for (const keys::NamedKey& row : keys::NamedKeys(layout)) {
       SCOPED_TRACE(row.virtualKey);
@@ -358,21 +409,21 @@ TEST(KeysKeyboard, FrenchNamesAreExactCharacters) {
 
 TEST(KeysKeyboard, ModifierFromHotKeyFlags) {
   const std::pair<int, int> cases[] = {
-      {0, 0}, {1, 1}, {2, 2}, {3, 3},        // none, Shift, Control, both
-      {8, 0}, {9, 1}, {10, 2}, {11, 3},      // the extended-key flag changes nothing
-      {4, 0}, {5, 1}, {6, 2}, {15, 3},       // Alt is the caller's to refuse
+      {0, 0}, {1, 1}, {2, 2},  {3, 3},   // none, Shift, Control, both
+      {8, 0}, {9, 1}, {10, 2}, {11, 3},  // the extended-key flag changes nothing
+      {4, 0}, {5, 1}, {6, 2},  {15, 3},  // Alt is the caller's to refuse
   };
   for (const auto& [flags, modifier] : cases) EXPECT_EQ(keys::ModifierFromHotKeyFlags(flags), modifier) << flags;
 }
 
 TEST(KeysKeyboard, LayoutOfALanguage) {
   const std::pair<int, KeyboardLayout> cases[] = {
-      {1036, kFrench},         // French (France)
-      {0x040C040C, kFrench},   // a whole layout handle: only the language counts
-      {0x0C0C, kDefault},      // French (Canada)
-      {0x080C, kDefault},      // French (Belgium)
-      {0x100C, kDefault},      // French (Switzerland)
-      {1033, kDefault},        {1031, kDefault}, {0, kDefault},
+      {1036, kFrench},        // French (France)
+      {0x040C040C, kFrench},  // a whole layout handle: only the language counts
+      {0x0C0C, kDefault},     // French (Canada)
+      {0x080C, kDefault},     // French (Belgium)
+      {0x100C, kDefault},     // French (Switzerland)
+      {1033, kDefault},      {1031, kDefault}, {0, kDefault},
   };
   for (const auto& [language, layout] : cases) EXPECT_EQ(keys::LayoutForLanguage(language), layout) << language;
   EXPECT_EQ(keys::ParseLayoutName("French"), kFrench);
@@ -479,16 +530,18 @@ TEST(KeysFile, SlotChangesOnlyWhenBothValuesAreStored) {
     const char* shownFrench;
   };
   const Case cases[] = {
-      {5, 2, 25, "CTRL + P"},         // only the key stored: default kept
-      {6, 2, 24, "CTRL + O"},         // key stored as -9999: default kept
-      {7, 0, 70, "Arr\xC3\xAAt D\xC3\xA9" "fil"},
+      {5, 2, 25, "CTRL + P"},  // only the key stored: default kept
+      {6, 2, 24, "CTRL + O"},  // key stored as -9999: default kept
+      {7, 0, 70,
+       "Arr\xC3\xAAt D\xC3\xA9"
+       "fil"},
       {21, 1, 40, "SHIFT + \xC3\xB9"},  // names in any case
       {22, 3, 41, "SHIFT + CTRL + \xC2\xB2"},
       {23, 7, 20, "UNKNOWN MODIFIER (7) + T"},  // not range-checked
       {24, 1, 57, "SHIFT + ?"},
       {26, 2, 75, "CTRL + 4 (PAVE NUM.)"},  // empty modifier counts as missing
-      {90, 2, 30, "CTRL + Q"},               // unnamed slots load too
-      {0, 3, 20, "SHIFT + CTRL + T"},        // nothing stored
+      {90, 2, 30, "CTRL + Q"},              // unnamed slots load too
+      {0, 3, 20, "SHIFT + CTRL + T"},       // nothing stored
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -579,7 +632,7 @@ TEST(KeysRules, SameBindingListsTheOtherSlotsWithTheSameModifierAndKey) {
   EXPECT_EQ(keys::SameBinding(table, 10), (std::vector<int>{3}));
   EXPECT_TRUE(keys::SameBinding(table, 11).empty());
   EXPECT_TRUE(keys::SameBinding(table, 86).empty());  // never reported, from either side
-  EXPECT_TRUE(keys::SameBinding(table, 0).empty());  // no key: no conflict
+  EXPECT_TRUE(keys::SameBinding(table, 0).empty());   // no key: no conflict
 }
 
 // The commands that a new binding would share its key with: what the key

@@ -94,11 +94,13 @@ std::string Value(const std::string& text, const std::string& key) {
 // Every box of the window (ids and texts), to compare two moments.
 std::map<int, std::string> Boxes(const DialogView& v) {
   std::map<int, std::string> out;
-  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
-                 IDC_LOAD_MANAGER_ECONOMY_WEIGHT, IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_WEIGHT, IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT,
-                 IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, IDC_LOAD_MANAGER_ZFW})
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT,
+                 IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
+                 IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_WEIGHT, IDC_LOAD_MANAGER_PAX_WEIGHT,
+                 IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, IDC_LOAD_MANAGER_ZFW})
     out[id] = v.Text(id);
-  for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE,
+                 IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
     out[id] = std::to_string(v.Progress(id).pos);
   return out;
 }
@@ -134,43 +136,74 @@ TEST_F(LoadManagerTest, TheWindowShowsEveryMoveOfTheTrackbarsInBoxesAndGauges) {
     std::map<int, std::string> shown;  // box or gauge id -> text or position
   };
   const Step steps[] = {
-      {"A320 economy at its end: a full rear cabin", aircraft::kA320,
+      {"A320 economy at its end: a full rear cabin",
+       aircraft::kA320,
        [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 138); },
-       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "10350"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
-      {"A320 economy in pounds", aircraft::kA320,
+       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"},
+        {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "10350"},
+        {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
+      {"A320 economy in pounds",
+       aircraft::kA320,
        [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End).Click(IDC_LOAD_MANAGER_IMPERIAL); },
-       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "22817"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
-      {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100", aircraft::kA318,
+       {{IDC_LOAD_MANAGER_ECONOMY_COUNT, "138"},
+        {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, "22817"},
+        {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "138"}}},
+      {"A318 holds at 37 %: 37 x 1614 div 100 and 37 x 2131 div 100",
+       aircraft::kA318,
        [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, 37).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 37); },
-       {{IDC_LOAD_MANAGER_FORWARD_PERCENT, "37"}, {IDC_LOAD_MANAGER_FORWARD_WEIGHT, "597"}, {IDC_LOAD_MANAGER_AFT_WEIGHT, "788"},
-        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "1385"}, {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, "37"}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, "37"}}},
-      {"A318 forward hold at 37 % in pounds", aircraft::kA318,
+       {{IDC_LOAD_MANAGER_FORWARD_PERCENT, "37"},
+        {IDC_LOAD_MANAGER_FORWARD_WEIGHT, "597"},
+        {IDC_LOAD_MANAGER_AFT_WEIGHT, "788"},
+        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "1385"},
+        {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, "37"},
+        {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, "37"}}},
+      {"A318 forward hold at 37 % in pounds",
+       aircraft::kA318,
        [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, 37).Click(IDC_LOAD_MANAGER_IMPERIAL); },
        {{IDC_LOAD_MANAGER_FORWARD_PERCENT, "37"}, {IDC_LOAD_MANAGER_FORWARD_WEIGHT, "1316"}}},
-      {"full A318 without an empty weight: ZFW 51074 kg", aircraft::kA318,
+      {"full A318 without an empty weight: ZFW 51074 kg",
+       aircraft::kA318,
        [](Scene& s) {
          s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
          s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End);
        },
-       {{IDC_LOAD_MANAGER_PAX_WEIGHT, "8025"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "3745"}, {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "39304"}, {IDC_LOAD_MANAGER_ZFW, "51074"},
+       {{IDC_LOAD_MANAGER_PAX_WEIGHT, "8025"},
+        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "3745"},
+        {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "39304"},
+        {IDC_LOAD_MANAGER_ZFW, "51074"},
         {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, "8"}}},
-      {"the same in pounds", aircraft::kA318,
+      {"the same in pounds",
+       aircraft::kA318,
        [](Scene& s) {
          s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End);
-         s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End).Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End).Click(IDC_LOAD_MANAGER_IMPERIAL);
+         s.Press(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, Key::End)
+             .Press(IDC_LOAD_MANAGER_AFT_TRACKBAR, Key::End)
+             .Click(IDC_LOAD_MANAGER_IMPERIAL);
        },
-       {{IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "1323"}, {IDC_LOAD_MANAGER_PAX_WEIGHT, "17691"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "8256"},
-        {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "86649"}, {IDC_LOAD_MANAGER_ZFW, "112595"}}},
-      {"all at 0: no load, ZFW is the aircraft weight", aircraft::kA320,
+       {{IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "1323"},
+        {IDC_LOAD_MANAGER_PAX_WEIGHT, "17691"},
+        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "8256"},
+        {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "86649"},
+        {IDC_LOAD_MANAGER_ZFW, "112595"}}},
+      {"all at 0: no load, ZFW is the aircraft weight",
+       aircraft::kA320,
        [](Scene& s) {
-         for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR})
+         for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                        IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR})
            s.Press(id, Key::Home);
        },
-       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "0"}, {IDC_LOAD_MANAGER_PAX_WEIGHT, "0"}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, "0"}, {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "42230"},
-        {IDC_LOAD_MANAGER_ZFW, "42230"}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "0"}}},
-      {"arrow keys step by one", aircraft::kA321,
+       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "0"},
+        {IDC_LOAD_MANAGER_PAX_WEIGHT, "0"},
+        {IDC_LOAD_MANAGER_CARGO_WEIGHT, "0"},
+        {IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT, "42230"},
+        {IDC_LOAD_MANAGER_ZFW, "42230"},
+        {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, "0"}}},
+      {"arrow keys step by one",
+       aircraft::kA321,
        [](Scene& s) { s.Press(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, Key::Home).Press(Key::Right).Press(Key::Right); },
-       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "2"}, {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "150"}, {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, "2"}}},
+       {{IDC_LOAD_MANAGER_BUSINESS_COUNT, "2"},
+        {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, "150"},
+        {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, "2"}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
@@ -217,11 +250,16 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
           int id;
           ui::Color back;
         };
-        for (const Colour& c : {Colour{IDC_LOAD_MANAGER_BUSINESS_COUNT, kLightYellow}, {IDC_LOAD_MANAGER_ECONOMY_COUNT, kLightYellow},
-                                {IDC_LOAD_MANAGER_FORWARD_PERCENT, kPaleGreen}, {IDC_LOAD_MANAGER_AFT_PERCENT, kPaleGreen},
-                                {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, kLightOrange}, {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, kLightOrange},
-                                {IDC_LOAD_MANAGER_FORWARD_WEIGHT, kLightGreen}, {IDC_LOAD_MANAGER_AFT_WEIGHT, kLightGreen},
-                                {IDC_LOAD_MANAGER_PAX_WEIGHT, kLightOrange}, {IDC_LOAD_MANAGER_CARGO_WEIGHT, kLightGreen},
+        for (const Colour& c : {Colour{IDC_LOAD_MANAGER_BUSINESS_COUNT, kLightYellow},
+                                {IDC_LOAD_MANAGER_ECONOMY_COUNT, kLightYellow},
+                                {IDC_LOAD_MANAGER_FORWARD_PERCENT, kPaleGreen},
+                                {IDC_LOAD_MANAGER_AFT_PERCENT, kPaleGreen},
+                                {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, kLightOrange},
+                                {IDC_LOAD_MANAGER_ECONOMY_WEIGHT, kLightOrange},
+                                {IDC_LOAD_MANAGER_FORWARD_WEIGHT, kLightGreen},
+                                {IDC_LOAD_MANAGER_AFT_WEIGHT, kLightGreen},
+                                {IDC_LOAD_MANAGER_PAX_WEIGHT, kLightOrange},
+                                {IDC_LOAD_MANAGER_CARGO_WEIGHT, kLightGreen},
                                 {IDC_LOAD_MANAGER_ZFW, kDarkBlue}}) {
           EXPECT_TRUE(v.Colors(c.id).custom) << c.id;
           EXPECT_EQ(v.Colors(c.id).back, c.back) << c.id;
@@ -233,7 +271,8 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
           EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightOrange})) << id;
         for (int id : {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(v.Progress(id).bar, (ui::OptionalColor{true, kLightGreen})) << id;
-        for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
+        for (int id : {IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE,
+                       IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(v.Progress(id).back, (ui::OptionalColor{true, kWhite})) << id;
         inKilograms = Boxes(v);
         EXPECT_EQ(inKilograms[IDC_LOAD_MANAGER_ECONOMY_WEIGHT], "8700");
@@ -241,8 +280,10 @@ TEST_F(LoadManagerTest, OpensInKilogramsWithItsColoursAndPoundsAndBackRestoreEve
       .Click(IDC_LOAD_MANAGER_IMPERIAL)
       .Inspect([&](DialogView& v) {
         const std::map<int, std::string> inPounds = Boxes(v);
-        for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT,
-                       IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
+        for (int id :
+             {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_FORWARD_PERCENT,
+              IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_REAR_CABIN_GAUGE,
+              IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE})
           EXPECT_EQ(inPounds.at(id), inKilograms.at(id)) << id;  // counts and gauges do not change
         EXPECT_EQ(inPounds.at(IDC_LOAD_MANAGER_ECONOMY_WEIGHT), "19180");
       })
@@ -293,18 +334,20 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     // the totals with the maximum zero fuel weight and the room below it, and
     // the two units.
     EXPECT_EQ(LabelsOf(InGroup(t, "Payload")), (std::vector<std::string>{"Pax", "Weight", "%", "Weight", c.first,
-                                                                          c.second, "Forward Cargo", "Aft Cargo"}));
+                                                                         c.second, "Forward Cargo", "Aft Cargo"}));
     EXPECT_EQ(IdsOf(InGroup(t, "Payload")),
-              (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
-                                IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
-                                IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
-                                IDC_LOAD_MANAGER_AFT_TRACKBAR, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT,
-                                IDC_LOAD_MANAGER_LOAD_TO}));
+              (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_BUSINESS_COUNT,
+                                IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                                IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT,
+                                IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_PERCENT,
+                                IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_TRACKBAR,
+                                IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_AFT_WEIGHT, IDC_LOAD_MANAGER_LOAD_TO}));
     EXPECT_EQ(LabelsOf(InGroup(t, "Total Weight")),
               (std::vector<std::string>{"Pax Weight", "Cargo Weight", "Aircraft Weight", "ZFW", "Max ZFW", "Room"}));
-    EXPECT_EQ(IdsOf(InGroup(t, "Total Weight")),
-              (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
-                                IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
+    EXPECT_EQ(
+        IdsOf(InGroup(t, "Total Weight")),
+        (std::vector<int>{IDC_LOAD_MANAGER_PAX_WEIGHT, IDC_LOAD_MANAGER_CARGO_WEIGHT, IDC_LOAD_MANAGER_AIRCRAFT_WEIGHT,
+                          IDC_LOAD_MANAGER_ZFW, IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM}));
     EXPECT_EQ(IdsOf(InGroup(t, "Weight Unit")), (std::vector<int>{IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL}));
     // Tab order: the four trackbars, "Load to...", the unit radios (one stop),
     // OK and Cancel.
@@ -312,9 +355,10 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     for (const ui::ControlTemplate& ct : t.controls) {
       if (ct.Has(ui::kTabStop)) tabStops.push_back(ct.id);
     }
-    EXPECT_EQ(tabStops, (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
-                                          IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR,
-                                          IDC_LOAD_MANAGER_LOAD_TO, IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
+    EXPECT_EQ(tabStops,
+              (std::vector<int>{IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                                IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR,
+                                IDC_LOAD_MANAGER_LOAD_TO, IDC_LOAD_MANAGER_METRIC, ui::kIdOk, ui::kIdCancel}));
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_LOAD_TO)->text, "Load &to...");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_METRIC)->text, "Metric (KG)");
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_IMPERIAL)->text, "Imperial (LBS)");
@@ -328,8 +372,10 @@ TEST(LoadManagerTemplates, EachTypeHasItsTemplateCaptionLabelsLimitsAndPictures)
     EXPECT_EQ(t.Find(IDC_LOAD_MANAGER_CARGO_WEIGHT)->kind, ui::ControlKind::Text);
     // Every gauge lies inside its picture. (Every window keeps its controls
     // inside it and apart: DialogTemplates.)
-    for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW}, {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
-                                  {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}, {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
+    for (auto [gauge, picture] : {std::pair{IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
+                                  {IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_TOP_VIEW},
+                                  {IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW},
+                                  {IDC_LOAD_MANAGER_AFT_HOLD_GAUGE, IDC_LOAD_MANAGER_SIDE_VIEW}}) {
       const ui::ControlTemplate* g = t.Find(gauge);
       const ui::ControlTemplate* p = t.Find(picture);
       EXPECT_TRUE(g->x > p->x && g->y > p->y && g->x + g->cx < p->x + p->cx && g->y + g->cy < p->y + p->cy) << gauge;
@@ -345,8 +391,8 @@ TEST_F(LoadManagerTest, AcjCountsCrewAndGuestsWithinTheirLimits) {
         EXPECT_EQ(v.Caption(), "ACJ Load Manager");
         EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR).max, 6);
         EXPECT_EQ(v.Trackbar(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR).max, 36);
-        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_BUSINESS_COUNT), "4");   // 661 lb
-        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "20");   // 3307 lb
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_BUSINESS_COUNT), "4");  // 661 lb
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ECONOMY_COUNT), "20");  // 3307 lb
       })
       .Scroll(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, 9)
       .Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, 40)
@@ -376,28 +422,76 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
     std::vector<std::string> written;   // files holding the new payload afterwards
     const char* caption;                // message box, "" for none
     ui::MessageIcon icon;
-    std::vector<std::string> named;     // texts the message must contain
+    std::vector<std::string> named;  // texts the message must contain
     bool savesZfw;
   };
   const auto toTheTop = [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::End).Press(Key::Enter); };
   const Case cases[] = {
-      {"A320 with both folders: Enter is OK, both files written", aircraft::kA320, {kA320, kA320Iae}, {}, toTheTop,
-       {kA320, kA320Iae}, "WARNING", ui::MessageIcon::Information,
+      {"A320 with both folders: Enter is OK, both files written",
+       aircraft::kA320,
+       {kA320, kA320Iae},
+       {},
+       toTheTop,
+       {kA320, kA320Iae},
+       "WARNING",
+       ui::MessageIcon::Information,
        {"The new payload has been saved in the aircraft file (aircraft.cfg).\nIt will be taken into account next "
         "time the aircraft is loaded in FS."},
        true},
-      {"OK button", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Ok(); }, {kA320},
-       "WARNING", ui::MessageIcon::Information, {}, true},
-      {"Cancel: nothing written, no message", aircraft::kA320, {kA320, kA320Iae}, {},
-       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Cancel(); }, {}, "", ui::MessageIcon::None, {}, false},
-      {"Escape is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Escape(); }, {},
-       "", ui::MessageIcon::None, {}, false},
-      {"the close box is Cancel", aircraft::kA320, {kA320}, {}, [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 9).Close(); },
-       {}, "", ui::MessageIcon::None, {}, false},
-      {"not installed: the error box and no window", aircraft::kA321, {kA320}, {}, nullptr, {}, "ERROR",
-       ui::MessageIcon::Exclamation, {"Sorry, this aircraft is not installed on your system"}, false},
-      {"A319 only in its IAE folder: the IAE file's payload shown, only the IAE file written", aircraft::kA319,
-       {kA319Iae}, {},
+      {"OK button",
+       aircraft::kA320,
+       {kA320},
+       {},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Ok(); },
+       {kA320},
+       "WARNING",
+       ui::MessageIcon::Information,
+       {},
+       true},
+      {"Cancel: nothing written, no message",
+       aircraft::kA320,
+       {kA320, kA320Iae},
+       {},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Cancel(); },
+       {},
+       "",
+       ui::MessageIcon::None,
+       {},
+       false},
+      {"Escape is Cancel",
+       aircraft::kA320,
+       {kA320},
+       {},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 100).Escape(); },
+       {},
+       "",
+       ui::MessageIcon::None,
+       {},
+       false},
+      {"the close box is Cancel",
+       aircraft::kA320,
+       {kA320},
+       {},
+       [](Scene& s) { s.Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, 9).Close(); },
+       {},
+       "",
+       ui::MessageIcon::None,
+       {},
+       false},
+      {"not installed: the error box and no window",
+       aircraft::kA321,
+       {kA320},
+       {},
+       nullptr,
+       {},
+       "ERROR",
+       ui::MessageIcon::Exclamation,
+       {"Sorry, this aircraft is not installed on your system"},
+       false},
+      {"A319 only in its IAE folder: the IAE file's payload shown, only the IAE file written",
+       aircraft::kA319,
+       {kA319Iae},
+       {},
        [toTheTop](Scene& s) {
          // The payload comes from the file it is saved to (93100 lb empty,
          // the economy station at the A319's 116 seats, 63 % aft hold).
@@ -408,17 +502,43 @@ TEST_F(LoadManagerTest, FlowSavesIntoEveryExistingFileAndTellsWhatHappened) {
          });
          toTheTop(s);
        },
-       {kA319Iae}, "WARNING", ui::MessageIcon::Information, {}, true},
-      {"A321 only in its main folder: no IAE file created", aircraft::kA321, {kA321}, {}, toTheTop, {kA321}, "WARNING",
-       ui::MessageIcon::Information, {}, true},
+       {kA319Iae},
+       "WARNING",
+       ui::MessageIcon::Information,
+       {},
+       true},
+      {"A321 only in its main folder: no IAE file created",
+       aircraft::kA321,
+       {kA321},
+       {},
+       toTheTop,
+       {kA321},
+       "WARNING",
+       ui::MessageIcon::Information,
+       {},
+       true},
       // (An empty cabin: a full one is above the A318's maximum zero fuel
       // weight, and the question, whose default is No, is another test's.)
-      {"read-only aircraft.cfg: the ERROR box names it, nothing saved", aircraft::kA318, {kA318}, {kA318},
-       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Home).Press(Key::Enter); }, {},
-       "ERROR", ui::MessageIcon::Error, {"Tessary Zel A318", "was not saved"}, false},
-      {"A320 main file read-only: the IAE file holds the payload and the box says so", aircraft::kA320,
-       {kA320, kA320Iae}, {kA320}, toTheTop, {kA320Iae}, "ERROR", ui::MessageIcon::Error,
-       {"Tessary Zel A320" + std::string(1, '\\'), "was not saved", "It was saved in:", "Tessary Zel A320IAE"}, false},
+      {"read-only aircraft.cfg: the ERROR box names it, nothing saved",
+       aircraft::kA318,
+       {kA318},
+       {kA318},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Home).Press(Key::Enter); },
+       {},
+       "ERROR",
+       ui::MessageIcon::Error,
+       {"Tessary Zel A318", "was not saved"},
+       false},
+      {"A320 main file read-only: the IAE file holds the payload and the box says so",
+       aircraft::kA320,
+       {kA320, kA320Iae},
+       {kA320},
+       toTheTop,
+       {kA320Iae},
+       "ERROR",
+       ui::MessageIcon::Error,
+       {"Tessary Zel A320" + std::string(1, '\\'), "was not saved", "It was saved in:", "Tessary Zel A320IAE"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -507,7 +627,7 @@ TEST_F(LoadManagerTest, AStoredLoadAboveTheMaximumShowsTheMaximumAndOkWritesIt) 
   RunFlow(session, aircraft::kA318);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   const std::string saved = Slurp(sim_.Root() / kA318);
-  EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");   // 8 people
+  EXPECT_EQ(Value(saved, "station_load.4"), "\"1322,   26.0, 0.0, 0.0, First\"");    // 8 people
   EXPECT_EQ(Value(saved, "station_load.2"), "\"3558,   16.0, 0.0, 0.0, Baggage\"");  // 1614 kg
   // 100 lb read as one person and were not moved: kept as stored.
   EXPECT_EQ(Value(saved, "station_load.5"), "\"100,  0.0, 0.0, 0.0, Coach\"");
@@ -563,12 +683,18 @@ TEST(LoadManagerMessages, TheFailureBoxNamesWhatWasAndWasNotSaved) {
     std::vector<std::string> never;
   };
   const Case cases[] = {
-      {"one file failed", {{}, {"C:\\FS9\\a.cfg"}, 0},
-       {"this aircraft file:\nC:\\FS9\\a.cfg\n", "the file was left as it was"}, {"It was saved in"}},
-      {"main failed, IAE written", {{"C:\\FS9\\b.cfg"}, {"C:\\FS9\\a.cfg"}, 0},
-       {"C:\\FS9\\a.cfg", "was not saved there", "It was saved in:\nC:\\FS9\\b.cfg"}, {}},
-      {"both failed", {{}, {"C:\\a.cfg", "C:\\b.cfg"}, 0},
-       {"these aircraft files:\nC:\\a.cfg\nC:\\b.cfg\n", "the files were left as they were"}, {"It was saved in"}},
+      {"one file failed",
+       {{}, {"C:\\FS9\\a.cfg"}, 0},
+       {"this aircraft file:\nC:\\FS9\\a.cfg\n", "the file was left as it was"},
+       {"It was saved in"}},
+      {"main failed, IAE written",
+       {{"C:\\FS9\\b.cfg"}, {"C:\\FS9\\a.cfg"}, 0},
+       {"C:\\FS9\\a.cfg", "was not saved there", "It was saved in:\nC:\\FS9\\b.cfg"},
+       {}},
+      {"both failed",
+       {{}, {"C:\\a.cfg", "C:\\b.cfg"}, 0},
+       {"these aircraft files:\nC:\\a.cfg\nC:\\b.cfg\n", "the files were left as they were"},
+       {"It was saved in"}},
       {"the files vanished while the window was open", {{}, {}, 0}, {"is no longer there"}, {"has been saved"}},
   };
   for (const Case& c : cases) {
@@ -607,11 +733,16 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
   // which were drawn smaller).
   const Picture pictures[] = {
       {"IDB_LOAD_MANAGER_HEADER", IDB_LOAD_MANAGER_HEADER, 595, 81},
-      {"IDB_A318_TOP_VIEW", 160, 568, 118}, {"IDB_A318_SIDE_VIEW", 161, 568, 118},
-      {"IDB_A319_TOP_VIEW", 158, 568, 118}, {"IDB_A319_SIDE_VIEW", 157, 568, 118},
-      {"IDB_A320_TOP_VIEW", 147, 568, 118}, {"IDB_A320_SIDE_VIEW", 146, 568, 118},
-      {"IDB_A321_TOP_VIEW", 148, 568, 118}, {"IDB_A321_SIDE_VIEW", 149, 568, 118},
-      {"IDB_ACJ_TOP_VIEW", 156, 568, 118},  {"IDB_ACJ_SIDE_VIEW", 159, 568, 118},
+      {"IDB_A318_TOP_VIEW", 160, 568, 118},
+      {"IDB_A318_SIDE_VIEW", 161, 568, 118},
+      {"IDB_A319_TOP_VIEW", 158, 568, 118},
+      {"IDB_A319_SIDE_VIEW", 157, 568, 118},
+      {"IDB_A320_TOP_VIEW", 147, 568, 118},
+      {"IDB_A320_SIDE_VIEW", 146, 568, 118},
+      {"IDB_A321_TOP_VIEW", 148, 568, 118},
+      {"IDB_A321_SIDE_VIEW", 149, 568, 118},
+      {"IDB_ACJ_TOP_VIEW", 156, 568, 118},
+      {"IDB_ACJ_SIDE_VIEW", 159, 568, 118},
   };
   const std::string header = Slurp(res / "resource.h");
   for (const Picture& p : pictures) {
@@ -625,8 +756,8 @@ TEST(LoadManagerPictures, HeaderAndViewsAreInTheResourceScriptAtTheirSizes) {
     // Stored like every picture: a 256-colour palette, 8 bits per pixel.
     EXPECT_EQ(BmpSize(res / file), (std::array<int, 3>{p.width, p.height, 8})) << file;
     // Drawn from a committed vector source.
-    EXPECT_TRUE(fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" /
-                           (file.substr(0, file.size() - 4) + ".svg")))
+    EXPECT_TRUE(
+        fs::exists(fs::path(FLEET_SOURCE_DIR) / "tools" / "art" / "svg" / (file.substr(0, file.size() - 4) + ".svg")))
         << file;
   }
 }
@@ -662,16 +793,20 @@ TEST_F(LoadManagerTest, TheZeroFuelCentreOfGravityFollowsTheSliders) {
     EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "7.4 % MAC");
   });
   // The unit changes nothing of the balance.
-  lm.Click(IDC_LOAD_MANAGER_IMPERIAL).Inspect([](DialogView& v) { EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "7.4 % MAC"); });
+  lm.Click(IDC_LOAD_MANAGER_IMPERIAL).Inspect([](DialogView& v) {
+    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "7.4 % MAC");
+  });
   lm.Cancel();
   RunFlow(session, aircraft::kA320);
 
   sim_.Put(kA320, weights);
   Session noWing;
-  noWing.When(IDD_A320_LOAD_MANAGER).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "no % MAC");
-    EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_CG_LIMITS), "no wing_area in [airplane_geometry]");
-  }).Cancel();
+  noWing.When(IDD_A320_LOAD_MANAGER)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_ZFW_CG), "no % MAC");
+        EXPECT_EQ(v.Text(IDC_LOAD_MANAGER_CG_LIMITS), "no wing_area in [airplane_geometry]");
+      })
+      .Cancel();
   RunFlow(noWing, aircraft::kA320);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
   EXPECT_TRUE(noWing.Problems().empty()) << noWing.LogText();
@@ -728,7 +863,7 @@ TEST_F(LoadManagerTest, TheRoomBelowTheMaximumZeroFuelWeightAndItsMark) {
 TEST_F(LoadManagerTest, OkAboveTheMaximumZeroFuelWeightAsksOnceWhetherToSaveAnyway) {
   struct Case {
     const char* why;
-    int aftPercent;          // 100: above the limit (61418 kg); 80: below (60510 kg)
+    int aftPercent;            // 100: above the limit (61418 kg); 80: below (60510 kg)
     std::vector<int> answers;  // one per question the user is asked
     bool saved;
   };
@@ -798,10 +933,11 @@ void TypeFigures(Scene& s, const Figures& f) {
 // trackbars, the maximum zero fuel weight, the room and the CG.
 std::map<int, std::string> EverythingShown(const DialogView& v) {
   std::map<int, std::string> out = Boxes(v);
-  for (int id : {IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM, IDC_LOAD_MANAGER_ZFW_CG, IDC_LOAD_MANAGER_CG_LIMITS})
+  for (int id :
+       {IDC_LOAD_MANAGER_MAX_ZFW, IDC_LOAD_MANAGER_ZFW_ROOM, IDC_LOAD_MANAGER_ZFW_CG, IDC_LOAD_MANAGER_CG_LIMITS})
     out[id] = v.Text(id);
-  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR,
-                 IDC_LOAD_MANAGER_AFT_TRACKBAR})
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                 IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR})
     out[id] = std::to_string(v.Trackbar(id).pos);
   out[IDC_LOAD_MANAGER_ZFW * 100] = ui::ToString(v.Colors(IDC_LOAD_MANAGER_ZFW).back);  // the mark above the maximum
   return out;
@@ -829,8 +965,10 @@ std::optional<int> FigureOf(const std::string& text) {
 
 // Drags the four trackbars to LOAD's positions.
 void DragTo(Scene& s, const loading::PlacedLoad& load) {
-  s.Scroll(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, load.businessPax).Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, load.economyPax);
-  s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, load.forwardCargoPct).Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, load.aftCargoPct);
+  s.Scroll(IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, load.businessPax)
+      .Scroll(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, load.economyPax);
+  s.Scroll(IDC_LOAD_MANAGER_FORWARD_TRACKBAR, load.forwardCargoPct)
+      .Scroll(IDC_LOAD_MANAGER_AFT_TRACKBAR, load.aftCargoPct);
 }
 
 // A load placed in the Load to window shows in the load manager exactly as
@@ -850,12 +988,31 @@ TEST(LoadTo, SetsTheSlidersAsTheUserWouldAndOkSavesIt) {
       {"A320 booking of 150 passengers and 3000 kg", aircraft::kA320, kA320, false, {"150", "3000", ""}, true},
       {"the same, then Cancel: the file stays as it was", aircraft::kA320, kA320, false, {"150", "3000", ""}, false},
       {"A320 in pounds: 100 passengers and 5000 lb", aircraft::kA320, kA320, true, {"100", "5000", ""}, true},
-      {"A321 to a target ZFW alone: passengers first, then cargo", aircraft::kA321, kA321, false, {"", "", "60000"}, true},
-      {"A318 passengers only, typed with spaces: the holds keep the file's load", aircraft::kA318, kA318, false,
-       {" 50 ", "", ""}, true},
+      {"A321 to a target ZFW alone: passengers first, then cargo",
+       aircraft::kA321,
+       kA321,
+       false,
+       {"", "", "60000"},
+       true},
+      {"A318 passengers only, typed with spaces: the holds keep the file's load",
+       aircraft::kA318,
+       kA318,
+       false,
+       {" 50 ", "", ""},
+       true},
       {"ACJ cargo only in pounds: crew and guests kept", aircraft::kACJ, kAcj, true, {"", "2000", ""}, true},
-      {"A319 passengers and a target: cargo makes up the rest", aircraft::kA319, kA319, false, {"90", "", "52000"}, true},
-      {"A320 cargo and a target: the passengers make it up", aircraft::kA320, kA320, false, {"", "2500", "54000"}, true},
+      {"A319 passengers and a target: cargo makes up the rest",
+       aircraft::kA319,
+       kA319,
+       false,
+       {"90", "", "52000"},
+       true},
+      {"A320 cargo and a target: the passengers make it up",
+       aircraft::kA320,
+       kA320,
+       false,
+       {"", "2500", "54000"},
+       true},
       {"nothing asked: the load stays as it stands", aircraft::kA320, kA320, false, {"", "", ""}, true},
   };
   for (const Case& c : cases) {
@@ -867,7 +1024,8 @@ TEST(LoadTo, SetsTheSlidersAsTheUserWouldAndOkSavesIt) {
     TempSimFolder viaLoadTo;
     viaLoadTo.Put(c.file, cfg);
     const loading::LoadOutcome model =
-        ModelLoad(viaLoadTo, c.type, factor, {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo), FigureOf(c.figures.target)});
+        ModelLoad(viaLoadTo, c.type, factor,
+                  {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo), FigureOf(c.figures.target)});
     ASSERT_TRUE(model.load) << model.refusal;
     ASSERT_FALSE(model.load->aboveMaxZeroFuelWeight) << "a row above the maximum would be asked about";
     std::map<int, std::string> applied;
@@ -880,7 +1038,8 @@ TEST(LoadTo, SetsTheSlidersAsTheUserWouldAndOkSavesIt) {
       Scene& to = session.When(IDD_LOAD_TO);
       to.Inspect([&](DialogView& v) {
         EXPECT_EQ(v.Caption(), "Load To");
-        for (int id : {IDC_LOAD_TO_PASSENGERS, IDC_LOAD_TO_CARGO, IDC_LOAD_TO_TARGET_ZFW}) EXPECT_EQ(v.Text(id), "") << id;
+        for (int id : {IDC_LOAD_TO_PASSENGERS, IDC_LOAD_TO_CARGO, IDC_LOAD_TO_TARGET_ZFW})
+          EXPECT_EQ(v.Text(id), "") << id;
         EXPECT_EQ(v.Text(IDC_LOAD_TO_CARGO_UNIT), c.pounds ? "lb" : "kg");
         EXPECT_EQ(v.Text(IDC_LOAD_TO_ZFW_UNIT), c.pounds ? "lb" : "kg");
         EXPECT_EQ(v.Text(IDC_LOAD_TO_NOTE), LoadToRulesNote(c.pounds ? "lb" : "kg"));
@@ -962,9 +1121,9 @@ TEST(LoadTo, ARefusalKeepsEverything) {
       const int index = c.badBox - IDC_LOAD_TO_PASSENGERS;
       expected = NotAWholeNumberMessage(names[index], typed[index]);
     } else {
-      const loading::LoadOutcome model = ModelLoad(sim, aircraft::kA320, payload::kKilogramDisplayFactor,
-                                                   {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo),
-                                                    FigureOf(c.figures.target)});
+      const loading::LoadOutcome model =
+          ModelLoad(sim, aircraft::kA320, payload::kKilogramDisplayFactor,
+                    {FigureOf(c.figures.passengers), FigureOf(c.figures.cargo), FigureOf(c.figures.target)});
       ASSERT_FALSE(model.load);
       expected = model.refusal;
     }
@@ -1075,8 +1234,12 @@ TEST(LoadTo, AboveTheMaximumZeroFuelWeightOnlyAfterYesAndAskedOnce) {
       {"Enter on the question: No, the default; the window stays open", {}, nullptr, 1, false, false},
       {"No: the window stays open, nothing placed", {ui::kIdNo}, nullptr, 1, false, false},
       {"Yes: placed; the load manager's OK saves without a second question", {ui::kIdYes}, ok, 1, true, true},
-      {"Yes, then one passenger fewer: still above, OK asks again", {ui::kIdYes, ui::kIdYes},
-       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Left).Ok(); }, 2, true, true},
+      {"Yes, then one passenger fewer: still above, OK asks again",
+       {ui::kIdYes, ui::kIdYes},
+       [](Scene& s) { s.Press(IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, Key::Left).Ok(); },
+       2,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -1085,8 +1248,8 @@ TEST(LoadTo, AboveTheMaximumZeroFuelWeightOnlyAfterYesAndAskedOnce) {
     sim.Put(kA320, cfg);
     const payload::InstalledAircraft installed =
         payload::ReadInstalledAircraft(aircraft::AircraftOf(aircraft::kA320), sim.Root().string());
-    const loading::LoadOutcome model =
-        loading::PlaceLoad(ModelContext(installed, payload::kKilogramDisplayFactor), {std::nullopt, std::nullopt, 61400});
+    const loading::LoadOutcome model = loading::PlaceLoad(ModelContext(installed, payload::kKilogramDisplayFactor),
+                                                          {std::nullopt, std::nullopt, 61400});
     ASSERT_TRUE(model.load) << model.refusal;
     ASSERT_TRUE(model.load->aboveMaxZeroFuelWeight);
 
@@ -1140,11 +1303,21 @@ TEST(LoadTo, ABoxReadsAWholeNumberOrNothing) {
     std::optional<int> value;
   };
   const Case cases[] = {
-      {"", true, std::nullopt},         {"   ", true, std::nullopt},   {"150", true, 150},
-      {" 150\t", true, 150},            {"+7", true, 7},               {"-5", true, -5},
-      {"000000000042", true, 42},       {"999999999", true, 999999999}, {"2147483648", false, std::nullopt},
-      {"1 50", false, std::nullopt},    {"3,000", false, std::nullopt}, {"3000.0", false, std::nullopt},
-      {"12a", false, std::nullopt},     {"-", false, std::nullopt},    {"--5", false, std::nullopt},
+      {"", true, std::nullopt},
+      {"   ", true, std::nullopt},
+      {"150", true, 150},
+      {" 150\t", true, 150},
+      {"+7", true, 7},
+      {"-5", true, -5},
+      {"000000000042", true, 42},
+      {"999999999", true, 999999999},
+      {"2147483648", false, std::nullopt},
+      {"1 50", false, std::nullopt},
+      {"3,000", false, std::nullopt},
+      {"3000.0", false, std::nullopt},
+      {"12a", false, std::nullopt},
+      {"-", false, std::nullopt},
+      {"--5", false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -201,18 +201,31 @@ TEST(LoadToFigure, RefusalsChangeNothingAndSayWhy) {
     const char* says;
   };
   const Row rows[] = {
-      {"more passengers than seats", kg, {151, {}, {}},
+      {"more passengers than seats",
+       kg,
+       {151, {}, {}},
        "151 passengers do not fit: the A320 has 150 seats (12 Business Class, 138 Economy Class)."},
-      {"more cargo than the holds", kg, {{}, 7939, {}},
+      {"more cargo than the holds",
+       kg,
+       {{}, 7939, {}},
        "7939 kg of cargo does not fit: the holds of the A320 take 7938 kg (forward 3402 kg, aft 4536 kg)."},
-      {"a target below the empty weight", kg, {{}, {}, kDemoEmptyKg - 1},
+      {"a target below the empty weight",
+       kg,
+       {{}, {}, kDemoEmptyKg - 1},
        "A zero fuel weight of 42229 kg is below the aircraft weight of the A320, 42230 kg."},
-      {"a target above what the stations carry", kg, {{}, {}, heaviest + 1},
+      {"a target above what the stations carry",
+       kg,
+       {{}, {}, heaviest + 1},
        "A zero fuel weight of 61419 kg is above what the A320 can carry: at most 61418 kg, every seat taken and "
        "both holds full."},
-      {"a target below the passengers given", kg, {100, {}, 49000},
+      {"a target below the passengers given",
+       kg,
+       {100, {}, 49000},
        "A zero fuel weight of 49000 kg is below the lightest the A320 can be with 100 passengers: 49730 kg."},
-      {"a target above the cargo given and every seat", kg, {{}, 100, 60000}, "can carry with 113 kg of cargo: at most 53593 kg, every seat taken."},
+      {"a target above the cargo given and every seat",
+       kg,
+       {{}, 100, 60000},
+       "can carry with 113 kg of cargo: at most 53593 kg, every seat taken."},
       {"all three", kg, {100, 3000, 55000}, "fix the load twice"},
       {"a negative count", kg, {-1, {}, {}}, "can not be negative"},
       {"pounds say pounds", lb, {{}, 20000, {}}, "20000 lb of cargo does not fit"},
@@ -248,8 +261,8 @@ TEST(LoadToFigure, AKnownLimitSplitsTheCargoForTheBalance) {
       "wing_area = 1317.5\r\n"
       "wing_span = 111.8\r\n"
       "wing_root_chord = 20.0\r\n";
-  const balance::BalanceFacts facts = balance::BalanceFactsOf(common::ProfileSnapshot(
-      demo, {payload::kWeightSection, balance::kFuelSection, balance::kGeometrySection}));
+  const balance::BalanceFacts facts = balance::BalanceFactsOf(
+      common::ProfileSnapshot(demo, {payload::kWeightSection, balance::kFuelSection, balance::kGeometrySection}));
   LoadingContext c = ContextFor(aircraft::kA320);
   c.current.businessPax = 12;
   c.current.economyPax = 138;
@@ -313,8 +326,8 @@ TEST(LoadToFigure, ARandomLoadIsReproducibleAndInsideItsRanges) {
   EXPECT_GT(seen.size(), 1000u);  // the seeds give different loads
 
   // A light maximum zero fuel weight: cargo gives way first, then passengers.
-  const LoadingContext tight = ContextFor(aircraft::kA320, payload::kKilogramDisplayFactor, kDemoEmptyKg,
-                                          kDemoEmptyKg + 5000);
+  const LoadingContext tight =
+      ContextFor(aircraft::kA320, payload::kKilogramDisplayFactor, kDemoEmptyKg, kDemoEmptyKg + 5000);
   for (std::uint32_t seed = 0; seed < 50; ++seed) {
     const RandomLoad r = DrawRandomLoad(tight, seed);
     const PlacedLoad load = Placed(tight, r.Request());

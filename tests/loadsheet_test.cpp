@@ -200,9 +200,10 @@ TEST(Loadsheet, TextListsThePayloadFitsItsColumnsAndNamesTheSources) {
         "UNDERLOAD BEFORE LMC                  3371", "LIMITED BY MAXIMUM ZERO FUEL WEIGHT (L)",
         // The plan's zero fuel weight is not the payload's: the weights stay
         // the load's, and the loadsheet says so.
-        "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF", "LOADSHEET           A320    A320-200 77/64.5/61 T\n",
-        "LIMITS  A320-200 77/64.5/61 t\nSOURCE  an operator's",
-        "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)\n        2 variants have this MTOW; the lowest limits apply\n"}) {
+        "WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF",
+        "LOADSHEET           A320    A320-200 77/64.5/61 T\n", "LIMITS  A320-200 77/64.5/61 t\nSOURCE  an operator's",
+        "From aircraft.cfg, max_gross_weight 169756 lb (77000 kg)\n        2 variants have this MTOW; the lowest "
+        "limits apply\n"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
   EXPECT_EQ(loadsheet::WithCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
@@ -249,9 +250,9 @@ TEST(AircraftLimits, EveryVariantIsConsistentNamesItsSourceAndTheDefaultComesFir
 // The figure that once read 75501 kg (truncate(lb * 0.4536)) and refused the
 // A319's heaviest variant is 75500 kg.
 TEST(AircraftLimits, PoundsBecomeKilogramsByTheExactFactorRounded) {
-  const std::pair<int, int> cases[] = {{166449, 75500}, {169756, 77000}, {171961, 78000}, {149914, 68000},
-                                       {149917, 68001}, {1, 0},          {2, 1},          {0, 0},
-                                       {-3, -1},        {std::numeric_limits<int>::max(), 974082197}};
+  const std::pair<int, int> cases[] = {
+      {166449, 75500}, {169756, 77000}, {171961, 78000}, {149914, 68000}, {149917, 68001},
+      {1, 0},          {2, 1},          {0, 0},          {-3, -1},        {std::numeric_limits<int>::max(), 974082197}};
   for (const auto& [pounds, kilograms] : cases) EXPECT_EQ(aircraft::PoundsToKilograms(pounds), kilograms) << pounds;
 }
 
@@ -300,14 +301,14 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
       {aircraft::kA320, "171961", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500, "78000 kg"},
       {aircraft::kA320, "145505", VariantChoice::Matched, "A320-200 66/64.5/61 t", 66000, 64500, 61000, "66000 kg"},
       {aircraft::kA320, "147710", VariantChoice::Matched, "A320-200 67/64.5/61 t", 67000, 64500, 61000, "67000 kg"},
-      {aircraft::kA320, "171961.9", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500,
-       "171961 lb"},
+      {aircraft::kA320, "171961.9", VariantChoice::Matched, "A320-200 78/66/62.5 t", 78000, 66000, 62500, "171961 lb"},
       // Two variants of 77000 kg: the one with the lower limits.
       {aircraft::kA320, "169756  // (pounds)", VariantChoice::Matched, "A320-200 77/64.5/61 t", 77000, 64500, 61000,
        "\n2 variants have this MTOW; the lowest limits apply"},
       {aircraft::kA320, "171963", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
        "171963 lb (78001 kg)"},
-      {aircraft::kA320, "77000", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000, "77000 lb (34927 kg)"},
+      {aircraft::kA320, "77000", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
+       "77000 lb (34927 kg)"},
       {aircraft::kA320, "heavy", VariantChoice::NotMatched, "A320-200 WV000", 73500, 64500, 61000,
        "Default variant: aircraft.cfg max_gross_weight holds no number"},
       {aircraft::kA320, std::nullopt, VariantChoice::Absent, "A320-200 WV000", 73500, 64500, 61000,
@@ -316,8 +317,7 @@ TEST(AircraftLimits, TheAircraftCfgSelectsAVariantWithItsLandingAndZeroFuelLimit
       // fuel limits.
       {aircraft::kA321, "182984", VariantChoice::Matched, "A321-100 83/73.5/69.5 t", 83000, 73500, 69500,
        "(83000 kg)\n2 variants"},
-      {aircraft::kA321, "206132", VariantChoice::Matched, "A321-200 93.5/77.8/73.8 t", 93500, 77800, 73800,
-       "93500 kg"},
+      {aircraft::kA321, "206132", VariantChoice::Matched, "A321-200 93.5/77.8/73.8 t", 93500, 77800, 73800, "93500 kg"},
       {aircraft::kA321, "171961", VariantChoice::Matched, "A321-100 78/73.5/69.5 t", 78000, 73500, 69500, "78000 kg"},
       {aircraft::kA321, "176370", VariantChoice::Matched, "A321-100 80/73.5/69.5 t", 80000, 73500, 69500, "80000 kg"},
       {aircraft::kA321, "206134", VariantChoice::NotMatched, "A321-200 WV000", 89000, 75500, 71500, "93501 kg"},
@@ -449,13 +449,17 @@ TEST(LoadsheetModel, DryOperatingWeightHoldsTheOtherStationsOfTheFileTheLoadCome
   };
   const Case cases[] = {
       {"no other station", "Tessary Zel A320", "", 0, {}},
-      {"two pilots, commented, in the IAE folder only", "Tessary Zel A320IAE",
-       "station_load.0 = 170, 40.0, -1.5, 0.0     // Pilot\r\nstation_load.1 = 170, 40.0,  1.5, 0.0 // Co-Pilot\r\n", 154,
+      {"two pilots, commented, in the IAE folder only",
+       "Tessary Zel A320IAE",
+       "station_load.0 = 170, 40.0, -1.5, 0.0     // Pilot\r\nstation_load.1 = 170, 40.0,  1.5, 0.0 // Co-Pilot\r\n",
+       154,
        {"STATION 0 PILOT", "STATION 1 CO-PILOT"}},
-      {"named stations, one empty, one at 12 and a decimal weight", "Tessary Zel A320",
+      {"named stations, one empty, one at 12 and a decimal weight",
+       "Tessary Zel A320",
        "station_load.12 = \"200.6, -10, 0, 0, Observer\"\r\nstation_load.0 = \"0, 40, 0, 0, Nobody\"\r\n"
        "station_load.1 = \"185, 40, 0, 0\"\r\n",
-       91 + 84, {"STATION 1", "STATION 12 OBSERVER"}},
+       91 + 84,
+       {"STATION 1", "STATION 12 OBSERVER"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -481,7 +485,8 @@ TEST(LoadsheetModel, DryOperatingWeightHoldsTheOtherStationsOfTheFileTheLoadCome
       EXPECT_EQ(text.find("EMPTY WEIGHT"), std::string::npos) << "no breakdown without other stations";
     } else {
       ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_NE(warnings[0].find("THE ZERO FUEL WEIGHT IS " + std::to_string(c.otherKg) + " KG ABOVE THAT OF THE PAYLOAD ALONE"),
+      EXPECT_NE(warnings[0].find("THE ZERO FUEL WEIGHT IS " + std::to_string(c.otherKg) +
+                                 " KG ABOVE THAT OF THE PAYLOAD ALONE"),
                 std::string::npos)
           << warnings[0];
     }
@@ -503,9 +508,9 @@ TEST(LoadsheetModel, ATypedZeroFuelWeightThatIsNotTheLoadsIsAWarning) {
     bool warned;
   };
   const Case cases[] = {
-      {kg, 55231, false}, {kg, 55232, true},  {kg, 55230, true},  {kg, 60000, true},
-      {lb, 121761, false},  // trunc(55231 * 2.2045855): the box after a switch to pounds
-      {lb, 121760, false}, {lb, 121758, true}, {lb, 121766, true},
+      {kg, 55231, false},  {kg, 55232, true},   {kg, 55230, true},
+      {kg, 60000, true},   {lb, 121761, false},  // trunc(55231 * 2.2045855): the box after a switch to pounds
+      {lb, 121760, false}, {lb, 121758, true},  {lb, 121766, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.unit.suffix) + " " + std::to_string(c.typed));
@@ -551,8 +556,8 @@ TEST(LoadsheetModel, ThePrintedLinesAddUpToThePrintedTotalsInEitherUnit) {
     const int taxiLb = next(1500);
     const common::WeightUnit typedUnit = next(2) ? common::WeightUnit::kPounds : common::WeightUnit::kKilograms;
     const int taxiTyped = typedUnit.IsPounds() ? taxiLb : taxiLb / 2;
-    Plan p = PlanFor(50 + next(2500), load.payloadZeroFuelWeightKg,
-                     fuel::EnteredToKilograms(taxiTyped, typedUnit.factor));
+    Plan p =
+        PlanFor(50 + next(2500), load.payloadZeroFuelWeightKg, fuel::EnteredToKilograms(taxiTyped, typedUnit.factor));
     const loadsheet::Document d = loadsheet::BuildLoadsheet(
         installed, p.input, p.plan, {typedUnit, typedUnit.Shown(load.payloadZeroFuelWeightKg), taxiTyped});
     for (const common::WeightUnit unit : {common::WeightUnit::kKilograms, common::WeightUnit::kPounds}) {

@@ -85,8 +85,8 @@ class FileSignature : public ::testing::Test {
 };
 
 TEST_F(FileSignature, AgreesWithMd5sumAroundBlockAndBufferBoundaries) {
-  const std::size_t sizes[] = {1,     55,        56,        63,        64,        65,    119, 120,
-                               16383, 16384,     16385,     2 * 16384, 3 * 16384, 50000, 100003};
+  const std::size_t sizes[] = {1,     55,    56,    63,        64,        65,    119,   120,
+                               16383, 16384, 16385, 2 * 16384, 3 * 16384, 50000, 100003};
   unsigned seed = 1;
   for (std::size_t size : sizes) {
     const std::string path = Make(testsupport::Numbered("f", size), size, seed++);

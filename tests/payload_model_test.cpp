@@ -273,8 +273,8 @@ TEST(PayloadModel, EveryLoadSurvivesSaveThenLoad) {
     const int steps = std::max(spec.maxEconomyPax, 100) + 1;
     for (int k = 0; k < steps; ++k) {
       // Offsets make the four loads differ from each other in every step.
-      const PayloadState saved = Loads(k % (spec.maxBusinessPax + 1), k % (spec.maxEconomyPax + 1),
-                                       (k + 37) % 101, (steps - 1 - k) % 101, 0, kPoundDisplayFactor);
+      const PayloadState saved = Loads(k % (spec.maxBusinessPax + 1), k % (spec.maxEconomyPax + 1), (k + 37) % 101,
+                                       (steps - 1 - k) % 101, 0, kPoundDisplayFactor);
       ASSERT_TRUE(SavePayload(saved, path, spec)) << v.name << " step " << k;
       PayloadState loaded;
       LoadPayload(loaded, path, spec);
@@ -346,8 +346,9 @@ TEST(PayloadModel, AnUnchangedPayloadLeavesTheFileAsItWas) {
        "station_load.3=\"4200,   0.0, 0.0, 0.0, Cargo\"\n"},
       {"stations missing (the load manager shows them empty)",
        "[WEIGHT_AND_BALANCE]\nempty_weight=80000\nstation_load.4=661\n"},
-      {"a bare weight and a weight below one person", "[WEIGHT_AND_BALANCE]\nstation_load.4=1984\nstation_load.5=10\n"
-                                                       "station_load.2=0\nstation_load.3=1, 2, 3, 4 ; aft\n"},
+      {"a bare weight and a weight below one person",
+       "[WEIGHT_AND_BALANCE]\nstation_load.4=1984\nstation_load.5=10\n"
+       "station_load.2=0\nstation_load.3=1, 2, 3, 4 ; aft\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,10 +420,10 @@ TEST(PayloadModel, ASaveKeepsEveryStationWhereTheFileHasIt) {
     s.economyPax = 2;        // a missing line: 330 lb at the fixed positions
     ASSERT_TRUE(SavePayload(s, path, spec));
     const std::string bytes = FileBytes(path);
-    for (const char* line : {"station_load.2=\"3749, 23.75, -0.5, -2.0 ; forward hold\"\r\n",
-                             "station_load.3=\"998,\t-41.2,0.0,  -1.5, Aft Cargo\"\r\n",
-                             "station_load.4=\"165, +26.0, 0.0, 1.25\"\r\n",
-                             "station_load.5=\"330,  0.0, 0.0, 0.0, Coach\"\r\n"}) {
+    for (const char* line :
+         {"station_load.2=\"3749, 23.75, -0.5, -2.0 ; forward hold\"\r\n",
+          "station_load.3=\"998,\t-41.2,0.0,  -1.5, Aft Cargo\"\r\n", "station_load.4=\"165, +26.0, 0.0, 1.25\"\r\n",
+          "station_load.5=\"330,  0.0, 0.0, 0.0, Coach\"\r\n"}) {
       EXPECT_NE(bytes.find(line), std::string::npos) << line << "\n" << bytes;
     }
   }

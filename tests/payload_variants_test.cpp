@@ -118,11 +118,11 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
   EXPECT_EQ(acj.dialogTemplate, 143);
   TempSimFolder sim;
   sim.PutAircraftCfg("Tessary Zel A319CJ",
-          Cfg("station_load.4=1200\r\nstation_load.5=6200\r\nstation_load.2=6000\r\n"));
+                     Cfg("station_load.4=1200\r\nstation_load.5=6200\r\nstation_load.2=6000\r\n"));
   PayloadState s = Opened(sim, kACJ);
   ASSERT_TRUE(s.isInstalled);
-  EXPECT_EQ(s.businessPax, 6);   // 7 crew in the file: limited to 6
-  EXPECT_EQ(s.economyPax, 36);   // 37 guests: limited to 36
+  EXPECT_EQ(s.businessPax, 6);        // 7 crew in the file: limited to 6
+  EXPECT_EQ(s.economyPax, 36);        // 37 guests: limited to 36
   EXPECT_EQ(s.forwardCargoPct, 100);  // 120 %
   EXPECT_EQ(s.emptyWeightKg, 40597);  // the A319's default, truncated
   int currentZfwKg = 0;
@@ -138,8 +138,8 @@ TEST(PayloadVariants, AcjLabelsAndLimits) {
 // lacks and the user left empty is written into neither file.
 TEST(PayloadVariants, A320WithBothFolders) {
   TempSimFolder sim;
-  const fs::path main = sim.PutAircraftCfg("Tessary Zel A320",
-                                Cfg("empty_weight=0\r\nstation_load.4=1984\r\nstation_load.2=7499\r\n"));
+  const fs::path main =
+      sim.PutAircraftCfg("Tessary Zel A320", Cfg("empty_weight=0\r\nstation_load.4=1984\r\nstation_load.2=7499\r\n"));
   const std::string iaeBefore = Cfg("empty_weight=94000\r\nstation_load.5=22817\r\nstation_load.3=3699\r\n");
   const fs::path iae = sim.PutAircraftCfg("Tessary Zel A320IAE", iaeBefore);
   PayloadState s = Opened(sim, kA320);
@@ -162,18 +162,16 @@ TEST(PayloadVariants, A320WithBothFolders) {
   EXPECT_EQ(stations[2], "station_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r");
   // The IAE file keeps its own empty weight and its aft hold, which the main
   // file does not give; the other stations take the main file's weights.
-  EXPECT_EQ(Slurp(iae),
-            Cfg("empty_weight=94000\r\nstation_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r\n"
-                "station_load.3=3699\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r\n"
-                "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r\n"));
+  EXPECT_EQ(Slurp(iae), Cfg("empty_weight=94000\r\nstation_load.5=\"16534,  0.0, 0.0, 0.0, Coach\"\r\n"
+                            "station_load.3=3699\r\nstation_load.4=\"1984,   26.0, 0.0, 0.0, First\"\r\n"
+                            "station_load.2=\"7499,   16.0, 0.0, 0.0, Baggage\"\r\n"));
 }
 
 // An A319 with only the IAE folder: installed, opened with the IAE file's
 // own payload (the file it is saved to), and only the IAE file is written.
 TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   TempSimFolder sim;
-  const fs::path iae = sim.PutAircraftCfg("Tessary Zel A319IAE",
-                               Cfg("empty_weight=95000\r\nstation_load.4=1322\r\n"));
+  const fs::path iae = sim.PutAircraftCfg("Tessary Zel A319IAE", Cfg("empty_weight=95000\r\nstation_load.4=1322\r\n"));
   PayloadState s = Opened(sim, kA319);
   ASSERT_TRUE(s.isInstalled);
   EXPECT_EQ(s.emptyWeightKg, 43092);  // 95000 lb
@@ -183,8 +181,9 @@ TEST(PayloadVariants, A319WithOnlyTheIaeFolder) {
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA319));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.iaeCfgPath});
-  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg",
-                                                  "Tessary/Vantor/Backups/Aircraft/Tessary Zel A319IAE/Aircraft.<stamp>.cfg"}));
+  EXPECT_EQ(Files(sim),
+            (std::vector<std::string>{"Aircraft/Tessary Zel A319IAE/Aircraft.cfg",
+                                      "Tessary/Vantor/Backups/Aircraft/Tessary Zel A319IAE/Aircraft.<stamp>.cfg"}));
   PayloadState reread;
   LoadPayload(reread, s.iaeCfgPath, Variant(kA319).payload);
   EXPECT_EQ(reread.businessPax, 3);
@@ -202,8 +201,9 @@ TEST(PayloadVariants, A321WithOnlyTheMainFile) {
   const PayloadSaveResult r = SaveAircraftPayload(s, Variant(kA321));
   EXPECT_TRUE(r.Ok());
   EXPECT_EQ(r.written, std::vector<std::string>{s.mainCfgPath});
-  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg",
-                                                  "Tessary/Vantor/Backups/Aircraft/Tessary Zel A321/Aircraft.<stamp>.cfg"}));
+  EXPECT_EQ(Files(sim),
+            (std::vector<std::string>{"Aircraft/Tessary Zel A321/Aircraft.cfg",
+                                      "Tessary/Vantor/Backups/Aircraft/Tessary Zel A321/Aircraft.<stamp>.cfg"}));
 }
 
 // File names of any case are found, read and written in place.
@@ -215,8 +215,9 @@ TEST(PayloadVariants, NamesOfAnyCase) {
   EXPECT_EQ(s.economyPax, 99);
   s.economyPax = 98;
   EXPECT_TRUE(SaveAircraftPayload(s, Variant(kA318)).Ok());
-  EXPECT_EQ(Files(sim), (std::vector<std::string>{"Tessary/Vantor/Backups/Aircraft/Tessary Zel A318/aircraft.<stamp>.cfg",
-                                                  "aircraft/TESSARY ZEL A318/aircraft.CFG"}));
+  EXPECT_EQ(Files(sim),
+            (std::vector<std::string>{"Tessary/Vantor/Backups/Aircraft/Tessary Zel A318/aircraft.<stamp>.cfg",
+                                      "aircraft/TESSARY ZEL A318/aircraft.CFG"}));
   EXPECT_NE(Slurp(file).find("station_load.5=\"16203,  0.0, 0.0, 0.0, Coach\"\r\n"), std::string::npos);
 }
 

@@ -594,7 +594,7 @@ TEST(ProfileLockName, AHeldLockFileOfAnotherUserStillExcludes) {
     // Our write waits until the other writer has put its own lock file at
     // the name: a writer that then went ahead would read the counter before
     // our write and lose our increment.
-    for (struct stat now {}; ::lstat(lock.c_str(), &now) == 0 && now.st_ino == mine.st_ino;) ::usleep(1000);
+    for (struct stat now{}; ::lstat(lock.c_str(), &now) == 0 && now.st_ino == mine.st_ino;) ::usleep(1000);
     ASSERT_TRUE(common::WriteProfileString(file, "Common", "Counter", std::to_string(value + 1)));
   }
   int status = 0;

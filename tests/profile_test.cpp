@@ -25,9 +25,7 @@ namespace {
 
 using testsupport::TempDir;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const std::string& path) { return common::ReadWholeFile(path).value_or("<missing>"); }
 
@@ -52,13 +50,12 @@ TEST_P(ProfileRead, ReturnsValueAsCallersExpect) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProfileRead,
     ::testing::Values(
-        ReadCase{"crlf", "[A]\r\nk=v\r\n", "A", "k", "v"},
-        ReadCase{"lf", "[A]\nk=v\n", "A", "k", "v"},
+        ReadCase{"crlf", "[A]\r\nk=v\r\n", "A", "k", "v"}, ReadCase{"lf", "[A]\nk=v\n", "A", "k", "v"},
         ReadCase{"cr_only", "[A]\rk=v\rj=w", "A", "j", "w"},
         ReadCase{"no_final_newline", "[A]\r\nk=last", "A", "k", "last"},
         ReadCase{"bom", "\xEF\xBB\xBF[A]\r\nk=v\r\n", "A", "k", "v"},
-        ReadCase{"case_insensitive", "[Weight_And_Balance]\r\nEMPTY_WEIGHT=1\r\n", "WEIGHT_AND_BALANCE",
-                 "empty_weight", "1"},
+        ReadCase{"case_insensitive", "[Weight_And_Balance]\r\nEMPTY_WEIGHT=1\r\n", "WEIGHT_AND_BALANCE", "empty_weight",
+                 "1"},
         ReadCase{"blanks_trimmed", "[A]\r\n  k \t=  \t v w \t\r\n", "A", "k", "v w"},
         ReadCase{"double_quotes", "[A]\r\nk = \"1322,   26.0, 0.0, 0.0, First\"\r\n", "A", "k",
                  "1322,   26.0, 0.0, 0.0, First"},
@@ -75,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"commented_key", "[A]\r\n;k=1\r\n", "A", "k", "<UNDEFINED>"},
         ReadCase{"key_before_any_section", "k=1\r\n[A]\r\n", "A", "k", "<UNDEFINED>"},
         ReadCase{"missing_section", "[B]\r\nk=1\r\n", "A", "k", "<UNDEFINED>"},
-        ReadCase{"non_ascii_bytes", "[A]\r\nk=Arr\xEAt D\xE9""fil\r\n", "A", "k", "Arr\xEAt D\xE9""fil"},
+        ReadCase{"non_ascii_bytes",
+                 "[A]\r\nk=Arr\xEAt D\xE9"
+                 "fil\r\n",
+                 "A", "k",
+                 "Arr\xEAt D\xE9"
+                 "fil"},
         ReadCase{"section_blanks", "[ A ]\r\nk=v\r\n", "A", "k", "v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -107,9 +109,8 @@ TEST(ProfileReadLimits, IntegerReads) {
   struct {
     const char* key;
     int expected;
-  } cases[] = {{"plain", 42}, {"neg", -5},       {"lead", 7},        {"float", 86650},
-               {"text", 0},   {"empty", -9999},  {"quoted", 12},     {"big", 2147483647},
-               {"stored", -9999}, {"missing", -9999}};
+  } cases[] = {{"plain", 42},    {"neg", -5},    {"lead", 7},         {"float", 86650},  {"text", 0},
+               {"empty", -9999}, {"quoted", 12}, {"big", 2147483647}, {"stored", -9999}, {"missing", -9999}};
   for (const auto& c : cases) {
     EXPECT_EQ(common::GetProfileInt(file, "keys", c.key, -9999), c.expected) << c.key;
   }
@@ -138,7 +139,9 @@ TEST_P(ProfileWriteRules, ChangesOnlyWhatItWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProfileWriteRules,
     ::testing::Values(
-        WriteCase{"replace_in_place_crlf", "[A]\r\n  k = old // c\r\nj=1\r\n", {{"A", "k", "new"}},
+        WriteCase{"replace_in_place_crlf",
+                  "[A]\r\n  k = old // c\r\nj=1\r\n",
+                  {{"A", "k", "new"}},
                   "[A]\r\n  k=new\r\nj=1\r\n"},
         WriteCase{"replace_keeps_stored_case", "[a]\r\nKey=1\r\n", {{"A", "key", "2"}}, "[a]\r\nKey=2\r\n"},
         WriteCase{"replace_lf", "[A]\nk=1\n", {{"A", "k", "2"}}, "[A]\nk=2\n"},
@@ -146,26 +149,36 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"replace_last_line_no_newline", "[A]\r\nk=1", {{"A", "k", "2"}}, "[A]\r\nk=2"},
         WriteCase{"replace_first_duplicate", "[A]\r\nk=1\r\nk=2\r\n", {{"A", "k", "3"}}, "[A]\r\nk=3\r\nk=2\r\n"},
         WriteCase{"bom_kept", "\xEF\xBB\xBF[A]\r\nk=1\r\n", {{"A", "k", "2"}}, "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
-        WriteCase{"add_key_middle_section", "[A]\r\nk=1\r\n\r\n; note\r\n[B]\r\nx=1\r\n", {{"A", "j", "2"}},
+        WriteCase{"add_key_middle_section",
+                  "[A]\r\nk=1\r\n\r\n; note\r\n[B]\r\nx=1\r\n",
+                  {{"A", "j", "2"}},
                   "[A]\r\nk=1\r\nj=2\r\n\r\n; note\r\n[B]\r\nx=1\r\n"},
-        WriteCase{"add_key_last_section", "[A]\r\nk=1\r\n[B]\r\nx=1\r\n", {{"B", "y", "2"}},
+        WriteCase{"add_key_last_section",
+                  "[A]\r\nk=1\r\n[B]\r\nx=1\r\n",
+                  {{"B", "y", "2"}},
                   "[A]\r\nk=1\r\n[B]\r\nx=1\r\ny=2\r\n"},
         WriteCase{"add_key_no_final_newline", "[A]\nk=1", {{"A", "j", "2"}}, "[A]\nk=1\nj=2"},
         WriteCase{"add_key_empty_section", "[A]\r\n[B]\r\n", {{"A", "j", "2"}}, "[A]\r\nj=2\r\n[B]\r\n"},
         WriteCase{"add_section_at_end", "[A]\r\nk=1\r\n", {{"B", "j", "2"}}, "[A]\r\nk=1\r\n\r\n[B]\r\nj=2\r\n"},
         WriteCase{"add_section_no_final_newline", "[A]\nk=1", {{"B", "j", "2"}}, "[A]\nk=1\n\n[B]\nj=2"},
-        WriteCase{"add_section_after_blank", "[A]\r\nk=1\r\n\r\n", {{"B", "j", "2"}},
-                  "[A]\r\nk=1\r\n\r\n[B]\r\nj=2\r\n"},
-        WriteCase{"new_file_crlf", "", {{"Common", "a", "1"}, {"Common", "b", "2"}},
-                  "[Common]\r\na=1\r\nb=2\r\n"},
-        WriteCase{"batch_equals_single_writes_in_order", "[A]\r\nk=1\r\n",
+        WriteCase{
+            "add_section_after_blank", "[A]\r\nk=1\r\n\r\n", {{"B", "j", "2"}}, "[A]\r\nk=1\r\n\r\n[B]\r\nj=2\r\n"},
+        WriteCase{"new_file_crlf", "", {{"Common", "a", "1"}, {"Common", "b", "2"}}, "[Common]\r\na=1\r\nb=2\r\n"},
+        WriteCase{"batch_equals_single_writes_in_order",
+                  "[A]\r\nk=1\r\n",
                   {{"A", "k", "2"}, {"B", "x", "1"}, {"A", "j", "3"}, {"B", "x", "4"}},
                   "[A]\r\nk=2\r\nj=3\r\n\r\n[B]\r\nx=4\r\n"},
-        WriteCase{"text_before_first_section_kept", "; header\r\nloose=1\r\n[A]\r\n", {{"A", "k", "v"}},
+        WriteCase{"text_before_first_section_kept",
+                  "; header\r\nloose=1\r\n[A]\r\n",
+                  {{"A", "k", "v"}},
                   "; header\r\nloose=1\r\n[A]\r\nk=v\r\n"},
-        WriteCase{"tabs_and_non_ascii_kept", "[A]\r\n\tk\t=\t1\r\nn=\xE9t\xE9\r\n", {{"A", "k", "2"}},
+        WriteCase{"tabs_and_non_ascii_kept",
+                  "[A]\r\n\tk\t=\t1\r\nn=\xE9t\xE9\r\n",
+                  {{"A", "k", "2"}},
                   "[A]\r\n\tk=2\r\nn=\xE9t\xE9\r\n"},
-        WriteCase{"value_written_as_passed", "[W]\r\ns=1\r\n", {{"W", "s", "\"1322,   26.0, 0.0, 0.0, First\""}},
+        WriteCase{"value_written_as_passed",
+                  "[W]\r\ns=1\r\n",
+                  {{"W", "s", "\"1322,   26.0, 0.0, 0.0, First\""}},
                   "[W]\r\ns=\"1322,   26.0, 0.0, 0.0, First\"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -214,7 +227,9 @@ TEST(ProfileWriteSafety, FullDiskLeavesOriginalIntact) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
+    struct rlimit limit {
+      4096, 4096
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     _exit(common::WriteProfileString(file, "A", "k", "2") ? 0 : 3);
   }
@@ -350,11 +365,11 @@ TEST(ProfileAircraftFile, StationWritesChangeOnlyTheirLines) {
   TempDir dir;
   const std::string file = dir.File("aircraft.cfg");
   WriteBytes(file, before);
-  ASSERT_TRUE(common::WriteProfileBatch(
-      file, {{"WEIGHT_AND_BALANCE", "station_load.4", "\"1322,   26.0, 0.0, 0.0, First\""},
-             {"WEIGHT_AND_BALANCE", "station_load.5", "\"16369,  0.0, 0.0, 0.0, Coach\""},
-             {"WEIGHT_AND_BALANCE", "station_load.2", "\"3558,   16.0, 0.0, 0.0, Baggage\""},
-             {"WEIGHT_AND_BALANCE", "station_load.3", "\"4697,   0.0, 0.0, 0.0, Cargo\""}}));
+  ASSERT_TRUE(
+      common::WriteProfileBatch(file, {{"WEIGHT_AND_BALANCE", "station_load.4", "\"1322,   26.0, 0.0, 0.0, First\""},
+                                       {"WEIGHT_AND_BALANCE", "station_load.5", "\"16369,  0.0, 0.0, 0.0, Coach\""},
+                                       {"WEIGHT_AND_BALANCE", "station_load.2", "\"3558,   16.0, 0.0, 0.0, Baggage\""},
+                                       {"WEIGHT_AND_BALANCE", "station_load.3", "\"4697,   0.0, 0.0, 0.0, Cargo\""}}));
   const std::string after = ReadBytes(file);
 
   auto split = [](const std::string& s) {
@@ -405,9 +420,19 @@ TEST(LeadingInt, ParsesAsPercentD) {
   struct {
     const char* text;
     std::optional<int> expected;
-  } cases[] = {{"86650.0", 86650}, {"1322,   26.0", 1322}, {"  -12x", -12}, {"+7", 7},      {"\t42", 42},
-               {"", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt}, {"\"5\"", std::nullopt},
-               {"0", 0},           {"-0", 0},            {"2147483648", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  } cases[] = {{"86650.0", 86650},
+               {"1322,   26.0", 1322},
+               {"  -12x", -12},
+               {"+7", 7},
+               {"\t42", 42},
+               {"", std::nullopt},
+               {"abc", std::nullopt},
+               {"-", std::nullopt},
+               {"\"5\"", std::nullopt},
+               {"0", 0},
+               {"-0", 0},
+               {"2147483648", 2147483647},
+               {"-2147483648", -2147483647 - 1}};
   for (const auto& c : cases) EXPECT_EQ(common::ParseLeadingInt(c.text), c.expected) << c.text;
 }
 

@@ -64,8 +64,8 @@ TEST_F(SimFolder, MissingFileGivesDefaultsAndSavingCreatesItInSaveOrder) {
   ASSERT_TRUE(settings::SavePreferences(path_, loaded));
   EXPECT_EQ(Lines(Slurp(File())),
             (std::vector<std::string>{"[Common]", "UnitSystem=0", "PushbackType=0", "UserExperience=1",
-                                      "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1",
-                                      "AutoPause=0", "FsuipcUsage=0", "FMGCSaveMode=0"}));
+                                      "PanelVolume=100", "IRSAlignmentTime=60", "Modifier=0", "Locker=1", "AutoPause=0",
+                                      "FsuipcUsage=0", "FMGCSaveMode=0"}));
   EXPECT_EQ(settings::LoadPreferences(path_), loaded);
 }
 
@@ -107,25 +107,22 @@ TEST_P(StoredValue, LoadsAndIsWrittenBackInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     OddValues, StoredValue,
     ::testing::Values(
-        StoredValueCase{"PanelVolume", "150", 150, "150"},           // beyond the trackbar: kept
-        StoredValueCase{"UserExperience", "7", 7, "7"},              // no such level: kept
-        StoredValueCase{"PanelVolume", "-5", -5, "-5"},
-        StoredValueCase{"IRSAlignmentTime", "900", 900, "900"},
+        StoredValueCase{"PanelVolume", "150", 150, "150"},  // beyond the trackbar: kept
+        StoredValueCase{"UserExperience", "7", 7, "7"},     // no such level: kept
+        StoredValueCase{"PanelVolume", "-5", -5, "-5"}, StoredValueCase{"IRSAlignmentTime", "900", 900, "900"},
         StoredValueCase{"PushbackType", "1", 1, "1"},
-        StoredValueCase{"FMGCSaveMode", "5", 5, "5"},                // no control, carried through
-        StoredValueCase{"Locker", "0", 0, "0"},                      // loading applies no lock rule
-        StoredValueCase{"Modifier", "4", 4, "4"},                    // ... even with the default lock
-        StoredValueCase{"IRSAlignmentTime", "42abc", 42, "42"},      // leading number taken
+        StoredValueCase{"FMGCSaveMode", "5", 5, "5"},            // no control, carried through
+        StoredValueCase{"Locker", "0", 0, "0"},                  // loading applies no lock rule
+        StoredValueCase{"Modifier", "4", 4, "4"},                // ... even with the default lock
+        StoredValueCase{"IRSAlignmentTime", "42abc", 42, "42"},  // leading number taken
         StoredValueCase{"IRSAlignmentTime", "  +120 s", 120, "120"},
-        StoredValueCase{"PanelVolume", "\"75\"", 75, "75"},          // quotes removed by the read
-        StoredValueCase{"PanelVolume", "'75'", 75, "75"},
-        StoredValueCase{"Modifier", "", 0, "0"},                     // empty: default
+        StoredValueCase{"PanelVolume", "\"75\"", 75, "75"},  // quotes removed by the read
+        StoredValueCase{"PanelVolume", "'75'", 75, "75"}, StoredValueCase{"Modifier", "", 0, "0"},  // empty: default
         StoredValueCase{"IRSAlignmentTime", "", 60, "60"},
-        StoredValueCase{"UnitSystem", "abc", 0, "0"},                // no number: default
+        StoredValueCase{"UnitSystem", "abc", 0, "0"},  // no number: default
         StoredValueCase{"PanelVolume", "x100", 100, "100"},
-        StoredValueCase{"Locker", "-9999", 1, "1"},                  // the absence marker: default
-        StoredValueCase{"UserExperience", "-9999xyz", 1, "1"},
-        StoredValueCase{"UserExperience", "<UNDEFINED>", 1, "1"},
+        StoredValueCase{"Locker", "-9999", 1, "1"},  // the absence marker: default
+        StoredValueCase{"UserExperience", "-9999xyz", 1, "1"}, StoredValueCase{"UserExperience", "<UNDEFINED>", 1, "1"},
         StoredValueCase{"UnitSystem", "0", 0, "0"},
         // Only 48 characters are read: the number is cut after its first digit.
         StoredValueCase{"IRSAlignmentTime", std::string(47, '0') + "12", 1, "1"}),
@@ -164,11 +161,10 @@ TEST_F(SimFolder, SavingKeepsEveryOtherLineAndAppendsMissingKeys) {
   prefs.UnitSystem = 0;
   ASSERT_TRUE(settings::SavePreferences(path_, prefs));
   EXPECT_EQ(Lines(Slurp(File())),
-            (std::vector<std::string>{"; Vantor aircraft preferences", "[Common]", "UnitSystem=0",
-                                      "UserExperience=7", "IRSAlignmentTime=900", "PanelVolume=150", "Modifier=2",
-                                      "Locker=0", "PushbackType=1", "AutoPause=42", "FsuipcUsage=0",
-                                      "FMGCSaveMode=0", "", "[Keys]", "Command.01-Modifier=2",
-                                      "Command.01-Key=65"}));
+            (std::vector<std::string>{"; Vantor aircraft preferences", "[Common]", "UnitSystem=0", "UserExperience=7",
+                                      "IRSAlignmentTime=900", "PanelVolume=150", "Modifier=2", "Locker=0",
+                                      "PushbackType=1", "AutoPause=42", "FsuipcUsage=0", "FMGCSaveMode=0", "", "[Keys]",
+                                      "Command.01-Modifier=2", "Command.01-Key=65"}));
 }
 
 TEST_F(SimFolder, SaveWithoutTheFolderFailsAndCreatesNothing) {
@@ -231,12 +227,10 @@ struct LockCase {
 
 TEST(ApplyLock, ModifierAndLockKeyExcludeEachOther) {
   const LockCase cases[] = {
-      {0, 0, 3},  // no lock key and no modifier: Control-Shift
-      {1, 0, 1},  {2, 0, 2}, {3, 0, 3}, {4, 0, 4},
-      {7, 0, 7},  // an unknown modifier is kept too
-      {4, 2, 0},  // a lock key clears the modifier
-      {3, 1, 0},  {1, 3, 0}, {0, 1, 0},
-      {2, 4, 2},  // not a lock key: only Locker changes
+      {0, 0, 3},                                               // no lock key and no modifier: Control-Shift
+      {1, 0, 1},  {2, 0, 2}, {3, 0, 3}, {4, 0, 4}, {7, 0, 7},  // an unknown modifier is kept too
+      {4, 2, 0},                                               // a lock key clears the modifier
+      {3, 1, 0},  {1, 3, 0}, {0, 1, 0}, {2, 4, 2},             // not a lock key: only Locker changes
       {0, -1, 0}, {0, 5, 0},
   };
   for (const auto& c : cases) {
@@ -293,7 +287,14 @@ TEST(ApplyPreferenceValues, WorksInTheWindowsOrderWhateverTheGivenOrder) {
     int userExperience, irsAlignmentTime, locker, modifier, panelVolume;
   } cases[] = {
       {"level alone brings its preset", {{"UserExperience", 2}}, true, 2, 600, 1, 0, 100},
-      {"a given time wins over the preset", {{"UserExperience", 0}, {"IRSAlignmentTime", 120}}, true, 0, 120, 1, 0, 100},
+      {"a given time wins over the preset",
+       {{"UserExperience", 0}, {"IRSAlignmentTime", 120}},
+       true,
+       0,
+       120,
+       1,
+       0,
+       100},
       {"time alone keeps the level", {{"IRSAlignmentTime", 30}}, true, 1, 30, 1, 0, 100},
       {"no lock key turns Modifier 0 into 3", {{"Locker", 0}}, true, 1, 60, 0, 3, 100},
       {"Modifier after the lock key is gone", {{"Modifier", 2}, {"Locker", 0}}, true, 1, 60, 0, 2, 100},
@@ -319,9 +320,8 @@ TEST(FormatIrsTime, SecondsUpToAMinuteThenMinutesAndSeconds) {
   const struct {
     int seconds;
     const char* text;
-  } cases[] = {{0, "0s"},      {10, "10s"},      {59, "59s"},      {60, "60s"},    {61, "1m01s"},
-               {119, "1m59s"}, {120, "2m00s"},   {150, "2m30s"},   {600, "10m00s"}, {900, "15m00s"},
-               {3605, "60m05s"}, {-5, "-5s"}};
+  } cases[] = {{0, "0s"},      {10, "10s"},    {59, "59s"},     {60, "60s"},     {61, "1m01s"},    {119, "1m59s"},
+               {120, "2m00s"}, {150, "2m30s"}, {600, "10m00s"}, {900, "15m00s"}, {3605, "60m05s"}, {-5, "-5s"}};
   for (const auto& c : cases) EXPECT_EQ(settings::FormatIrsTime(c.seconds), c.text) << c.seconds;
 }
 
@@ -329,9 +329,8 @@ TEST(VolumeLevelName, BandsWithSignedComparisons) {
   const struct {
     int volume;
     const char* text;
-  } cases[] = {{0, "No Sound"}, {1, "Low"},      {32, "Low"},      {-5, "Low"},      {-100000, "Low"},
-               {33, "Medium"},  {66, "Medium"},  {67, "High"},     {99, "High"},     {100, "Maximum"},
-               {150, "Maximum"}};
+  } cases[] = {{0, "No Sound"}, {1, "Low"},   {32, "Low"},  {-5, "Low"},      {-100000, "Low"}, {33, "Medium"},
+               {66, "Medium"},  {67, "High"}, {99, "High"}, {100, "Maximum"}, {150, "Maximum"}};
   for (const auto& c : cases) EXPECT_EQ(settings::VolumeLevelName(c.volume), c.text) << c.volume;
 }
 

@@ -136,8 +136,8 @@ TEST_F(ShellTest, SelectorShowsFiveAircraftPicturesInOneGroupAndItsButton) {
   selector.Cancel();
   shell::ChooseAircraft(nullptr, state_);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
-  EXPECT_EQ(focus, (std::vector<int>{IDC_SELECT_A318, IDC_SELECT_A319, IDC_SELECT_A320, IDC_SELECT_A321,
-                                     IDC_SELECT_ACJ, IDC_SELECT_A318}));
+  EXPECT_EQ(focus, (std::vector<int>{IDC_SELECT_A318, IDC_SELECT_A319, IDC_SELECT_A320, IDC_SELECT_A321, IDC_SELECT_ACJ,
+                                     IDC_SELECT_A318}));
   EXPECT_EQ(state_.AircraftType, kACJ) << "the arrow keys choose as they move";
   EXPECT_EQ(session.Opened().size(), 1u);
 }
@@ -179,10 +179,12 @@ TEST_F(ShellTest, ClosingTheSelectorBeforeChoosingOpensItAgain) {
   Session session;
   // Its button, its close box, Escape and Enter (the focus is on its button)
   // all close it without a choice.
-  session.When(kSelector).Inspect([](DialogView& v) {
-    for (int id = 1008; id <= 1012; ++id) EXPECT_FALSE(v.Checked(id)) << id;  // none pressed at opening
-    EXPECT_EQ(v.Focus(), 2);
-  }).Cancel();
+  session.When(kSelector)
+      .Inspect([](DialogView& v) {
+        for (int id = 1008; id <= 1012; ++id) EXPECT_FALSE(v.Checked(id)) << id;  // none pressed at opening
+        EXPECT_EQ(v.Focus(), 2);
+      })
+      .Cancel();
   session.When(kSelector).Close();
   session.When(kSelector).Escape();
   session.When(kSelector).Enter();
@@ -199,8 +201,12 @@ TEST_F(ShellTest, TheLastAircraftClickedIsTheChoiceAndStaysPressed) {
     int type;
   };
   const Case cases[] = {
-      {{1008}, kA318}, {{1009}, kA319}, {{1010}, kA320},
-      {{1011}, kA321}, {{1012}, kACJ},  {{1010, 1012}, kACJ},
+      {{1008}, kA318},
+      {{1009}, kA319},
+      {{1010}, kA320},
+      {{1011}, kA321},
+      {{1012}, kACJ},
+      {{1010, 1012}, kACJ},
       {{1012, 1008, 1011}, kA321},
   };
   for (const Case& c : cases) {
@@ -424,7 +430,7 @@ TEST(ShellResources, EveryPictureAndTheIconAreInTheResourceScriptWithTheirSizes)
   const std::string ico = ReadText(res / icons[135]);
   ASSERT_GE(ico.size(), 6u);
   EXPECT_EQ(ico.substr(0, 4), std::string("\0\0\1\0", 4));  // an icon file
-  EXPECT_GE(static_cast<unsigned char>(ico[4]), 3);          // several sizes
+  EXPECT_GE(static_cast<unsigned char>(ico[4]), 3);         // several sizes
   EXPECT_NE(script.find("RT_MANIFEST \"fleetpanel.manifest\""), std::string::npos);
   // The build fills the version into the manifest's template.
   const std::string manifest = ReadText(res / "fleetpanel.manifest.in");

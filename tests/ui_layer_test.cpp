@@ -75,11 +75,13 @@ TEST(UiModal, EnterPressesTheFocusedPushButtonInsteadOfTheDefault) {
 
 TEST(UiModal, InitialFocusIsTheFirstTabStopAndDefaultIsTheDefPushButton) {
   Session session;
-  session.When(kTemplateId).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.Focus(), IdPush);
-    EXPECT_EQ(v.DefaultButton(), ui::kIdOk);
-    EXPECT_EQ(v.Caption(), "Control Gallery");
-  }).Cancel();
+  session.When(kTemplateId)
+      .Inspect([](DialogView& v) {
+        EXPECT_EQ(v.Focus(), IdPush);
+        EXPECT_EQ(v.DefaultButton(), ui::kIdOk);
+        EXPECT_EQ(v.Caption(), "Control Gallery");
+      })
+      .Cancel();
   RunGallery(session);
   EXPECT_TRUE(session.Problems().empty()) << session.LogText();
 }
@@ -267,12 +269,14 @@ TEST(UiEdits, DigitsOnlyBoxesRefuseOtherCharactersAndIntegersReadAsThePlatformDo
   };
   for (const Case& c : cases) {
     Session s;
-    s.When(901).Inspect([&](DialogView& v) {
-       v.Dialog()->SetDlgItemText(10, c.text);
-       bool translated = !c.translated;
-       EXPECT_EQ(v.Dialog()->GetDlgItemInt(10, &translated, c.isSigned), c.value) << '"' << c.text << '"';
-       EXPECT_EQ(translated, c.translated) << '"' << c.text << '"';
-     }).Cancel();
+    s.When(901)
+        .Inspect([&](DialogView& v) {
+          v.Dialog()->SetDlgItemText(10, c.text);
+          bool translated = !c.translated;
+          EXPECT_EQ(v.Dialog()->GetDlgItemInt(10, &translated, c.isSigned), c.value) << '"' << c.text << '"';
+          EXPECT_EQ(translated, c.translated) << '"' << c.text << '"';
+        })
+        .Cancel();
     RecordingDialog dlg(PlainTemplate());
     dlg.DoModal();
   }
@@ -398,7 +402,7 @@ TEST(UiLists, ComboKeepsItemsInOrderAndReportsTheUsersChoice) {
       })
       .Select(IdCombo, 2)
       .Press(Key::Down)
-      .Press(Key::Down)  // already the last
+      .Press(Key::Down)    // already the last
       .Select(IdCombo, 7)  // not an item: a problem of the script
       .Cancel();
   RunGallery(session);
@@ -586,9 +590,7 @@ TEST(UiModal, NestedDialogsRunInsideTheOuterOneAndAreOwnedByIt) {
       .Inspect([&outer](DialogView&) { outer.OpenGallery(); })
       .Type(10, "after")
       .Cancel();
-  session.When(kTemplateId).Inspect([](DialogView& v) {
-    EXPECT_EQ(v.TemplateId(), kTemplateId);
-  }).Ok();
+  session.When(kTemplateId).Inspect([](DialogView& v) { EXPECT_EQ(v.TemplateId(), kTemplateId); }).Ok();
   EXPECT_EQ(outer.DoModal(), 2);
   EXPECT_EQ(outer.inner_result, 1);
   EXPECT_EQ(outer.after_inner, "before");
@@ -606,12 +608,14 @@ TEST(UiModal, OwnerIsTheExplicitOneElseTheApplicationsMainWindow) {
   ui::CWinApp app;
   RecordingDialog mainWindow(PlainTemplate());
   app.m_pMainWnd = &mainWindow;
-  session.When(901).Inspect([&mainWindow](DialogView&) {
-    CGalleryDlg unowned;
-    unowned.DoModal();
-    RecordingDialog explicitOwnerDialog(DisabledDefaultTemplate(), &mainWindow);
-    explicitOwnerDialog.DoModal();
-  }).Cancel();
+  session.When(901)
+      .Inspect([&mainWindow](DialogView&) {
+        CGalleryDlg unowned;
+        unowned.DoModal();
+        RecordingDialog explicitOwnerDialog(DisabledDefaultTemplate(), &mainWindow);
+        explicitOwnerDialog.DoModal();
+      })
+      .Cancel();
   session.When(kTemplateId).Cancel();
   session.When(902).Cancel();
   mainWindow.DoModal();
@@ -625,7 +629,7 @@ TEST(UiModal, OwnerIsTheExplicitOneElseTheApplicationsMainWindow) {
 TEST(UiScript, DeviationsFromTheScriptAreReported) {
   Session session;
   session.When(901).Click(4242).Type(ui::kIdCancel, "x");  // no such control; not an edit; left open
-  session.When(777).Cancel();                               // never opens
+  session.When(777).Cancel();                              // never opens
   RecordingDialog dlg(PlainTemplate());
   EXPECT_EQ(dlg.DoModal(), 2);  // cancelled for the test
   CGalleryDlg unscripted;
@@ -658,14 +662,13 @@ TEST(UiStrictness, AMissingControlOrTheWrongKindIsAProblemWithTheResultAsOnWindo
     const char* problem;  // part of the one problem reported
   };
   const Case cases[] = {
-      {"text of a missing id",
-       [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.GetDlgItemText(999), ""); }, "control 999, which"},
+      {"text of a missing id", [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.GetDlgItemText(999), ""); },
+       "control 999, which"},
       {"setting text of a missing id", [](ui::CDialog& d, DialogView&) { d.SetDlgItemText(999, "x"); },
        "control 999, which"},
-      {"enabling a missing id", [](ui::CDialog& d, DialogView&) { d.EnableDlgItem(998, false); },
-       "control 998, which"},
-      {"trackbar position of an edit",
-       [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.TrackbarGetPos(IdDigits), 0); }, "kind edit, not a trackbar"},
+      {"enabling a missing id", [](ui::CDialog& d, DialogView&) { d.EnableDlgItem(998, false); }, "control 998, which"},
+      {"trackbar position of an edit", [](ui::CDialog& d, DialogView&) { EXPECT_EQ(d.TrackbarGetPos(IdDigits), 0); },
+       "kind edit, not a trackbar"},
       {"checking a trackbar",
        [](ui::CDialog& d, DialogView&) {
          d.CheckDlgButton(IdTrackbar, 1);
@@ -683,8 +686,8 @@ TEST(UiStrictness, AMissingControlOrTheWrongKindIsAProblemWithTheResultAsOnWindo
        "the test reads the text of control 4242"},
       {"the view reads a push button as a trackbar",
        [](ui::CDialog&, DialogView& v) { EXPECT_EQ(v.Trackbar(IdPush).pos, 0); }, "not a trackbar"},
-      {"the view reads the items of an edit", [](ui::CDialog&, DialogView& v) { EXPECT_TRUE(v.Items(IdDigits).empty()); },
-       "not a combo or list box"},
+      {"the view reads the items of an edit",
+       [](ui::CDialog&, DialogView& v) { EXPECT_TRUE(v.Items(IdDigits).empty()); }, "not a combo or list box"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -722,8 +725,8 @@ TEST(UiApplication, CommandLineArgumentsArriveInOrderWithOneLeadingDashOrSlashRe
   ui::CWinApp app;
   ArgsInfo info;
   app.ParseCommandLine(info);
-  EXPECT_EQ(info.seen, (std::vector<std::string>{"C:\\Program", "Files\\FS9", "x flag", "y flag", "-z flag",
-                                                 "/w flag", " flag last"}));
+  EXPECT_EQ(info.seen, (std::vector<std::string>{"C:\\Program", "Files\\FS9", "x flag", "y flag", "-z flag", "/w flag",
+                                                 " flag last"}));
   EXPECT_EQ(ui::GetApp(), &app);
 }
 

@@ -70,8 +70,8 @@ TEST(UpgradeCatalogue, DefaultDigestsAreThoseOfTheFixtureGauges) {
     EXPECT_EQ(md5(gptest::V1(i)), kUpgradeCatalogue[i].baseDigest);
     EXPECT_EQ(md5(gptest::V2(i)), kUpgradeCatalogue[i].upgradedDigest);
     // The package of the row turns that Upgrade v1 gauge into that Upgrade v2 gauge.
-    const std::string pkg = gptest::ReadBytes(gptest::FixtureDir() / "packages" /
-                                              std::string(kUpgradeCatalogue[i].packagePath.substr(14)));
+    const std::string pkg =
+        gptest::ReadBytes(gptest::FixtureDir() / "packages" / std::string(kUpgradeCatalogue[i].packagePath.substr(14)));
     EXPECT_NE(pkg.find("base " + std::string(kUpgradeCatalogue[i].baseDigest) + "\n"), std::string::npos);
     EXPECT_NE(pkg.find("result " + std::string(kUpgradeCatalogue[i].upgradedDigest) + "\n"), std::string::npos);
   }

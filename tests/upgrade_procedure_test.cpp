@@ -121,8 +121,8 @@ Lines UpgradedBlock(const SimFolder& sim, int row, bool backupThere, bool cfgBac
   } else {
     l.push_back("Upgrade v1 backup gauge file not found");
   }
-  l.insert(l.end(), {"Checking the signature of the base gauge...", backupThere ? sim.SimBackup(row) : sim.SimGauge(row),
-                     "Valid."});
+  l.insert(l.end(), {"Checking the signature of the base gauge...",
+                     backupThere ? sim.SimBackup(row) : sim.SimGauge(row), "Valid."});
   if (!backupThere) {
     l.insert(l.end(), {"Creating backup gauge...", "Copying " + sim.SimGauge(row) + " to " + sim.SimBackup(row)});
   }
@@ -292,10 +292,10 @@ Lines StartLines(const SimFolder& sim, int row, bool backupThere) {
 }
 
 Lines UpToGeneration(const SimFolder& sim, int row) {
-  return Concat({StartLines(sim, row, false),
-                 {"Valid.", "Creating backup gauge...", "Copying " + sim.SimGauge(row) + " to " + sim.SimBackup(row),
-                  "Creating the new gauge...", "Done.", "Checking the signature of the generated gauge...",
-                  sim.SimGauge(row)}});
+  return Concat(
+      {StartLines(sim, row, false),
+       {"Valid.", "Creating backup gauge...", "Copying " + sim.SimGauge(row) + " to " + sim.SimBackup(row),
+        "Creating the new gauge...", "Done.", "Checking the signature of the generated gauge...", sim.SimGauge(row)}});
 }
 
 // The roll-back after a generated gauge that does not carry the Upgrade v2 digest.
@@ -333,7 +333,10 @@ std::vector<EntryCase> EntryCases() {
                    [](const SimFolder& s) { return UpgradedBlock(s, 8, false, false); },
                    [](const SimFolder& s) { ExpectUpgradedOnDisk(s, 8); }});
   cases.push_back({"error_status_with_right_gauge_is_success", 0,
-                   [](SimFolder& s, FaultyFiles&) { s.PlaceV1(0); s.SetBehaviour(0, "fail-status"); },
+                   [](SimFolder& s, FaultyFiles&) {
+                     s.PlaceV1(0);
+                     s.SetBehaviour(0, "fail-status");
+                   },
                    [](const SimFolder& s) { return UpgradedBlock(s, 0, false, false); },
                    [](const SimFolder& s) { ExpectUpgradedOnDisk(s, 0); }});
   cases.push_back({"backup_of_earlier_run_is_the_base_whatever_the_gauge_holds", 0,
@@ -347,7 +350,8 @@ std::vector<EntryCase> EntryCases() {
                    [](SimFolder& s, FaultyFiles&) {
                      s.PlaceV1(0);
                      gptest::WriteBytes(s.CfgBackup(0), "the very first aircraft.cfg\n");
-                     gptest::WriteBytes(s.Cfg(0), "[Radios]\r\nAdf.2=0\r\n[Electrical]\r\nelectric_always_available=1\r\n");
+                     gptest::WriteBytes(s.Cfg(0),
+                                        "[Radios]\r\nAdf.2=0\r\n[Electrical]\r\nelectric_always_available=1\r\n");
                    },
                    [](const SimFolder& s) { return UpgradedBlock(s, 0, false, true); },
                    [](const SimFolder& s) {
@@ -369,16 +373,19 @@ std::vector<EntryCase> EntryCases() {
                    }});
   // --- Skipped and already upgraded -----------------------------------------
   cases.push_back({"unreadable_gauge_counts_as_absent", 0,
-                   [](SimFolder& s, FaultyFiles& f) { s.PlaceV1(0); f.unreadable.insert("A318CFM_Tessary.gau"); },
+                   [](SimFolder& s, FaultyFiles& f) {
+                     s.PlaceV1(0);
+                     f.unreadable.insert("A318CFM_Tessary.gau");
+                   },
                    [](const SimFolder&) { return Skip(0); },
                    [](const SimFolder& s) { ExpectUntouched(s, 0, gptest::V1(0)); }});
-  cases.push_back({"already_upgraded_gauge_is_not_touched", 9,
-                   [](SimFolder& s, FaultyFiles&) { gptest::WriteBytes(s.Gauge(9), gptest::V2(9)); },
-                   [](const SimFolder&) {
-                     return Lines{"Upgrade v2 already installed.", "A320 Night Panel successfully upgraded in v2.",
-                                  kEquals};
-                   },
-                   [](const SimFolder& s) { ExpectUntouched(s, 9, gptest::V2(9)); }});
+  cases.push_back(
+      {"already_upgraded_gauge_is_not_touched", 9,
+       [](SimFolder& s, FaultyFiles&) { gptest::WriteBytes(s.Gauge(9), gptest::V2(9)); },
+       [](const SimFolder&) {
+         return Lines{"Upgrade v2 already installed.", "A320 Night Panel successfully upgraded in v2.", kEquals};
+       },
+       [](const SimFolder& s) { ExpectUntouched(s, 9, gptest::V2(9)); }});
   // --- VerifyBase and MakeBackup failures: nothing changes -------------------
   cases.push_back({"base_gauge_not_upgrade_v1", 0,
                    [](SimFolder& s, FaultyFiles&) { gptest::WriteBytes(s.Gauge(0), kUnknownGauge); },
@@ -406,13 +413,16 @@ std::vector<EntryCase> EntryCases() {
                      EXPECT_EQ(gptest::ReadBytes(s.Cfg(0)), gptest::OriginalCfg(0));
                    }});
   cases.push_back({"backup_copy_fails", 8,
-                   [](SimFolder& s, FaultyFiles& f) { s.PlaceV1(8); f.failCopyTo.insert("A318_Night.upg1"); },
+                   [](SimFolder& s, FaultyFiles& f) {
+                     s.PlaceV1(8);
+                     f.failCopyTo.insert("A318_Night.upg1");
+                   },
                    [](const SimFolder& s) {
-                     return Concat({StartLines(s, 8, false),
-                                    {"Valid.", "Creating backup gauge...",
-                                     "Copying " + s.SimGauge(8) + " to " + s.SimBackup(8),
-                                     "!BOX [Failure] Error in copying the backup gauge file"},
-                                    FatalBlock(8)});
+                     return Concat(
+                         {StartLines(s, 8, false),
+                          {"Valid.", "Creating backup gauge...", "Copying " + s.SimGauge(8) + " to " + s.SimBackup(8),
+                           "!BOX [Failure] Error in copying the backup gauge file"},
+                          FatalBlock(8)});
                    },
                    [](const SimFolder& s) { ExpectUntouched(s, 8, gptest::V1(8)); }});
   cases.push_back({"unreadable_backup_in_the_way_of_the_copy", 0,
@@ -422,11 +432,11 @@ std::vector<EntryCase> EntryCases() {
                      f.unreadable.insert("A318CFM_Tessary.upg1");
                    },
                    [](const SimFolder& s) {
-                     return Concat({StartLines(s, 0, false),
-                                    {"Valid.", "Creating backup gauge...",
-                                     "Copying " + s.SimGauge(0) + " to " + s.SimBackup(0),
-                                     "!BOX [Failure] Error in copying the backup gauge file"},
-                                    FatalBlock(0)});
+                     return Concat(
+                         {StartLines(s, 0, false),
+                          {"Valid.", "Creating backup gauge...", "Copying " + s.SimGauge(0) + " to " + s.SimBackup(0),
+                           "!BOX [Failure] Error in copying the backup gauge file"},
+                          FatalBlock(0)});
                    },
                    [](const SimFolder& s) {
                      EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V1(0));
@@ -445,12 +455,11 @@ std::vector<EntryCase> EntryCases() {
                        }
                      },
                      [](const SimFolder& s) {
-                       return Concat({StartLines(s, 0, false),
-                                      {"Valid.", "Creating backup gauge...",
-                                       "Copying " + s.SimGauge(0) + " to " + s.SimBackup(0),
-                                       "Creating the new gauge...",
-                                       "!BOX [Failure] Error in launching the patching program..."},
-                                      FatalBlock(0)});
+                       return Concat(
+                           {StartLines(s, 0, false),
+                            {"Valid.", "Creating backup gauge...", "Copying " + s.SimGauge(0) + " to " + s.SimBackup(0),
+                             "Creating the new gauge...", "!BOX [Failure] Error in launching the patching program..."},
+                            FatalBlock(0)});
                      },
                      [](const SimFolder& s) {
                        EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V1(0));
@@ -462,21 +471,31 @@ std::vector<EntryCase> EntryCases() {
   // --- VerifyGenerated: the generated gauge is wrong or missing --------------
   for (const char* behaviour : {"wrong", "untouched", "empty", "crash"}) {
     cases.push_back({(std::string("generated_gauge_") + behaviour).c_str(), 0,
-                     [behaviour](SimFolder& s, FaultyFiles&) { s.PlaceV1(0); s.SetBehaviour(0, behaviour); },
+                     [behaviour](SimFolder& s, FaultyFiles&) {
+                       s.PlaceV1(0);
+                       s.SetBehaviour(0, behaviour);
+                     },
                      [](const SimFolder& s) { return WrongGaugeRolledBack(s, 0); },
                      [](const SimFolder& s) { ExpectRolledBack(s, 0); }});
   }
   cases.push_back({"package_missing", 9,
-                   [](SimFolder& s, FaultyFiles&) { s.PlaceV1(9); fs::remove(s.Package(9)); },
+                   [](SimFolder& s, FaultyFiles&) {
+                     s.PlaceV1(9);
+                     fs::remove(s.Package(9));
+                   },
                    [](const SimFolder& s) { return WrongGaugeRolledBack(s, 9); },
                    [](const SimFolder& s) { ExpectRolledBack(s, 9); }});
   cases.push_back({"generated_gauge_absent", 0,
-                   [](SimFolder& s, FaultyFiles&) { s.PlaceV1(0); s.SetBehaviour(0, "absent"); },
+                   [](SimFolder& s, FaultyFiles&) {
+                     s.PlaceV1(0);
+                     s.SetBehaviour(0, "absent");
+                   },
                    [](const SimFolder& s) {
-                     return Concat({UpToGeneration(s, 0),
-                                    {"!BOX [File not found] The new gauge file could not be found.\nGeneration failed...",
-                                     "Restoring the backup gauge...", "Gauge restore completed."},
-                                    FatalBlock(0)});
+                     return Concat(
+                         {UpToGeneration(s, 0),
+                          {"!BOX [File not found] The new gauge file could not be found.\nGeneration failed...",
+                           "Restoring the backup gauge...", "Gauge restore completed."},
+                          FatalBlock(0)});
                    },
                    [](const SimFolder& s) { ExpectRolledBack(s, 0); }});
   cases.push_back({"faulty_gauge_cannot_be_deleted", 0,
@@ -486,12 +505,12 @@ std::vector<EntryCase> EntryCases() {
                      f.failRemove.insert("A318CFM_Tessary.gau");
                    },
                    [](const SimFolder& s) {
-                     return Concat({UpToGeneration(s, 0),
-                                    {"!BOX [Failure] The new gauge generation was not successful.\nCheck failed...",
-                                     "!BOX [Error] The faulty generated gauge could not be deleted",
-                                     "Restoring the backup gauge...",
-                                     "!BOX [Error] The backup gauge could not be restored"},
-                                    FatalBlock(0)});
+                     return Concat(
+                         {UpToGeneration(s, 0),
+                          {"!BOX [Failure] The new gauge generation was not successful.\nCheck failed...",
+                           "!BOX [Error] The faulty generated gauge could not be deleted",
+                           "Restoring the backup gauge...", "!BOX [Error] The backup gauge could not be restored"},
+                          FatalBlock(0)});
                    },
                    [](const SimFolder& s) {
                      // The rename does not replace the faulty gauge; the backup stays.
@@ -523,7 +542,10 @@ std::vector<EntryCase> EntryCases() {
     return Concat({l, {"!BOX [Failure] Error in copying the backup aircraft file"}, FatalBlock(0)});
   };
   cases.push_back({"aircraft_upg1_copy_fails", 0,
-                   [](SimFolder& s, FaultyFiles& f) { s.PlaceV1(0); f.failCopyTo.insert("aircraft.upg1"); },
+                   [](SimFolder& s, FaultyFiles& f) {
+                     s.PlaceV1(0);
+                     f.failCopyTo.insert("aircraft.upg1");
+                   },
                    cfgCopyFailure,
                    [](const SimFolder& s) {
                      EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V2(0));
@@ -532,7 +554,10 @@ std::vector<EntryCase> EntryCases() {
                      EXPECT_FALSE(fs::exists(s.CfgBackup(0)));
                    }});
   cases.push_back({"aircraft_cfg_missing_and_no_upg1", 0,
-                   [](SimFolder& s, FaultyFiles&) { s.PlaceV1(0); fs::remove(s.Cfg(0)); },
+                   [](SimFolder& s, FaultyFiles&) {
+                     s.PlaceV1(0);
+                     fs::remove(s.Cfg(0));
+                   },
                    cfgCopyFailure,
                    [](const SimFolder& s) {
                      EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V2(0));
@@ -608,7 +633,8 @@ TEST_F(UpgradeProcedure, BaseGaugeThatCannotBeReadWhenDigested) {
   while (!run.Complete()) run.Tick();
   const Lines head(rec.events.begin(), rec.events.begin() + 8);
   EXPECT_EQ(head, Concat({StartLines(sim, 0, false),
-                          {"!BOX [Failure] The A318CFM_Tessary gauge was not found..."}, FatalBlock(0)}));
+                          {"!BOX [Failure] The A318CFM_Tessary gauge was not found..."},
+                          FatalBlock(0)}));
   EXPECT_FALSE(run.AllSucceeded());
   ExpectUntouched(sim, 0, gptest::V1(0));
 }

@@ -168,7 +168,8 @@ class UpgradeRecovery : public ::testing::Test {
 
     for (int row : orphaned) {
       EXPECT_TRUE(second.recorder.Said(std::string(Row(row).gaugeName) +
-                                       " gauge missing: Upgrade v1 gauge restored from its backup " + sim.SimBackup(row)))
+                                       " gauge missing: Upgrade v1 gauge restored from its backup " +
+                                       sim.SimBackup(row)))
           << "row " << row;
       ++f.restoresSaid;
     }
@@ -238,11 +239,11 @@ TEST_F(UpgradeRecovery, KilledBeforeEachFileOperationAndRunAgain) {
       ++f.kills;
       RerunAndCheck(sim, s, f, "killed before file operation " + std::to_string(killAt));
     }
-    std::printf("%s: %d kills (one before each file operation); left %d gauges only as their backup, %d Upgrade v2 "
-                "gauges without the aircraft.cfg keys, %d temporary files; the re-run said %d restores and %d "
-                "completions and ended every gauge usable\n",
-                s.name, f.kills, f.gaugeOnlyAsBackup, f.upgradedWithoutKeys, f.leftovers, f.restoresSaid,
-                f.completionsSaid);
+    std::printf(
+        "%s: %d kills (one before each file operation); left %d gauges only as their backup, %d Upgrade v2 "
+        "gauges without the aircraft.cfg keys, %d temporary files; the re-run said %d restores and %d "
+        "completions and ended every gauge usable\n",
+        s.name, f.kills, f.gaugeOnlyAsBackup, f.upgradedWithoutKeys, f.leftovers, f.restoresSaid, f.completionsSaid);
     RecordProperty(std::string(s.name) + "_kills", f.kills);
     EXPECT_GT(f.kills, 0);
   }
@@ -289,9 +290,11 @@ TEST_F(UpgradeRecovery, KilledAtRandomMomentsAndRunAgain) {
     if (WIFSIGNALED(status)) ++f.kills;
     RerunAndCheck(sim, s, f, "random kill " + std::to_string(i));
   }
-  std::printf("random moments over %d us: %d runs, %d killed; left %d gauges only as their backup, %d Upgrade v2 gauges without "
-              "the keys, %d temporary files; all mended by the re-run\n",
-              runMicroseconds, kKills, f.kills, f.gaugeOnlyAsBackup, f.upgradedWithoutKeys, f.leftovers);
+  std::printf(
+      "random moments over %d us: %d runs, %d killed; left %d gauges only as their backup, %d Upgrade v2 gauges "
+      "without "
+      "the keys, %d temporary files; all mended by the re-run\n",
+      runMicroseconds, kKills, f.kills, f.gaugeOnlyAsBackup, f.upgradedWithoutKeys, f.leftovers);
   RecordProperty("random_kills", f.kills);
 }
 
@@ -311,14 +314,17 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
   } cases[] = {
       {"gauge_missing_with_its_v1_backup_is_restored_and_upgraded",
        [](SimFolder& s) { gptest::WriteBytes(s.Backup(0), gptest::V1(0)); },
-       {restored, "A318 CFM successfully upgraded in v2."}, {"A318CFM_Tessary gauge not installed"}, true,
+       {restored, "A318 CFM successfully upgraded in v2."},
+       {"A318CFM_Tessary gauge not installed"},
+       true,
        [](const SimFolder& s) {
          EXPECT_EQ(gptest::ReadBytes(s.Gauge(0)), gptest::V2(0));
          EXPECT_TRUE(KeysComplete(s, 0));
        }},
       {"gauge_missing_with_an_unknown_backup_is_left_alone",
        [](SimFolder& s) { gptest::WriteBytes(s.Backup(0), "not a gauge we know"); },
-       {"A318CFM_Tessary gauge not installed, skipping", "Nothing was upgraded"}, {restored, "successfully completed"},
+       {"A318CFM_Tessary gauge not installed, skipping", "Nothing was upgraded"},
+       {restored, "successfully completed"},
        true,
        [](const SimFolder& s) {
          EXPECT_FALSE(fs::exists(s.Gauge(0)));
@@ -328,14 +334,18 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
        [](SimFolder& s) { gptest::WriteBytes(s.Gauge(0), gptest::V2(0)); },
        {completing, "Creating a backup copy of the aircraft.cfg file named aircraft.upg1...",
         "Aircraft updated (ADF2 added).", "Upgrade v2 already installed.", "A318 CFM successfully upgraded in v2."},
-       {}, true, [](const SimFolder& s) { EXPECT_TRUE(KeysComplete(s, 0)); }},
+       {},
+       true,
+       [](const SimFolder& s) { EXPECT_TRUE(KeysComplete(s, 0)); }},
       {"v2_gauge_killed_between_aircraft_upg1_and_the_keys",
        [&](SimFolder& s) {
          gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
          gptest::WriteBytes(s.Cfg(0), keysBefore);
          gptest::WriteBytes(s.CfgBackup(0), keysBefore);
        },
-       {completing, "Aircraft updated (ADF2 added)."}, {"Creating a backup copy"}, true,
+       {completing, "Aircraft updated (ADF2 added)."},
+       {"Creating a backup copy"},
+       true,
        [&](const SimFolder& s) {
          EXPECT_EQ(gptest::ReadBytes(s.CfgBackup(0)), keysBefore);
          EXPECT_TRUE(AircraftCfgUpgraded(s.SimCfg(0)));
@@ -345,14 +355,18 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
          gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
          gptest::WriteBytes(s.Cfg(0), "[Electrical]\r\nelectric_always_available = 0\r\n[Radios]\r\nAdf.2=\"1\"\r\n");
        },
-       {"Upgrade v2 already installed."}, {completing, "Updating aircraft.cfg..."}, true,
+       {"Upgrade v2 already installed."},
+       {completing, "Updating aircraft.cfg..."},
+       true,
        [](const SimFolder& s) { EXPECT_FALSE(fs::exists(s.CfgBackup(0))); }},
       {"v2_gauge_without_aircraft_cfg_is_not_given_one",
        [](SimFolder& s) {
          gptest::WriteBytes(s.Gauge(0), gptest::V2(0));
          fs::remove(s.Cfg(0));
        },
-       {"Upgrade v2 already installed."}, {completing}, true,
+       {"Upgrade v2 already installed."},
+       {completing},
+       true,
        [](const SimFolder& s) { EXPECT_FALSE(fs::exists(s.Cfg(0))); }},
       {"completion_that_cannot_make_aircraft_upg1_is_a_failure",
        [](SimFolder& s) {
@@ -361,7 +375,8 @@ TEST_F(UpgradeRecovery, EachLeftStateIsMendedAndTheSummaryTellsTheTruth) {
        },
        {completing, "!BOX Error in copying the backup aircraft file", "Fatal error for A318CFM_Tessary",
         "Errors occured"},
-       {"successfully completed"}, false,
+       {"successfully completed"},
+       false,
        [](const SimFolder& s) { EXPECT_EQ(gptest::ReadBytes(s.Cfg(0)), gptest::OriginalCfg(0)); }},
   };
   for (const auto& c : cases) {

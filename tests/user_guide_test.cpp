@@ -297,17 +297,17 @@ std::vector<Shown> ProgramMessages() {
   keys::CommandTable table = keys::DefaultCommandTable();
   keys::LayoutChoice layout;
   const std::vector<int> holders = keys::HoldersOf(table, 1, table[0].modifier, table[0].key);
-  messages.push_back({"keys::KeyTakenQuestion",
-                      keys::KeyTakenQuestion(table, 1, table[0].modifier, table[0].key,
-                                             holders.empty() ? std::vector<int>{0} : holders, layout)});
+  messages.push_back(
+      {"keys::KeyTakenQuestion", keys::KeyTakenQuestion(table, 1, table[0].modifier, table[0].key,
+                                                        holders.empty() ? std::vector<int>{0} : holders, layout)});
   // The loading rules' refusals, as "Load to..." shows them.
   loading::LoadingContext context;
   context.type = &type;
   context.current.emptyWeightKg = 40000;
   context.maxZeroFuelWeightKg = limits.maxZeroFuelWeightKg;
   const loading::LoadRequest refused[] = {
-      {1000, {}, {}}, {{}, 100000, {}}, {{}, {}, 1000}, {{}, {}, 900000}, {1, {}, 1000},
-      {{}, 1, 900000}, {1, 1, 50000}, {-1, {}, {}},
+      {1000, {}, {}}, {{}, 100000, {}}, {{}, {}, 1000}, {{}, {}, 900000},
+      {1, {}, 1000},  {{}, 1, 900000},  {1, 1, 50000},  {-1, {}, {}},
   };
   for (const loading::LoadRequest& request : refused)
     messages.push_back({"loading::PlaceLoad", loading::PlaceLoad(context, request).refusal});

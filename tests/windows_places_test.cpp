@@ -59,10 +59,10 @@ TEST(Places, CollapseDotsAsWindowsResolvesThem) {
       {"C:\\..\\FS9", "C:\\FS9"},  // nothing above the root
       {"C:/FS9/Tessary/..", "C:\\FS9"},
       {"/home/pilot/fs9/Tessary/Vantor/../..", "\\home\\pilot\\fs9"},
-      {"C:\\FS9\\Modules\\..\\..", "C:\\"},                    // the working-folder fallback from Modules
+      {"C:\\FS9\\Modules\\..\\..", "C:\\"},                 // the working-folder fallback from Modules
       {"\\\\server\\FS9\\Modules\\..", "\\\\server\\FS9"},  // a network path keeps its two separators
-      {"Tessary\\..", "."},                                     // nothing left: the working folder
-      {"..\\..\\FS9", "..\\..\\FS9"},                          // a relative path keeps what it cannot resolve
+      {"Tessary\\..", "."},                                 // nothing left: the working folder
+      {"..\\..\\FS9", "..\\..\\FS9"},                       // a relative path keeps what it cannot resolve
   };
   for (const auto& c : cases) EXPECT_EQ(common::CollapseDots(c.in), c.out) << c.in;
 }
@@ -130,14 +130,16 @@ TEST(InstallerStart, FolderFoundAsTheConfiguratorFindsIt) {
   auto fallback = gaugepatcher::ResolveInstallerRoot("", std::nullopt, "C:\\Games\\FS9\\Tessary\\Vantor");
   EXPECT_EQ(fallback.root, "C:\\Games\\FS9");
   EXPECT_EQ(fallback.firstLines,
-            std::vector<std::string>{"Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)"});
+            std::vector<std::string>{
+                "Simulator folder to upgrade: C:\\Games\\FS9 (two levels above the installer's folder)"});
   // A registry value with dots: opened as written, shown resolved.
   auto dotted = gaugepatcher::ResolveInstallerRoot("", std::string("C:\\FS9\\Modules\\.."), "E:\\Elsewhere");
   EXPECT_EQ(dotted.root, "C:\\FS9\\Modules\\..");
   EXPECT_EQ(dotted.firstLines,
             std::vector<std::string>{"Simulator folder to upgrade: C:\\FS9 (from the registry value \"EXE Path\")"});
   // A long folder: every line fits the list, and together they give the folder.
-  const std::string deep = "D:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Second Installation For Airliners";
+  const std::string deep =
+      "D:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Second Installation For Airliners";
   auto wrapped = gaugepatcher::ResolveInstallerRoot("", deep, "E:\\Elsewhere");
   ASSERT_GT(wrapped.firstLines.size(), 1u);
   std::string joined;

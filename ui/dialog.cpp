@@ -7,14 +7,11 @@
 
 namespace ui {
 
-std::string ToString(Color c) {
-  return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b);
-}
+std::string ToString(Color c) { return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b); }
 
 // --- CDialog: construction and dispatch ------------------------------------
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* owner)
-    : template_(&dialogTemplate), owner_(owner) {}
+CDialog::CDialog(const DialogTemplate& dialogTemplate, CDialog* owner) : template_(&dialogTemplate), owner_(owner) {}
 
 CDialog::~CDialog() {
   std::map<int, CControl*> reflectors = std::move(reflectors_);
@@ -70,9 +67,7 @@ void CDialog::OnCommand(int id, CommandCode code) {
       }
       return;
     }
-    case CommandCode::EditChange:
-      OnEditChange(id);
-      return;
+    case CommandCode::EditChange: OnEditChange(id); return;
   }
 }
 
@@ -162,8 +157,7 @@ int CDialog::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
   return ParseDialogInt(GetDlgItemText(id), isSigned, translated);
 }
 
-int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon,
-                        MessageButtons buttons) {
+int CDialog::MessageBox(std::string_view text, std::string_view caption, MessageIcon icon, MessageButtons buttons) {
   return ui::MessageBox(this, text, caption, icon, buttons);
 }
 

@@ -34,7 +34,7 @@ class CDialog;
 namespace detail {
 struct DialogWindow;  // the backend's open window
 class Backend;        // how the backends reach a dialog's handlers (ui/detail.h)
-}
+}  // namespace detail
 
 // Drawing surface of a paint handler (used while the window is minimised).
 class PaintContext {

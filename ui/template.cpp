@@ -36,8 +36,7 @@ const ControlTemplate* DialogTemplate::Find(int controlId) const {
 
 namespace {
 
-ControlTemplate Make(ControlKind kind, int id, std::string text, int x, int y, int cx, int cy,
-                     std::uint32_t style) {
+ControlTemplate Make(ControlKind kind, int id, std::string text, int x, int y, int cx, int cy, std::uint32_t style) {
   ControlTemplate c;
   c.id = id;
   c.kind = kind;
@@ -89,8 +88,7 @@ ControlTemplate IconPicture(int id, int iconId, int x, int y, int cx, int cy, st
 ControlTemplate Edit(int id, int x, int y, int cx, int cy, std::uint32_t style) {
   return Make(ControlKind::Edit, id, "", x, y, cx, cy, style);
 }
-ControlTemplate ComboBox(int id, std::vector<std::string> items, int x, int y, int cx, int cy,
-                         std::uint32_t style) {
+ControlTemplate ComboBox(int id, std::vector<std::string> items, int x, int y, int cx, int cy, std::uint32_t style) {
   ControlTemplate c = Make(ControlKind::ComboBox, id, "", x, y, cx, cy, style);
   c.items = std::move(items);
   return c;
@@ -118,10 +116,8 @@ bool IsButtonKind(ControlKind kind) {
     case ControlKind::CheckBox:
     case ControlKind::AutoCheckBox:
     case ControlKind::RadioButton:
-    case ControlKind::AutoRadioButton:
-      return true;
-    default:
-      return false;
+    case ControlKind::AutoRadioButton: return true;
+    default: return false;
   }
 }
 
@@ -129,8 +125,6 @@ bool IsPushButtonKind(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
 }
 
-bool IsRadioKind(ControlKind kind) {
-  return kind == ControlKind::RadioButton || kind == ControlKind::AutoRadioButton;
-}
+bool IsRadioKind(ControlKind kind) { return kind == ControlKind::RadioButton || kind == ControlKind::AutoRadioButton; }
 
 }  // namespace ui

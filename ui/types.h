@@ -82,8 +82,8 @@ inline constexpr std::string_view kWarningCaption = "WARNING";
 
 // Notification codes of WM_COMMAND that the layer passes on.
 enum class CommandCode : unsigned {
-  Clicked = 0,      // BN_CLICKED
-  SelChange = 1,    // CBN_SELCHANGE / LBN_SELCHANGE
+  Clicked = 0,         // BN_CLICKED
+  SelChange = 1,       // CBN_SELCHANGE / LBN_SELCHANGE
   EditChange = 0x300,  // EN_CHANGE
 };
 

@@ -55,12 +55,9 @@ std::string NotInstalledMessage(const InstalledFiles& files) {
 
 std::string_view VariantChoiceName(VariantChoice choice) {
   switch (choice) {
-    case VariantChoice::Matched:
-      return "matched";
-    case VariantChoice::NotMatched:
-      return "not matched";
-    case VariantChoice::Absent:
-      break;
+    case VariantChoice::Matched: return "matched";
+    case VariantChoice::NotMatched: return "not matched";
+    case VariantChoice::Absent: break;
   }
   return "absent";
 }
@@ -116,10 +113,8 @@ std::string TakeOffLimitSource(const Aircraft& aircraft, const LimitsInForce& li
     }
     case VariantChoice::NotMatched:
       if (!limits.cfgMaxGrossWeightLb) return "Default variant: aircraft.cfg max_gross_weight holds no number";
-      return "Default variant: no " + std::string(aircraft.name) + " weight variant matches aircraft.cfg\n" +
-             cfgValue;
-    case VariantChoice::Absent:
-      break;
+      return "Default variant: no " + std::string(aircraft.name) + " weight variant matches aircraft.cfg\n" + cfgValue;
+    case VariantChoice::Absent: break;
   }
   return "Default variant: no max_gross_weight in aircraft.cfg";
 }
@@ -134,15 +129,9 @@ std::string LimitsSummary(const Aircraft& aircraft, const LimitsInForce& limits)
   const WeightVariant& variant = VariantInForce(aircraft, limits);
   std::string text = (limits.choice == VariantChoice::Matched ? "Limits: " : "Default: ") + std::string(variant.name);
   switch (limits.choice) {
-    case VariantChoice::Matched:
-      text += "\nMTOW of aircraft.cfg";
-      break;
-    case VariantChoice::NotMatched:
-      text += "\ncfg MTOW fits none";
-      break;
-    case VariantChoice::Absent:
-      text += "\nno MTOW in aircraft.cfg";
-      break;
+    case VariantChoice::Matched: text += "\nMTOW of aircraft.cfg"; break;
+    case VariantChoice::NotMatched: text += "\ncfg MTOW fits none"; break;
+    case VariantChoice::Absent: text += "\nno MTOW in aircraft.cfg"; break;
   }
   if (!variant.Checked()) text += "; unchecked";
   return text;

@@ -2,10 +2,9 @@
 // AircraftType that names each, its name, its load manager's caption and
 // template, its pictures, where its aircraft.cfg files lie below the
 // simulator folder, whether it has outer wing tanks, its structural weight
-// limits and its payload facts (cabin zones, seats, holds). The load manager, the fuel planner and fleetcli read this table;
-// nothing here needs a window. Below the table: whether a type is installed
-// (asked once, here, for every flow) and the take-off weight limit of the
-// installed aircraft.
+// limits and its payload facts (cabin zones, seats, holds). The load manager, the fuel planner and fleetcli read this
+// table; nothing here needs a window. Below the table: whether a type is installed (asked once, here, for every flow)
+// and the take-off weight limit of the installed aircraft.
 #pragma once
 
 #include <array>
@@ -45,11 +44,11 @@ struct WeightLimits {
 // names, the capacities of its two holds, and the empty weight used when its
 // aircraft.cfg gives none.
 struct PayloadSpec {
-  int maxBusinessPax;        // seats of the first cabin zone
-  int maxEconomyPax;         // seats of the second cabin zone
-  int defaultEmptyWeightLb;  // empty weight when the file gives none
-  int forwardHoldKg;         // forward hold capacity at 100 %
-  int aftHoldKg;             // aft hold capacity at 100 %
+  int maxBusinessPax;                                  // seats of the first cabin zone
+  int maxEconomyPax;                                   // seats of the second cabin zone
+  int defaultEmptyWeightLb;                            // empty weight when the file gives none
+  int forwardHoldKg;                                   // forward hold capacity at 100 %
+  int aftHoldKg;                                       // aft hold capacity at 100 %
   std::string_view firstZoneLabel = "Business Class";  // ACJ: "Crew"
   std::string_view secondZoneLabel = "Economy Class";  // ACJ: "Guests"
 };
@@ -70,24 +69,64 @@ struct Aircraft {
 };
 
 inline constexpr std::array<Aircraft, 5> kAircraft{{
-    {kA318, "A318", "A318 Load Manager", IDD_A318_LOAD_MANAGER, IDB_AIRCRAFT_A318, IDB_A318_TOP_VIEW,
-     IDB_A318_SIDE_VIEW, "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg", "", true,
+    {kA318,
+     "A318",
+     "A318 Load Manager",
+     IDD_A318_LOAD_MANAGER,
+     IDB_AIRCRAFT_A318,
+     IDB_A318_TOP_VIEW,
+     IDB_A318_SIDE_VIEW,
+     "\\Aircraft\\Tessary Zel A318\\Aircraft.cfg",
+     "",
+     true,
      {kA318WeightVariants},
      {8, 99, 86650, 1614, 2131}},
-    {kA319, "A319", "A319 Load Manager", IDD_A319_LOAD_MANAGER, IDB_AIRCRAFT_A319, IDB_A319_TOP_VIEW,
-     IDB_A319_SIDE_VIEW, "\\Aircraft\\Tessary Zel A319\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg", true,
+    {kA319,
+     "A319",
+     "A319 Load Manager",
+     IDD_A319_LOAD_MANAGER,
+     IDB_AIRCRAFT_A319,
+     IDB_A319_TOP_VIEW,
+     IDB_A319_SIDE_VIEW,
+     "\\Aircraft\\Tessary Zel A319\\Aircraft.cfg",
+     "\\Aircraft\\Tessary Zel A319IAE\\Aircraft.cfg",
+     true,
      {kA319WeightVariants},
      {8, 116, 89500, 2260, 3020}},
-    {kA320, "A320", "A320 Load Manager", IDD_A320_LOAD_MANAGER, IDB_AIRCRAFT_A320, IDB_A320_TOP_VIEW,
-     IDB_A320_SIDE_VIEW, "\\Aircraft\\Tessary Zel A320\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg", true,
+    {kA320,
+     "A320",
+     "A320 Load Manager",
+     IDD_A320_LOAD_MANAGER,
+     IDB_AIRCRAFT_A320,
+     IDB_A320_TOP_VIEW,
+     IDB_A320_SIDE_VIEW,
+     "\\Aircraft\\Tessary Zel A320\\Aircraft.cfg",
+     "\\Aircraft\\Tessary Zel A320IAE\\Aircraft.cfg",
+     true,
      {kA320WeightVariants},
      {12, 138, 93500, 3402, 4536}},
-    {kA321, "A321", "A321 Load Manager", IDD_A321_LOAD_MANAGER, IDB_AIRCRAFT_A321, IDB_A321_TOP_VIEW,
-     IDB_A321_SIDE_VIEW, "\\Aircraft\\Tessary Zel A321\\Aircraft.cfg", "\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg", false,
+    {kA321,
+     "A321",
+     "A321 Load Manager",
+     IDD_A321_LOAD_MANAGER,
+     IDB_AIRCRAFT_A321,
+     IDB_A321_TOP_VIEW,
+     IDB_A321_SIDE_VIEW,
+     "\\Aircraft\\Tessary Zel A321\\Aircraft.cfg",
+     "\\Aircraft\\Tessary Zel A321IAE\\Aircraft.cfg",
+     false,
      {kA321WeightVariants},
      {16, 169, 106300, 5670, 5670}},
-    {kACJ, "ACJ", "ACJ Load Manager", IDD_ACJ_LOAD_MANAGER, IDB_AIRCRAFT_ACJ, IDB_ACJ_TOP_VIEW, IDB_ACJ_SIDE_VIEW,
-     "\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg", "", true,
+    {kACJ,
+     "ACJ",
+     "ACJ Load Manager",
+     IDD_ACJ_LOAD_MANAGER,
+     IDB_AIRCRAFT_ACJ,
+     IDB_ACJ_TOP_VIEW,
+     IDB_ACJ_SIDE_VIEW,
+     "\\Aircraft\\Tessary Zel A319CJ\\Aircraft.cfg",
+     "",
+     true,
      {kACJWeightVariants},
      {6, 36, 89500, 2260, 3020, "Crew", "Guests"}},
 }};
@@ -112,7 +151,7 @@ struct InstalledFiles {
   std::string mainCfgPath;  // SimRoot + the main folder's file
   std::string iaeCfgPath;   // SimRoot + the IAE folder's file; empty for types without one
   bool mainExists = false;
-  bool iaeExists = false;   // tested only when the main file is missing
+  bool iaeExists = false;  // tested only when the main file is missing
   // The type counts as installed when the main file, or else the IAE file,
   // can be opened for reading.
   bool IsInstalled() const { return mainExists || iaeExists; }

@@ -94,9 +94,10 @@ void DrawBalanceChart(ui::Canvas& canvas, const BalanceChart& chart) {
   }
   for (const PlacedPoint& p : l.points) {
     canvas.Marker(at(p.at), l.markerRadius, p.outsideLimits ? kBalancePointOutside : kBalancePoint, kBalanceAxis);
-    canvas.Text(at(p.labelAt), p.label,
-                {p.outsideLimits ? kBalancePointOutside : kBalanceText, l.textPoints, true,
-                 p.labelOnLeft ? ui::HAlign::Right : ui::HAlign::Left, p.labelAbove ? ui::VAlign::Bottom : ui::VAlign::Top});
+    canvas.Text(
+        at(p.labelAt), p.label,
+        {p.outsideLimits ? kBalancePointOutside : kBalanceText, l.textPoints, true,
+         p.labelOnLeft ? ui::HAlign::Right : ui::HAlign::Left, p.labelAbove ? ui::VAlign::Bottom : ui::VAlign::Top});
   }
   canvas.Unclip();
 
@@ -131,8 +132,9 @@ class CBalanceChartDlg : public ui::CDialog {
   }
 
   void OnSave() {
-    const std::optional<ui::SaveFileChoice> choice = ui::AskSaveFile(
-        this, {"Save Balance Chart", fileName_, "PNG pictures (*.png)", "png", ui::DocumentsFolder()}, {{"BMP pictures (*.bmp)", "bmp"}});
+    const std::optional<ui::SaveFileChoice> choice =
+        ui::AskSaveFile(this, {"Save Balance Chart", fileName_, "PNG pictures (*.png)", "png", ui::DocumentsFolder()},
+                        {{"BMP pictures (*.bmp)", "bmp"}});
     if (!choice) return;
     const ui::Image picture = Picture();
     const std::string bytes = PictureFormatFor(choice->path, choice->type) == PictureFormat::Bmp

@@ -26,7 +26,6 @@ static_assert(RulesInEntryOrder(), "RuleOf finds a rule by its entry's place in 
 
 }  // namespace
 
-
 int DefaultTaxiFuel(WeightUnit unit) {
   return unit == WeightUnit::kPounds ? ConvertOnUnitSwitch(kDefaultTaxiFuelKg, true) : kDefaultTaxiFuelKg;
 }

@@ -22,7 +22,8 @@ float Single(double value) { return static_cast<float>(value); }
 int CappedSpeed(int cruiseAltitudeFt, int costIndex, double perCostIndex, double offset) {
   // Integer division truncates toward zero; 64-bit so that no altitude overflows.
   const std::int64_t q = (33000 - static_cast<std::int64_t>(cruiseAltitudeFt)) / 1000;
-  const int speed = common::TruncateToInt(std::floor(static_cast<double>(q) + perCostIndex * static_cast<double>(costIndex) + offset));
+  const int speed = common::TruncateToInt(
+      std::floor(static_cast<double>(q) + perCostIndex * static_cast<double>(costIndex) + offset));
   return speed >= 340 ? 340 : speed;
 }
 
@@ -35,9 +36,7 @@ float Ratio(int amountKg, int capacityKg) {
 
 int ClimbSpeed(int cruiseAltitudeFt, int costIndex) { return CappedSpeed(cruiseAltitudeFt, costIndex, 0.38, 281.5); }
 
-int DescentSpeed(int cruiseAltitudeFt, int costIndex) {
-  return CappedSpeed(cruiseAltitudeFt, costIndex, 1.18, 241.5);
-}
+int DescentSpeed(int cruiseAltitudeFt, int costIndex) { return CappedSpeed(cruiseAltitudeFt, costIndex, 1.18, 241.5); }
 
 TripSteps EvaluateTripSteps(int aircraftType, int distanceNm, int cruiseAltitudeFt, int costIndex, int weightKg) {
   const int h = cruiseAltitudeFt;
@@ -90,14 +89,15 @@ int EvaluateTrip(int aircraftType, int distanceNm, int cruiseAltitudeFt, int cos
 int ComputeTripFuel(const FuelPlanInput& input) {
   const int firstWeight = common::SaturateToInt(static_cast<std::int64_t>(input.zeroFuelWeightKg) +
                                                 20 * static_cast<std::int64_t>(input.distanceNm));
-  const int firstTrip = EvaluateTrip(input.aircraftType, input.distanceNm, input.cruiseAltitudeFt, input.costIndex,
-                                     firstWeight);
+  const int firstTrip =
+      EvaluateTrip(input.aircraftType, input.distanceNm, input.cruiseAltitudeFt, input.costIndex, firstWeight);
   const int secondWeight = common::SaturateToInt(static_cast<std::int64_t>(input.zeroFuelWeightKg) + firstTrip);
   return EvaluateTrip(input.aircraftType, input.distanceNm, input.cruiseAltitudeFt, input.costIndex, secondWeight);
 }
 
 int RouteReserve(int percent, int tripFuelKg) {
-  return common::TruncateToInt(static_cast<double>(percent) * static_cast<double>(tripFuelKg) * static_cast<double>(kPerCent));
+  return common::TruncateToInt(static_cast<double>(percent) * static_cast<double>(tripFuelKg) *
+                               static_cast<double>(kPerCent));
 }
 
 TankDistribution DistributeFuel(int aircraftType, int fuelOnBoardKg) {

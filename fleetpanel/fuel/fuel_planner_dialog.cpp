@@ -74,7 +74,8 @@ const ui::DialogTemplate& FuelPlannerTemplate() {
               GroupBox(kIdStatic, "Fuel Management", 7, 218, 325, 84),
               Text(kIdStatic, "FOB", 71, 233, 20, 8),
               // Its one line in the middle of the box, which is taller than a line.
-              Edit(IDC_FUEL_PLANNER_FUEL_ON_BOARD, 109, 228, 124, 18, kReadOnly | kCentre | kCentreVertically | kSunken),
+              Edit(IDC_FUEL_PLANNER_FUEL_ON_BOARD, 109, 228, 124, 18,
+                   kReadOnly | kCentre | kCentreVertically | kSunken),
               Text(IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT, "kg", 250, 233, 24, 8),
               // Tank captions centred over where their boxes meet.
               Text(kIdStatic, "LEFT", 70, 255, 20, 8, kCentre),
@@ -235,9 +236,12 @@ struct LimitRow {
   int actual, max, margin;
 };
 constexpr std::array<LimitRow, 3> kLimitRows{{
-    {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN},
-    {IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX, IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN},
-    {IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX, IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN},
+    {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MAX,
+     IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_MARGIN},
+    {IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MAX,
+     IDC_FUEL_PLANNER_TAKE_OFF_WEIGHT_MARGIN},
+    {IDC_FUEL_PLANNER_LANDING_WEIGHT_ACTUAL, IDC_FUEL_PLANNER_LANDING_WEIGHT_MAX,
+     IDC_FUEL_PLANNER_LANDING_WEIGHT_MARGIN},
 }};
 
 void FuelPlanner::DoDataExchange() {
@@ -271,7 +275,8 @@ bool FuelPlanner::OnInitDialog() {
   for (ui::CColorEdit& box : marginBoxes_) box.SetBackgroundColor(kWhite);
   takeOffCgBox_.SetBackgroundColor(kWhite);
   tripFuelBox_.SetBackgroundColor(kWhite);
-  SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT, aircraft::LimitsSummary(*inputs_.aircraft, inputs_.installed.limits));
+  SetDlgItemText(IDC_FUEL_PLANNER_LIMITS_SOURCE_TEXT,
+                 aircraft::LimitsSummary(*inputs_.aircraft, inputs_.installed.limits));
 
   m_nZeroFuelWeight = inputs_.savedZfwKg;
   if (m_nZeroFuelWeight > 0) SetDlgItemText(IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, std::to_string(m_nZeroFuelWeight));
@@ -336,7 +341,8 @@ void FuelPlanner::OnValidate() {
   const loadsheet::Document sheet = loadsheet::BuildLoadsheet(inputs_.installed, *input, plan, typed);
   loadsheet_ = sheet;
   ShowLimits();
-  for (std::size_t i = 0; i < kEntryBoxes.size(); ++i) planEntries_[i] = GetDlgItemText(kEntryBoxes[i].box, kBoxCapacity);
+  for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
+    planEntries_[i] = GetDlgItemText(kEntryBoxes[i].box, kBoxCapacity);
   // The first plan enables the buttons; a later one finds them disabled
   // when the entries had changed.
   outOfDate_ = true;
@@ -346,7 +352,8 @@ void FuelPlanner::OnValidate() {
 }
 
 void FuelPlanner::OnEditChange(int id) {
-  const bool isEntry = std::any_of(kEntryBoxes.begin(), kEntryBoxes.end(), [id](const EntryBox& e) { return e.box == id; });
+  const bool isEntry =
+      std::any_of(kEntryBoxes.begin(), kEntryBoxes.end(), [id](const EntryBox& e) { return e.box == id; });
   if (converting_ || !loadsheet_ || !isEntry) return;
   bool changed = false;
   for (std::size_t i = 0; i < kEntryBoxes.size(); ++i) {
@@ -359,8 +366,8 @@ void FuelPlanner::ShowOutOfDate(bool outOfDate) {
   if (outOfDate == outOfDate_) return;
   outOfDate_ = outOfDate;
   const ui::Color text = outOfDate ? kOutOfDateText : ui::Rgb(0, 0, 0);
-  for (ui::CColorEdit* box : {&tripFuelBox_, &leftOuterTankBox_, &leftInnerTankBox_, &centerTankBox_, &rightInnerTankBox_,
-                              &rightOuterTankBox_, &takeOffCgBox_}) {
+  for (ui::CColorEdit* box : {&tripFuelBox_, &leftOuterTankBox_, &leftInnerTankBox_, &centerTankBox_,
+                              &rightInnerTankBox_, &rightOuterTankBox_, &takeOffCgBox_}) {
     box->SetForegroundColor(text);
   }
   for (ui::CColorEdit& box : actualBoxes_) box.SetForegroundColor(text);
@@ -423,7 +430,9 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
   const bool pounds = unit == WeightUnit::kPounds;
 
   const std::string weightUnit(unit.suffix);
-  for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT, IDC_FUEL_PLANNER_TAXI_FUEL_UNIT, IDC_FUEL_PLANNER_TRIP_FUEL_UNIT, IDC_FUEL_PLANNER_FINAL_FUEL_UNIT, IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT}) {
+  for (int id :
+       {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT_UNIT, IDC_FUEL_PLANNER_TAXI_FUEL_UNIT, IDC_FUEL_PLANNER_TRIP_FUEL_UNIT,
+        IDC_FUEL_PLANNER_FINAL_FUEL_UNIT, IDC_FUEL_PLANNER_FUEL_ON_BOARD_UNIT}) {
     SetDlgItemText(id, weightUnit);
   }
   SetDlgItemText(IDC_FUEL_PLANNER_COST_INDEX_UNIT, pounds ? "100lb/h" : "kg/min");
@@ -432,7 +441,8 @@ void FuelPlanner::SwitchUnit(WeightUnit unit) {
   // (60000 kg reads 59999 kg again); the tanks are shown from the kept
   // kilograms instead.
   converting_ = true;
-  for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, IDC_FUEL_PLANNER_TAXI_FUEL, IDC_FUEL_PLANNER_TRIP_FUEL, IDC_FUEL_PLANNER_FINAL_FUEL, IDC_FUEL_PLANNER_FUEL_ON_BOARD}) {
+  for (int id : {IDC_FUEL_PLANNER_ZERO_FUEL_WEIGHT, IDC_FUEL_PLANNER_TAXI_FUEL, IDC_FUEL_PLANNER_TRIP_FUEL,
+                 IDC_FUEL_PLANNER_FINAL_FUEL, IDC_FUEL_PLANNER_FUEL_ON_BOARD}) {
     SetDlgItemText(id, ConvertBoxOnUnitSwitch(GetDlgItemText(id, kBoxCapacity), unit));
   }
   converting_ = false;

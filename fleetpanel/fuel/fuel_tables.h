@@ -33,10 +33,10 @@ bool IsFuelAircraftType(int aircraftType);
 // One row of the climb or descent profile: distance and fuel, each a base and
 // an increment per 1000-kg weight step.
 struct ProfileRow {
-  float distanceBase;        // NM
-  float distancePerStep;     // NM per 1000 kg
-  float fuelBase;            // kg
-  float fuelPerStep;         // kg per 1000 kg
+  float distanceBase;     // NM
+  float distancePerStep;  // NM per 1000 kg
+  float fuelBase;         // kg
+  float fuelPerStep;      // kg per 1000 kg
 };
 
 // Climb from 0 ft: row i is the altitude 1000 * i ft (0 to 33000 ft).

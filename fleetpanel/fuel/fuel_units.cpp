@@ -36,7 +36,8 @@ std::string OneDecimal(double value) {
   const double fraction = tenths - below;  // exact
   long long n = static_cast<long long>(below);
   if (fraction > 0.5 || (fraction == 0.5 && n % 2 != 0)) ++n;
-  const unsigned long long magnitude = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  const unsigned long long magnitude =
+      n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
   std::string text = std::signbit(value) ? "-" : "";
   text += std::to_string(magnitude / 10);
   text += '.';

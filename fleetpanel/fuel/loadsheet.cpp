@@ -323,8 +323,8 @@ std::vector<std::string> WeightWarnings(const Document& d, common::WeightUnit un
     const std::int64_t load = unit.Shown(p.payloadZeroFuelWeightKg);
     const std::int64_t difference = planned - load;
     warnings.push_back("WARNING: THE FUEL PLAN WAS MADE FOR A ZERO FUEL WEIGHT OF " + shown(planned) +
-                       "; THE SAVED LOAD MAKES " + shown(load) + " (" + shown(difference < 0 ? -difference : difference) +
-                       (difference < 0 ? " LESS" : " MORE") +
+                       "; THE SAVED LOAD MAKES " + shown(load) + " (" +
+                       shown(difference < 0 ? -difference : difference) + (difference < 0 ? " LESS" : " MORE") +
                        " PLANNED). THE WEIGHTS ABOVE ARE THE LOAD'S: PLAN AGAIN FOR IT.");
   }
   if (p.otherStationsKg != 0) {
@@ -472,7 +472,8 @@ std::string LoadsheetText(const Document& d, common::WeightUnit unit) {
     out.Weight("TOTAL TRAFFIC LOAD", s.trafficLoad, common::FormatInt(p.firstZonePax + p.secondZonePax));
     if (!p.otherStations.empty()) {
       out.Weight("  EMPTY WEIGHT", s.emptyWeight);
-      for (const Payload::Station& station : p.otherStations) out.Weight("  " + StationLabel(station), unit.Shown(station.kg));
+      for (const Payload::Station& station : p.otherStations)
+        out.Weight("  " + StationLabel(station), unit.Shown(station.kg));
     }
     out.Weight("DRY OPERATING WEIGHT", s.dryOperatingWeight);
     out.Rule();
@@ -515,7 +516,8 @@ fuel::BalanceChart BalanceChartOf(const Document& d, common::WeightUnit unit) {
   chart.title = d.aircraft ? std::string(d.aircraft->name) + ": balance of the planned flight"
                            : std::string("Balance of the planned flight");
   const Shown s = ShowIn(d, unit);
-  for (const LimitCheck& c : s.weights.checks) chart.weightLimits.push_back({std::string(ShortName(c.limit)), double(c.maxKg)});
+  for (const LimitCheck& c : s.weights.checks)
+    chart.weightLimits.push_back({std::string(ShortName(c.limit)), double(c.maxKg)});
   if (!d.balance) {
     chart.note = "no saved payload: no centre of gravity";
     return chart;
@@ -525,7 +527,8 @@ fuel::BalanceChart BalanceChartOf(const Document& d, common::WeightUnit unit) {
       {{"ZFW", &b.zeroFuel}, {"TOW", &b.takeOff}, {"LW", &b.landing}}};
   const std::array<int, 3> weights{s.weights.zeroFuelWeightKg, s.weights.takeOffWeightKg, s.weights.landingWeightKg};
   for (std::size_t i = 0; i < cgs.size(); ++i) {
-    if (cgs[i].second->percentMac) chart.points.push_back({cgs[i].first, double(weights[i]), *cgs[i].second->percentMac});
+    if (cgs[i].second->percentMac)
+      chart.points.push_back({cgs[i].first, double(weights[i]), *cgs[i].second->percentMac});
   }
   if (b.limits) {
     chart.forwardLimit = b.limits->forwardPercentMac;

@@ -16,9 +16,9 @@
 namespace fuel {
 
 inline constexpr int IDD_LOADSHEET = 171;
-inline constexpr int IDC_LOADSHEET_TEXT = 1001;  // read-only, several lines, fixed-width font
-inline constexpr int IDC_LOADSHEET_COPY = 1002;  // the whole text to the clipboard
-inline constexpr int IDC_LOADSHEET_SAVE = 1003;  // "Save As" box, then a text file
+inline constexpr int IDC_LOADSHEET_TEXT = 1001;   // read-only, several lines, fixed-width font
+inline constexpr int IDC_LOADSHEET_COPY = 1002;   // the whole text to the clipboard
+inline constexpr int IDC_LOADSHEET_SAVE = 1003;   // "Save As" box, then a text file
 inline constexpr int IDC_LOADSHEET_PRINT = 1011;  // the Print box, then the text on one page
 // The header entries, each at most loadsheet::kHeaderEntryMaxLength characters.
 inline constexpr int IDC_LOADSHEET_FLIGHT = 1004;

@@ -15,15 +15,15 @@ namespace keys {
 
 // Template of the key list and its controls.
 inline constexpr int IDD_KEY_CONFIG = 144;
-inline constexpr int IDC_KEY_COMMAND = 1001;           // drop-down list of the commands
-inline constexpr int IDC_KEY_ASSIGNMENT = 1007;        // read-only: the chosen command's binding
+inline constexpr int IDC_KEY_COMMAND = 1001;            // drop-down list of the commands
+inline constexpr int IDC_KEY_ASSIGNMENT = 1007;         // read-only: the chosen command's binding
 inline constexpr int IDC_KEY_CHANGE_ASSIGNMENT = 1008;  // runs the key capture
 
 // Template of the key capture and its controls.
 inline constexpr int IDD_KEY_ASSIGNER = 130;
 inline constexpr int IDC_KEY_COMMAND_NAME = 1010;  // read-only: the command's name
 inline constexpr int IDC_KEY_INSTRUCTION = 1012;
-inline constexpr int IDC_KEY_HOTKEY = 1013;        // hot-key control that captures the key
+inline constexpr int IDC_KEY_HOTKEY = 1013;  // hot-key control that captures the key
 
 const ui::DialogTemplate& KeyConfigTemplate();
 const ui::DialogTemplate& KeyAssignerTemplate();

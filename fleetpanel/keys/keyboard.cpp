@@ -132,9 +132,7 @@ KeyboardLayout LayoutForLanguage(int languageId) {
   return (languageId & 0xFFFF) == kFrenchLanguageId ? KeyboardLayout::French : KeyboardLayout::Default;
 }
 
-std::string_view LayoutName(KeyboardLayout layout) {
-  return layout == KeyboardLayout::French ? "french" : "default";
-}
+std::string_view LayoutName(KeyboardLayout layout) { return layout == KeyboardLayout::French ? "french" : "default"; }
 
 std::optional<KeyboardLayout> ParseLayoutName(std::string_view text) {
   auto same = [&](std::string_view name) {

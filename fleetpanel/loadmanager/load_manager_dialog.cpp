@@ -22,11 +22,14 @@ constexpr std::array<Row, 4> kRows{{
 }};
 
 // The coloured boxes and the gauges, in the order they are bound.
-constexpr std::array<int, 11> kBoxIds{IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ZFW,          IDC_LOAD_MANAGER_ECONOMY_COUNT, IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
-                                      IDC_LOAD_MANAGER_ECONOMY_WEIGHT, IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT, IDC_LOAD_MANAGER_FORWARD_WEIGHT,
-                                      IDC_LOAD_MANAGER_AFT_WEIGHT,     IDC_LOAD_MANAGER_PAX_WEIGHT,   IDC_LOAD_MANAGER_CARGO_WEIGHT};
-constexpr std::array<int, 4> kGaugeIds{IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE,
-                                       IDC_LOAD_MANAGER_AFT_HOLD_GAUGE};
+constexpr std::array<int, 11> kBoxIds{IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ZFW,
+                                      IDC_LOAD_MANAGER_ECONOMY_COUNT,  IDC_LOAD_MANAGER_BUSINESS_WEIGHT,
+                                      IDC_LOAD_MANAGER_ECONOMY_WEIGHT, IDC_LOAD_MANAGER_FORWARD_PERCENT,
+                                      IDC_LOAD_MANAGER_AFT_PERCENT,    IDC_LOAD_MANAGER_FORWARD_WEIGHT,
+                                      IDC_LOAD_MANAGER_AFT_WEIGHT,     IDC_LOAD_MANAGER_PAX_WEIGHT,
+                                      IDC_LOAD_MANAGER_CARGO_WEIGHT};
+constexpr std::array<int, 4> kGaugeIds{IDC_LOAD_MANAGER_REAR_CABIN_GAUGE, IDC_LOAD_MANAGER_FORWARD_CABIN_GAUGE,
+                                       IDC_LOAD_MANAGER_FORWARD_HOLD_GAUGE, IDC_LOAD_MANAGER_AFT_HOLD_GAUGE};
 
 template <std::size_t N>
 std::size_t IndexOf(const std::array<int, N>& ids, int id) {
@@ -47,7 +50,8 @@ CLoadManager::CLoadManager(ui::CDialog* owner, const aircraft::Aircraft& type, f
       state_(state),
       installed_(payload::ReadInstalledAircraft(type, state.SimRoot)) {
   payload_ = installed_.saved;
-  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR, IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_TRACKBAR, IDC_LOAD_MANAGER_ECONOMY_TRACKBAR,
+                 IDC_LOAD_MANAGER_FORWARD_TRACKBAR, IDC_LOAD_MANAGER_AFT_TRACKBAR}) {
     MapCustomDraw(id, [this] { SyncPayload(variant_.payload.forwardHoldKg, variant_.payload.aftHoldKg); });
   }
   MapClicked(IDC_LOAD_MANAGER_LOAD_TO, [this] { OnLoadTo(); });
@@ -95,9 +99,12 @@ void CLoadManager::InitLoadManagerControls(int maxBusinessPax, int maxEconomyPax
   CheckRadioButton(IDC_LOAD_MANAGER_METRIC, IDC_LOAD_MANAGER_IMPERIAL, IDC_LOAD_MANAGER_METRIC);
   payload_.weightFactor = payload::kKilogramDisplayFactor;
 
-  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT}) box(id).SetBackgroundColor(kLightYellow);
-  for (int id : {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT}) box(id).SetBackgroundColor(kLightOrange);
-  for (int id : {IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT}) box(id).SetBackgroundColor(kPaleGreen);
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_COUNT, IDC_LOAD_MANAGER_ECONOMY_COUNT})
+    box(id).SetBackgroundColor(kLightYellow);
+  for (int id : {IDC_LOAD_MANAGER_BUSINESS_WEIGHT, IDC_LOAD_MANAGER_ECONOMY_WEIGHT})
+    box(id).SetBackgroundColor(kLightOrange);
+  for (int id : {IDC_LOAD_MANAGER_FORWARD_PERCENT, IDC_LOAD_MANAGER_AFT_PERCENT})
+    box(id).SetBackgroundColor(kPaleGreen);
   for (int id : {IDC_LOAD_MANAGER_FORWARD_WEIGHT, IDC_LOAD_MANAGER_AFT_WEIGHT}) box(id).SetBackgroundColor(kLightGreen);
   box(IDC_LOAD_MANAGER_PAX_WEIGHT).SetBackgroundColor(kLightOrange);
   box(IDC_LOAD_MANAGER_CARGO_WEIGHT).SetBackgroundColor(kLightGreen);
@@ -163,9 +170,11 @@ void CLoadManager::ShowBalance() {
 }
 
 void CLoadManager::ShowRoom() {
-  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
+  const payload::ZeroFuelRoom room =
+      payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
   SetDlgItemInt(IDC_LOAD_MANAGER_MAX_ZFW, Shown(payload::ShownWeight(room.maxZeroFuelWeightKg, payload_.weightFactor)));
-  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM, static_cast<unsigned>(payload::ShownWeight(room.roomKg, payload_.weightFactor)), true);
+  SetDlgItemInt(IDC_LOAD_MANAGER_ZFW_ROOM,
+                static_cast<unsigned>(payload::ShownWeight(room.roomKg, payload_.weightFactor)), true);
   ui::CColorEdit& zfw = boxes_[IndexOf(kBoxIds, IDC_LOAD_MANAGER_ZFW)];
   const ui::Color zfwBack = room.exceeded ? kOverLimitRed : kDarkBlue;
   if (zfw.GetBackgroundColor() != zfwBack) zfw.SetBackgroundColor(zfwBack);
@@ -190,13 +199,14 @@ void CLoadManager::OnLoadTo() {
 }
 
 void CLoadManager::OnOK() {
-  const payload::ZeroFuelRoom room = payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
-  const std::array<int, 4> loads{payload_.businessPax, payload_.economyPax, payload_.forwardCargoPct, payload_.aftCargoPct};
+  const payload::ZeroFuelRoom room =
+      payload::RoomBelowMaxZeroFuelWeight(installed_.limits.maxZeroFuelWeightKg, state_.CurrentZfwKg);
+  const std::array<int, 4> loads{payload_.businessPax, payload_.economyPax, payload_.forwardCargoPct,
+                                 payload_.aftCargoPct};
   const bool alreadyAccepted = acceptedAboveMax_ && *acceptedAboveMax_ == loads;
   if (room.exceeded && !alreadyAccepted &&
-      MessageBox(
-          OverMaxZeroFuelWeightQuestion(variant_, installed_.limits, state_.CurrentZfwKg, payload_.weightFactor),
-          ui::kWarningCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
+      MessageBox(OverMaxZeroFuelWeightQuestion(variant_, installed_.limits, state_.CurrentZfwKg, payload_.weightFactor),
+                 ui::kWarningCaption, ui::MessageIcon::Warning, ui::MessageButtons::YesNoDefaultNo) != ui::kIdYes) {
     return;
   }
   ui::CDialog::OnOK();

@@ -21,7 +21,7 @@ std::string PayloadNotSavedMessage(const payload::PayloadSaveResult& result) {
   if (result.failed.empty() && result.written.empty())
     return "The new payload was not saved: the aircraft file (aircraft.cfg) is no longer there.";
   std::string text = result.failed.size() == 1 ? "The new payload could not be written to this aircraft file:\n"
-                                                : "The new payload could not be written to these aircraft files:\n";
+                                               : "The new payload could not be written to these aircraft files:\n";
   for (const std::string& path : result.failed) text += path + "\n";
   text += result.failed.size() == 1 ? "The payload was not saved there; the file was left as it was."
                                     : "The payload was not saved there; the files were left as they were.";
@@ -69,8 +69,8 @@ std::string LoadToRulesNote(std::string_view unitSuffix) {
 std::string RandomLoadNote(const loading::RandomLoad& drawn, std::string_view unitSuffix) {
   return "Random load, seed " + std::to_string(drawn.seed) + ": load factor " +
          std::to_string(drawn.loadFactorPercent) + " %, " + std::to_string(drawn.passengers) + " passengers and " +
-         std::to_string(drawn.cargo) + " " + std::string(unitSuffix) + " of cargo (drawn: " +
-         std::to_string(drawn.baggageKg) + " kg baggage, " + std::to_string(drawn.freightKg) +
+         std::to_string(drawn.cargo) + " " + std::string(unitSuffix) +
+         " of cargo (drawn: " + std::to_string(drawn.baggageKg) + " kg baggage, " + std::to_string(drawn.freightKg) +
          " kg freight; a load above the maximum ZFW loses cargo, then passengers). OK places it.";
 }
 

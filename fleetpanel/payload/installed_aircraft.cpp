@@ -30,11 +30,10 @@ InstalledAircraft ReadInstalledAircraft(const aircraft::Aircraft& row, aircraft:
                                           {kWeightSection, balance::kFuelSection, balance::kGeometrySection});
   record.saved.weightFactor = kKilogramDisplayFactor;
   LoadPayloadFrom(record.saved, file, row.payload);
-  const std::string maxGrossWeight = file.GetString(aircraft::kWeightSection, aircraft::kMaxGrossWeightKey,
-                                                    common::kUndefined, kStationReadSize);
-  record.limits = aircraft::LimitsFor(row, maxGrossWeight == common::kUndefined
-                                               ? std::nullopt
-                                               : std::optional<std::string_view>(maxGrossWeight));
+  const std::string maxGrossWeight =
+      file.GetString(aircraft::kWeightSection, aircraft::kMaxGrossWeightKey, common::kUndefined, kStationReadSize);
+  record.limits = aircraft::LimitsFor(
+      row, maxGrossWeight == common::kUndefined ? std::nullopt : std::optional<std::string_view>(maxGrossWeight));
   record.otherStations = OtherStationsOf(file);
   record.balance = balance::BalanceFactsOf(file);
   return record;

@@ -123,8 +123,7 @@ class Loader {
   }
 
   std::string Weight(int shown) const {
-    return common::FormatInt(shown) + " " +
-           std::string(common::WeightUnit::FromFactor(c_.current.weightFactor).suffix);
+    return common::FormatInt(shown) + " " + std::string(common::WeightUnit::FromFactor(c_.current.weightFactor).suffix);
   }
   std::string Name() const { return std::string(c_.type->name); }
 
@@ -173,9 +172,7 @@ std::string_view SplitText(CargoSplit split) {
   return "";
 }
 
-std::string_view PassengerRuleText(Source source) {
-  return source == Source::Kept ? "kept" : "seats in proportion";
-}
+std::string_view PassengerRuleText(Source source) { return source == Source::Kept ? "kept" : "seats in proportion"; }
 
 PayloadState PlacedLoad::Applied(const PayloadState& current) const {
   PayloadState s = current;
@@ -206,8 +203,8 @@ LoadOutcome PlaceLoad(const LoadingContext& context, const LoadRequest& request)
   const PayloadWeights full = loader.Shown({0, 0, 100, 100});
   if (request.cargo && *request.cargo > full.cargoWeight) {
     return Refused(loader.Weight(*request.cargo) + " of cargo does not fit: the holds of the " + loader.Name() +
-                   " take " + loader.Weight(full.cargoWeight) + " (forward " +
-                   loader.Weight(full.forwardCargoWeight) + ", aft " + loader.Weight(full.aftCargoWeight) + ").");
+                   " take " + loader.Weight(full.cargoWeight) + " (forward " + loader.Weight(full.forwardCargoWeight) +
+                   ", aft " + loader.Weight(full.aftCargoWeight) + ").");
   }
 
   PlacedLoad placed;

@@ -73,7 +73,7 @@ struct LoadingContext {
   const aircraft::Aircraft* type = nullptr;
   payload::PayloadState current;
   int maxZeroFuelWeightKg = 0;
-  const balance::BalanceFacts* facts = nullptr;   // nullptr: no balanced split
+  const balance::BalanceFacts* facts = nullptr;    // nullptr: no balanced split
   const balance::BalanceLimits* limits = nullptr;  // nullptr: no balanced split
 };
 

@@ -69,15 +69,15 @@ using StoredStations = std::array<StoredStation, 4>;
 struct PayloadState {
   float weightFactor = kKilogramDisplayFactor;  // 1.0 for kg, kPoundDisplayFactor for lb
   int emptyWeightKg = 0;
-  int businessPax = 0;          // 0..maxBusinessPax (crew on the ACJ)
-  int economyPax = 0;           // 0..maxEconomyPax (guests on the ACJ)
-  int forwardCargoPct = 0;      // 0..100
-  int forwardCargoWeight = 0;   // display unit, as last recomputed
-  int aftCargoPct = 0;          // 0..100
-  int aftCargoWeight = 0;       // display unit, as last recomputed
-  std::string mainCfgPath;      // aircraft.cfg of the type's folder
-  std::string iaeCfgPath;       // aircraft.cfg of the IAE folder; empty when the type has none
-  bool isInstalled = false;     // at least one of the two files can be read
+  int businessPax = 0;                   // 0..maxBusinessPax (crew on the ACJ)
+  int economyPax = 0;                    // 0..maxEconomyPax (guests on the ACJ)
+  int forwardCargoPct = 0;               // 0..100
+  int forwardCargoWeight = 0;            // display unit, as last recomputed
+  int aftCargoPct = 0;                   // 0..100
+  int aftCargoWeight = 0;                // display unit, as last recomputed
+  std::string mainCfgPath;               // aircraft.cfg of the type's folder
+  std::string iaeCfgPath;                // aircraft.cfg of the IAE folder; empty when the type has none
+  bool isInstalled = false;              // at least one of the two files can be read
   std::optional<StoredStations> stored;  // what LoadPayload found; nothing for a payload not loaded
 };
 

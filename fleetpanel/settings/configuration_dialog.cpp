@@ -126,7 +126,8 @@ const ui::DialogTemplate& ConfigurationTemplate() {
               Picture(kIdStatic, IDB_CONFIGURATION_BANNER, 7, 7, 425, 62, kGroup),
 
               GroupBox(IDC_CONFIGURATION_REALISM_GROUP, "User Experience (Realism)", 7, 82, 211, 50, kGroup),
-              AutoRadioButton(IDC_CONFIGURATION_BEGINNER, Label("UserExperience", 0), 17, 94, 100, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_BEGINNER, Label("UserExperience", 0), 17, 94, 100, 10,
+                              kGroup | kTabStop),
               AutoRadioButton(IDC_CONFIGURATION_INTERMEDIATE, Label("UserExperience", 1), 17, 105, 100, 10),
               AutoRadioButton(IDC_CONFIGURATION_EXPERT, Label("UserExperience", 2), 17, 116, 100, 10),
 
@@ -161,11 +162,13 @@ const ui::DialogTemplate& ConfigurationTemplate() {
               PushButton(IDC_CONFIGURATION_COLD_AND_DARK, "Cold && Dark", 258, 181, 80, 14, kTabStop),
 
               GroupBox(kIdStatic, "Pushback", 248, 204, 184, 30, kGroup),
-              AutoRadioButton(IDC_CONFIGURATION_STANDARD_PUSHBACK, Label("PushbackType", 0), 258, 217, 80, 10, kGroup | kTabStop),
+              AutoRadioButton(IDC_CONFIGURATION_STANDARD_PUSHBACK, Label("PushbackType", 0), 258, 217, 80, 10,
+                              kGroup | kTabStop),
               AutoRadioButton(IDC_CONFIGURATION_PPU, Label("PushbackType", 1), 342, 217, 80, 10),
 
               GroupBox(kIdStatic, "Auto-Pause", 248, 238, 184, 30, kGroup),
-              AutoCheckBox(IDC_CONFIGURATION_AUTO_PAUSE, "Pause 20 NM before Top of Descent", 258, 251, 168, 10, kTabStop),
+              AutoCheckBox(IDC_CONFIGURATION_AUTO_PAUSE, "Pause 20 NM before Top of Descent", 258, 251, 168, 10,
+                           kTabStop),
           },
   };
   return t;
@@ -254,7 +257,9 @@ void CConfigurationDlg::OnClicked(int id) {
   }
 }
 
-void CConfigurationDlg::OnFsuipcUsage() { prefs_.FsuipcUsage = IsDlgButtonChecked(IDC_CONFIGURATION_FSUIPC) == 1 ? 1 : 0; }
+void CConfigurationDlg::OnFsuipcUsage() {
+  prefs_.FsuipcUsage = IsDlgButtonChecked(IDC_CONFIGURATION_FSUIPC) == 1 ? 1 : 0;
+}
 
 void CConfigurationDlg::OnColdAndDark() {
   // Written at once, whatever the window's end; a request that could not be
@@ -267,7 +272,9 @@ void CConfigurationDlg::OnColdAndDark() {
   }
 }
 
-void CConfigurationDlg::OnAutoPause() { prefs_.AutoPause = IsDlgButtonChecked(IDC_CONFIGURATION_AUTO_PAUSE) == 1 ? 1 : 0; }
+void CConfigurationDlg::OnAutoPause() {
+  prefs_.AutoPause = IsDlgButtonChecked(IDC_CONFIGURATION_AUTO_PAUSE) == 1 ? 1 : 0;
+}
 
 void CConfigurationDlg::OnOK() {
   if (!SavePreferences(prefsPath_, prefs_)) {

@@ -17,16 +17,16 @@ namespace settings {
 // Loaded values are never range-checked: a value outside the listed meanings
 // stays in the record and is written back unchanged.
 struct Preferences {
-  int UnitSystem = 0;        // 0 metric (kg), 1 imperial (lbs)
-  int UserExperience = 1;    // realism level: 0 beginner, 1 intermediate, 2 expert
-  int IRSAlignmentTime = 60; // seconds
-  int PanelVolume = 100;     // 0 no sound .. 100 maximum
-  int Modifier = 0;          // 0 none, 1 Shift, 2 Control, 3 Control-Shift, 4 Windows
-  int Locker = 1;            // 0 none, 1 Scroll Lock, 2 Caps Lock, 3 Num Lock
-  int PushbackType = 0;      // 0 standard, 1 PPU
-  int AutoPause = 0;         // non-zero: pause 20 NM before top of descent
-  int FsuipcUsage = 0;       // non-zero: FSUIPC for Squawk Box 3
-  int FMGCSaveMode = 0;      // no control of its own; carried through
+  int UnitSystem = 0;         // 0 metric (kg), 1 imperial (lbs)
+  int UserExperience = 1;     // realism level: 0 beginner, 1 intermediate, 2 expert
+  int IRSAlignmentTime = 60;  // seconds
+  int PanelVolume = 100;      // 0 no sound .. 100 maximum
+  int Modifier = 0;           // 0 none, 1 Shift, 2 Control, 3 Control-Shift, 4 Windows
+  int Locker = 1;             // 0 none, 1 Scroll Lock, 2 Caps Lock, 3 Num Lock
+  int PushbackType = 0;       // 0 standard, 1 PPU
+  int AutoPause = 0;          // non-zero: pause 20 NM before top of descent
+  int FsuipcUsage = 0;        // non-zero: FSUIPC for Squawk Box 3
+  int FMGCSaveMode = 0;       // no control of its own; carried through
 
   bool operator==(const Preferences&) const = default;
 };
@@ -36,7 +36,8 @@ inline constexpr std::string_view kCommonSection = "Common";
 // Key of the cold-and-dark request (written only, never read).
 inline constexpr std::string_view kColdAndDarkKey = "ColdAndDark";
 // What the configurator confirms once the request is written.
-inline constexpr std::string_view kColdAndDarkConfirmation = "The aircraft will be Cold & Dark\nnext time you load it in FS.";
+inline constexpr std::string_view kColdAndDarkConfirmation =
+    "The aircraft will be Cold & Dark\nnext time you load it in FS.";
 // Capacity, terminator included, of the buffer a preference is read into.
 inline constexpr std::size_t kValueBufferSize = 49;
 

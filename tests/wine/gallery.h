@@ -145,9 +145,7 @@ class CGalleryDlg : public ui::CDialog {
 
   void OnClicked(int id) override {
     switch (id) {
-      case IdManualCheck:
-        CheckDlgButton(IdManualCheck, IsDlgButtonChecked(IdManualCheck) ? 0 : 1);
-        break;
+      case IdManualCheck: CheckDlgButton(IdManualCheck, IsDlgButtonChecked(IdManualCheck) ? 0 : 1); break;
       case IdToggle: {
         const bool enable = !IsDlgItemEnabled(IdPush);
         EnableDlgItem(IdPush, enable);
@@ -163,18 +161,13 @@ class CGalleryDlg : public ui::CDialog {
         SetDlgItemText(IdReadOnly, "key " + std::to_string(vk) + " mods " + std::to_string(mods));
         break;
       }
-      case IdMessage:
-        MessageBox("Gallery message", "Status", ui::MessageIcon::Information);
-        break;
-      case IdBeep:
-        ui::MessageBeep(ui::MessageIcon::Information);
-        break;
+      case IdMessage: MessageBox("Gallery message", "Status", ui::MessageIcon::Information); break;
+      case IdBeep: ui::MessageBeep(ui::MessageIcon::Information); break;
       case IdTimer:
         ticks_ = 0;
         SetTimer(1, 200);
         break;
-      default:
-        break;
+      default: break;
     }
     Log("clicked " + std::to_string(id));
   }
@@ -185,7 +178,8 @@ class CGalleryDlg : public ui::CDialog {
   }
 
   void OnHScroll(int id, ui::ScrollCode code, int pos) override {
-    Log("hscroll " + std::to_string(id) + " " + std::to_string(static_cast<unsigned>(code)) + " " + std::to_string(pos));
+    Log("hscroll " + std::to_string(id) + " " + std::to_string(static_cast<unsigned>(code)) + " " +
+        std::to_string(pos));
   }
 
   // As the load manager does: every repaint of the trackbar refreshes what

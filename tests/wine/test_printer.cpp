@@ -35,7 +35,8 @@ int wmain(int argc, wchar_t** argv) {
   driver.pDriverPath = driverFile.data();
   driver.pDataFile = dataFile.data();
   driver.pConfigFile = driverFile.data();
-  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver)) && GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED) {
+  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver)) &&
+      GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED) {
     return Fail("AddPrinterDriver");
   }
   std::wstring processor = L"WinPrint";

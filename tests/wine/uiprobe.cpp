@@ -259,7 +259,8 @@ int Usage() {
       "  tab-walk CAPTION                 presses Tab until the focus comes back; one line per control\n"
       "                                   reached: its id and whether it showed whole (inview)\n"
       "  click CAPTION ID                 click a button (refused when disabled)\n"
-      "  key CAPTION KEY                  enter, escape, space, tab, left, right, up, down, home, end, pageup, pagedown\n"
+      "  key CAPTION KEY                  enter, escape, space, tab, left, right, up, down, home, end, pageup, "
+      "pagedown\n"
       "  close CAPTION                    the close box\n"
       "  type CAPTION ID TEXT             type TEXT over the edit's content, as the keyboard would\n"
       "  select CAPTION ID INDEX          choose an item of a combo or list box\n"
@@ -394,8 +395,8 @@ int wmain(int argc, wchar_t** argv) {
     for (HWND c : Children(window)) {
       const LRESULT check = IsClass(c, L"Button") ? SendMessageW(c, BM_GETCHECK, 0, 0) : 0;
       Out(std::to_string(static_cast<int>(static_cast<short>(GetDlgCtrlID(c)))) + "\t" + Narrow(ClassOf(c)) + "\t" +
-          (IsWindowEnabled(c) ? "enabled" : "disabled") + "\t" + (IsWindowVisible(c) ? "visible" : "hidden") +
-          "\t" + std::to_string(check) + "\t" + RectText(c) + "\t" + Narrow(TextOf(c)));
+          (IsWindowEnabled(c) ? "enabled" : "disabled") + "\t" + (IsWindowVisible(c) ? "visible" : "hidden") + "\t" +
+          std::to_string(check) + "\t" + RectText(c) + "\t" + Narrow(TextOf(c)));
     }
     return 0;
   }
@@ -533,7 +534,8 @@ int wmain(int argc, wchar_t** argv) {
     const long index = num(4, -1);
     const bool combo = IsClass(c, WC_COMBOBOXW);
     SendMessageW(c, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(c));
     return 0;
   }
   if (cmd == "scroll") {
@@ -546,13 +548,15 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == "trackbar") {
-    Out(std::to_string(SendMessageW(c, TBM_GETPOS, 0, 0)) + " " + std::to_string(SendMessageW(c, TBM_GETRANGEMIN, 0, 0)) +
-        " " + std::to_string(SendMessageW(c, TBM_GETRANGEMAX, 0, 0)));
+    Out(std::to_string(SendMessageW(c, TBM_GETPOS, 0, 0)) + " " +
+        std::to_string(SendMessageW(c, TBM_GETRANGEMIN, 0, 0)) + " " +
+        std::to_string(SendMessageW(c, TBM_GETRANGEMAX, 0, 0)));
     return 0;
   }
   if (cmd == "progress") {
-    Out(std::to_string(SendMessageW(c, PBM_GETPOS, 0, 0)) + " " + std::to_string(SendMessageW(c, PBM_GETRANGE, TRUE, 0)) +
-        " " + std::to_string(SendMessageW(c, PBM_GETRANGE, FALSE, 0)) + " " +
+    Out(std::to_string(SendMessageW(c, PBM_GETPOS, 0, 0)) + " " +
+        std::to_string(SendMessageW(c, PBM_GETRANGE, TRUE, 0)) + " " +
+        std::to_string(SendMessageW(c, PBM_GETRANGE, FALSE, 0)) + " " +
         Hex(static_cast<COLORREF>(SendMessageW(c, PBM_GETBARCOLOR, 0, 0))) + " " +
         Hex(static_cast<COLORREF>(SendMessageW(c, PBM_GETBKCOLOR, 0, 0))));
     return 0;

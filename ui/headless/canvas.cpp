@@ -98,7 +98,6 @@ class PixelCanvas : public Canvas {
     }
   }
 
-
   void Line(Point a, Point b, Pen pen) override {
     const int w = std::max(pen.width, 1);
     const int dx = std::abs(b.x - a.x);

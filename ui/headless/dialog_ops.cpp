@@ -23,8 +23,9 @@ namespace {
 ControlState* Control(detail::DialogWindow* w, int id, const char* op) {
   if (!w) return nullptr;
   ControlState* c = w->state.Find(id);
-  if (!c) headless::Problem("template " + std::to_string(w->state.templateId) + ": " + op + " on control " +
-                            std::to_string(id) + ", which the dialog does not have");
+  if (!c)
+    headless::Problem("template " + std::to_string(w->state.templateId) + ": " + op + " on control " +
+                      std::to_string(id) + ", which the dialog does not have");
   return c;
 }
 

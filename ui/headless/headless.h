@@ -160,15 +160,15 @@ class Scene {
   using Check = std::function<void(DialogView&)>;
 
   Scene& Click(int id);
-  Scene& Type(int id, std::string text);  // replaces the text, as typing over a selection
-  Scene& Select(int id, int index);       // combo box or list box item
-  Scene& Scroll(int id, int pos);         // drags a trackbar's thumb to POS
-  Scene& Press(Key key);                  // a key, to the focused control / the dialog
-  Scene& Press(int id, Key key);          // focuses ID, then the key
+  Scene& Type(int id, std::string text);                           // replaces the text, as typing over a selection
+  Scene& Select(int id, int index);                                // combo box or list box item
+  Scene& Scroll(int id, int pos);                                  // drags a trackbar's thumb to POS
+  Scene& Press(Key key);                                           // a key, to the focused control / the dialog
+  Scene& Press(int id, Key key);                                   // focuses ID, then the key
   Scene& HotKey(int id, unsigned virtualKey, unsigned modifiers);  // keys pressed in a hot-key control
   Scene& Enter() { return Press(Key::Enter); }
   Scene& Escape() { return Press(Key::Escape); }
-  Scene& Close();                         // the close box
+  Scene& Close();  // the close box
   Scene& Ok() { return Click(kIdOk); }
   Scene& Cancel() { return Click(kIdCancel); }
   Scene& Advance(unsigned milliseconds);  // lets time pass: timers fire

@@ -233,9 +233,7 @@ Session::~Session() {
 
 Scene& Session::When(int templateId) { return Env().scenes.emplace_back(templateId, false, std::string()); }
 
-Scene& Session::WhenMessageBox(std::string caption) {
-  return Env().scenes.emplace_back(0, true, std::move(caption));
-}
+Scene& Session::WhenMessageBox(std::string caption) { return Env().scenes.emplace_back(0, true, std::move(caption)); }
 
 const std::vector<OpenedDialog>& Session::Opened() const { return Env().opened; }
 const std::deque<ClosedDialog>& Session::Closed() const { return Env().closed; }

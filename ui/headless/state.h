@@ -43,7 +43,7 @@ struct ControlState {
   int bitmapId = 0;
   int iconId = 0;
 
-  ColorState colors;  // filled in when the dialog closes
+  ColorState colors;      // filled in when the dialog closes
   CanvasDrawing drawing;  // a canvas's last painting
 
   bool Has(std::uint32_t s) const { return (style & s) == s; }
@@ -65,7 +65,7 @@ struct WindowState {
   int bigIcon = 0;
   int smallIcon = 0;
   std::vector<PaintOp> lastPaint;
-  int dragIcon = 0;                                        // filled in when the dialog closes
+  int dragIcon = 0;  // filled in when the dialog closes
   // Items added to the system menu: command id and text.
   std::vector<std::pair<unsigned, std::string>> systemMenu;
   std::vector<std::pair<std::uintptr_t, unsigned>> timers;  // filled in when the dialog closes

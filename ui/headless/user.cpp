@@ -43,9 +43,7 @@ class Driver {
       case ControlKind::ComboBox:
       case ControlKind::ListBox:
       case ControlKind::Trackbar:
-      case ControlKind::HotKey:
-        SetFocusIndex(*w_, index);
-        return;
+      case ControlKind::HotKey: SetFocusIndex(*w_, index); return;
       case ControlKind::Text:
       case ControlKind::Picture:
       case ControlKind::IconPicture:
@@ -53,16 +51,16 @@ class Driver {
         return;
       case ControlKind::GroupBox:
       case ControlKind::Progress:
-      case ControlKind::Canvas:
-        return;
+      case ControlKind::Canvas: return;
     }
   }
 
   void Type(int id, const std::string& text) {
     ControlState* c = Target(id, "type into");
     if (!c) return;
-    if (c->kind != ControlKind::Edit) return Problem(Where() + "control " + std::to_string(id) + " is a " +
-                                                     ToString(c->kind) + ", not an edit: cannot type into it");
+    if (c->kind != ControlKind::Edit)
+      return Problem(Where() + "control " + std::to_string(id) + " is a " + ToString(c->kind) +
+                     ", not an edit: cannot type into it");
     if (!c->Usable() || c->Has(kReadOnly)) return Ignored(id, "typing");
     SetFocusIndex(*w_, w_->state.IndexOf(id));
     if (!c->text.empty()) {
@@ -150,7 +148,8 @@ class Driver {
 
   void Press(Key key) {
     if (messageBox_ || !w_) {
-      if (key != Key::Enter && key != Key::Escape && key != Key::Space) Problem("a message box takes only Enter, Escape or Space");
+      if (key != Key::Enter && key != Key::Escape && key != Key::Space)
+        Problem("a message box takes only Enter, Escape or Space");
       return;  // the box closes when its scene ends
     }
     WindowState& s = w_->state;
@@ -170,9 +169,7 @@ class Driver {
         SendCommand(*w_, kIdOk, CommandCode::Clicked);
         return;
       }
-      case Key::Escape:
-        SendCommand(*w_, kIdCancel, CommandCode::Clicked);
-        return;
+      case Key::Escape: SendCommand(*w_, kIdCancel, CommandCode::Clicked); return;
       case Key::Space:
         if (focus && IsButtonKind(focus->kind)) Click(focus->id);
         return;
@@ -190,8 +187,7 @@ class Driver {
         }
         return;
       }
-      default:
-        break;
+      default: break;
     }
     if (!focus) return;
     if (focus->kind == ControlKind::Trackbar) return TrackbarKey(*focus, key);
@@ -272,9 +268,7 @@ class Driver {
     return c;
   }
 
-  void Ignored(int id, const char* what) {
-    Log(Where() + std::to_string(id) + " ignores the user's " + what);
-  }
+  void Ignored(int id, const char* what) { Log(Where() + std::to_string(id) + " ignores the user's " + what); }
 
   int TrackbarPos(int id) const {
     const ControlState* c = w_->state.Find(id);
@@ -359,8 +353,7 @@ class Driver {
         code = ScrollCode::Bottom;
         pos = t.max;
         break;
-      default:
-        return;
+      default: return;
     }
     t.pos = std::max(t.min, std::min(pos, t.max));
     c.invalid = true;
@@ -394,7 +387,8 @@ Scene& Scene::Select(int id, int index) {
              [id, index](Driver& d) { d.Select(id, index); });
 }
 Scene& Scene::Scroll(int id, int pos) {
-  return Add("scroll " + std::to_string(id) + " to " + std::to_string(pos), [id, pos](Driver& d) { d.Scroll(id, pos); });
+  return Add("scroll " + std::to_string(id) + " to " + std::to_string(pos),
+             [id, pos](Driver& d) { d.Scroll(id, pos); });
 }
 Scene& Scene::Press(Key key) {
   return Add("press key " + std::to_string(static_cast<int>(key)), [key](Driver& d) { d.Press(key); });

@@ -53,9 +53,9 @@ ControlKind DialogView::Kind(int id) const {
   return c ? c->kind : ControlKind::Text;
 }
 
-#define UI_VIEW_READ(read, accepts, what, expr, fallback)                   \
+#define UI_VIEW_READ(read, accepts, what, expr, fallback)                 \
   const ControlState* c = ViewedControl(state_, id, read, accepts, what); \
-  if (!c) return fallback;                                               \
+  if (!c) return fallback;                                                \
   return expr
 
 std::string DialogView::Text(int id) const { UI_VIEW_READ("the text", AnyKind, "", c->text, std::string()); }

@@ -184,9 +184,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   CDialog& d = *w->dialog;
   if (win32::ScrollMessage(*w, msg, wp, lp)) return TRUE;
   switch (msg) {
-    case WM_COMMAND:
-      detail::Backend::Command(d, LOWORD(wp), static_cast<CommandCode>(HIWORD(wp)));
-      return TRUE;
+    case WM_COMMAND: detail::Backend::Command(d, LOWORD(wp), static_cast<CommandCode>(HIWORD(wp))); return TRUE;
     case WM_HSCROLL: {
       HWND ctl = reinterpret_cast<HWND>(lp);
       if (!ctl) return FALSE;
@@ -204,9 +202,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return FALSE;
     }
-    case WM_TIMER:
-      detail::Backend::Timer(d, static_cast<std::uintptr_t>(wp));
-      return TRUE;
+    case WM_TIMER: detail::Backend::Timer(d, static_cast<std::uintptr_t>(wp)); return TRUE;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       if (item->CtlType != ODT_STATIC) return FALSE;
@@ -245,8 +241,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (icon.Data() && icon.Data()->big) return reinterpret_cast<INT_PTR>(icon.Data()->big);
       return FALSE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -367,10 +362,10 @@ void CDialog::SetDlgItemFont(int id, const FontSpec& font) {
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(font.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
   ReleaseDC(nullptr, screen);
-  HFONT f = CreateFontW(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        font.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE,
-                        Widen(font.face).c_str());
+  HFONT f =
+      CreateFontW(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  font.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE, Widen(font.face).c_str());
   if (!f) return;
   SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
   auto it = window_->fonts.find(id);
@@ -393,7 +388,9 @@ void CDialog::TrackbarSetRange(int id, int min, int max, bool redraw) {
   Send(window_, id, TBM_SETRANGEMAX, redraw ? TRUE : FALSE, max);
 }
 
-void CDialog::TrackbarSetPos(int id, int pos, bool redraw) { Send(window_, id, TBM_SETPOS, redraw ? TRUE : FALSE, pos); }
+void CDialog::TrackbarSetPos(int id, int pos, bool redraw) {
+  Send(window_, id, TBM_SETPOS, redraw ? TRUE : FALSE, pos);
+}
 int CDialog::TrackbarGetPos(int id) const { return static_cast<int>(Send(window_, id, TBM_GETPOS)); }
 int CDialog::TrackbarGetRangeMin(int id) const { return static_cast<int>(Send(window_, id, TBM_GETRANGEMIN)); }
 int CDialog::TrackbarGetRangeMax(int id) const { return static_cast<int>(Send(window_, id, TBM_GETRANGEMAX)); }
@@ -492,11 +489,13 @@ std::string CDialog::ListGetText(int id, int index) const {
 }
 
 void CDialog::SetButtonBitmap(int id, const Bitmap& bitmap) {
-  Send(window_, id, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Data() ? bitmap.Data()->handle : nullptr));
+  Send(window_, id, BM_SETIMAGE, IMAGE_BITMAP,
+       reinterpret_cast<LPARAM>(bitmap.Data() ? bitmap.Data()->handle : nullptr));
 }
 
 void CDialog::SetStaticBitmap(int id, const Bitmap& bitmap) {
-  Send(window_, id, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Data() ? bitmap.Data()->handle : nullptr));
+  Send(window_, id, STM_SETIMAGE, IMAGE_BITMAP,
+       reinterpret_cast<LPARAM>(bitmap.Data() ? bitmap.Data()->handle : nullptr));
 }
 
 void CDialog::SetStaticIcon(int id, const Icon& icon) {

@@ -32,7 +32,6 @@ class GdiCanvas : public Canvas {
     DeleteObject(brush);
   }
 
-
   void Line(Point a, Point b, Pen pen) override {
     // A geometric pen keeps its dashes at any width (a cosmetic one dashes
     // only when one pixel wide); square ends so that both ends are drawn.

@@ -34,7 +34,7 @@ class Writer {
 };
 
 struct ItemClass {
-  WORD atom = 0;              // predefined class, or 0
+  WORD atom = 0;               // predefined class, or 0
   const char* name = nullptr;  // common control class
 };
 
@@ -139,9 +139,7 @@ ItemStyles StylesOf(const ControlTemplate& c) {
       s.cls.name = "msctls_progress32";
       if (c.Has(kSmooth)) s.style |= PBS_SMOOTH;
       break;
-    case ControlKind::HotKey:
-      s.cls.name = "msctls_hotkey32";
-      break;
+    case ControlKind::HotKey: s.cls.name = "msctls_hotkey32"; break;
     case ControlKind::Canvas:
       // An owner-drawn static: it asks its dialog to paint it (WM_DRAWITEM).
       s.cls.atom = 0x0082;

@@ -64,8 +64,8 @@ namespace ui::detail {
 struct DialogWindow {
   CDialog* dialog = nullptr;
   HWND hwnd = nullptr;
-  std::map<int, HFONT> fonts;       // fonts given to controls, deleted with the window
-  std::vector<Bitmap> pictures;     // the template's pictures, kept while the window lives
+  std::map<int, HFONT> fonts;    // fonts given to controls, deleted with the window
+  std::vector<Bitmap> pictures;  // the template's pictures, kept while the window lives
   std::vector<Icon> icons;
   bool systemMenuExtended = false;  // our items follow a separator
   SIZE content{};                   // the template's client size, once it scrolls in that direction
