@@ -8,11 +8,14 @@
 # it in the Linux build; FLEET_WINDOWS_BIN names the Windows build, if any).
 #
 # The files are checked in parallel, one clang-tidy per processor. A file that
-# passed is remembered in the build folder under a key made of everything its
-# check depends on (clang-tidy's version, the two .clang-tidy files, the
-# file's compile command, the file itself and every header of the tree and of
-# the builds' generated folders), so a later run checks again only what may
-# have changed. FLEET_TIDY_FRESH=1 forgets them.
+# passed is remembered, as a compiler cache remembers an object, under a key
+# made of everything its check depends on: clang-tidy's version, the two
+# .clang-tidy files, the file's compile command (with the source and build
+# folders' own paths taken out, so that another checkout of the same tree
+# finds it), the file itself and every header of the tree and of the builds'
+# generated folders. A later run checks again only what may have changed. The
+# keys are kept in FLEET_TIDY_CACHE (default: the user's cache folder), those
+# unused for 30 days are removed; FLEET_TIDY_FRESH=1 forgets them all.
 set -u
 SRC=${FLEET_SOURCE_DIR:?}
 BIN=${FLEET_BINARY_DIR:?}
@@ -33,9 +36,10 @@ command -v jq >/dev/null || { echo "clang_tidy_naming: jq is needed to read $db"
 
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-passed="$BIN/naming-passed"
+passed=${FLEET_TIDY_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fleet-naming-passed}
 [ "${FLEET_TIDY_FRESH-}" = 1 ] && rm -rf "$passed"
 mkdir -p "$passed" "$work/linux" "$work/windows" || exit 1
+find "$passed" -type f -mtime +30 -delete 2>/dev/null
 cp "$db" "$work/linux/compile_commands.json" || exit 1
 if [ -n "$WINBIN" ] && [ -f "$WINBIN/compile_commands.json" ]; then
   jq '[.[] | if .command then .command |= gsub(" -flto[^ ]*"; "") else .arguments |= map(select(startswith("-flto") | not)) end]' \
@@ -65,11 +69,20 @@ common=$(
   {
     "$TIDY" --version
     cat "$SRC/.clang-tidy" "$SRC/tests/.clang-tidy" 2>/dev/null
-    { find "$SRC" -path "$SRC/build" -prune -o -type f -name '*.h' -print0
-      for b in "$BIN" ${WINBIN:+"$WINBIN"}; do
-        find "$b" -type d -name generated -prune -exec find {} -type f -name '*.h' -print0 \;
-      done
-    } | sort -z | xargs -0 -r sha256sum
+    # Named below their folders, so that the key holds no checkout's path.
+    (cd "$SRC" && find . -path ./build -prune -o -type f -name '*.h' -print0 | sort -z | xargs -0 -r sha256sum)
+    # A generated header may hold the build's own path (the stand-in's):
+    # taken out as from the commands.
+    for b in "$BIN" ${WINBIN:+"$WINBIN"}; do
+      (cd "$b" && find . -type d -name generated -prune -exec find {} -type f -name '*.h' -print0 \; | sort -z |
+        xargs -0 -r awk -v bin="$b" -v src="$SRC" '
+          function without(text, path, token) {
+            while ((i = index(text, path)) > 0) text = substr(text, 1, i - 1) token substr(text, i + length(path))
+            return text
+          }
+          FNR == 1 { print FILENAME }
+          { print without(without($0, bin, "<build>"), src, "<source>") }')
+    done
   } | sha256sum | cut -d' ' -f1)
 # Each file's key, made without a process per file: the hashes of all the
 # files and of all their compile commands are taken in two calls.
@@ -77,7 +90,15 @@ for build in linux windows; do
   jq -r --arg b "$build" '.[] | [$b, .file, (.command // (.arguments | join(" ")))] | @tsv' \
     "$work/$build/compile_commands.json"
 done | sort -u |
-  awk -F'\t' -v dir="$work" '{ f = dir "/" NR ".cmd"; print $3 > f; close(f); print $1 "\t" $2 "\t" f }' > "$work/commands"
+  awk -F'\t' -v dir="$work" -v src="$SRC" -v bin="$BIN" -v winbin="$WINBIN" '
+    function without(text, path, token) {
+      if (path == "") return text
+      while ((i = index(text, path)) > 0) text = substr(text, 1, i - 1) token substr(text, i + length(path))
+      return text
+    }
+    { f = dir "/" NR ".cmd"
+      print without(without(without($3, bin, "<build>"), winbin, "<windows build>"), src, "<source>") > f
+      close(f); print $1 "\t" $2 "\t" f }' > "$work/commands"
 declare -A commandOf sumOf
 while IFS=$'\t' read -r b f c; do [ "${dbOf[$f]-}" = "$b" ] && commandOf[$f]=$c; done < "$work/commands"
 while read -r sum f; do sumOf[$f]=$sum; done < <(
@@ -85,12 +106,15 @@ while read -r sum f; do sumOf[$f]=$sum; done < <(
   cut -f3 "$work/commands" | xargs -r sha256sum)
 
 todo=()
+known=()
 declare -A keyOf
 for f in "${files[@]}"; do
   commandSum=${sumOf[${commandOf[$f]-}]-none}
   keyOf[$f]=${common:0:24}-${sumOf[$f]:0:24}-${commandSum:0:24}
-  [ -e "$passed/${keyOf[$f]}" ] || todo+=("$f")
+  if [ -e "$passed/${keyOf[$f]}" ]; then known+=("$passed/${keyOf[$f]}"); else todo+=("$f"); fi
 done
+# What was found again stays another 30 days.
+[ "${#known[@]}" -gt 0 ] && touch "${known[@]}"
 
 if [ "${#todo[@]}" -gt 0 ]; then
   # One clang-tidy per file, so that each file's findings are known apart.
