@@ -14,8 +14,9 @@
 # folders' own paths taken out, so that another checkout of the same tree
 # finds it), the file itself and every header of the tree and of the builds'
 # generated folders. A later run checks again only what may have changed. The
-# keys are kept in FLEET_TIDY_CACHE (default: the user's cache folder), those
-# unused for 30 days are removed; FLEET_TIDY_FRESH=1 forgets them all.
+# keys are kept in FLEET_TIDY_CACHE (default: the user's cache folder, else the
+# build folder); those unused for 30 days are removed, and FLEET_TIDY_FRESH=1
+# forgets them all.
 set -u
 SRC=${FLEET_SOURCE_DIR:?}
 BIN=${FLEET_BINARY_DIR:?}
@@ -38,6 +39,8 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 passed=${FLEET_TIDY_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/fleet-naming-passed}
 [ "${FLEET_TIDY_FRESH-}" = 1 ] && rm -rf "$passed"
+# Where the user has no cache folder to write in, the build folder keeps them.
+if ! mkdir -p "$passed" 2>/dev/null || [ ! -w "$passed" ]; then passed="$BIN/naming-passed"; fi
 mkdir -p "$passed" "$work/linux" "$work/windows" || exit 1
 find "$passed" -type f -mtime +30 -delete 2>/dev/null
 cp "$db" "$work/linux/compile_commands.json" || exit 1
