@@ -24,8 +24,8 @@ struct Result {
 };
 
 Result Upgrade(const std::string& root) {
-  const std::string command = gptest::DemoCopy::Quote(FLEETCLI_PATH) + " gauges upgrade --root " +
-                              gptest::DemoCopy::Quote(root) + " 2>/dev/null";
+  const std::string command =
+      testsupport::Quote(FLEETCLI_PATH) + " gauges upgrade --root " + testsupport::Quote(root) + " 2>/dev/null";
   Result r;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
