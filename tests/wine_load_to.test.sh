@@ -41,6 +41,7 @@ open_load_to() {
   wine_wait_window "$LOAD_TO" 20
 }
 passengers_given() { [ -n "$(wine_text "$LOAD_TO" 1041)" ]; }
+random_note_shown() { grep -q "^Random load, seed [0-9]*: load factor [0-9]* %" <<<"$(wine_text "$LOAD_TO" 1048)"; }
 # The weight (pounds) of station N of the A320's main file.
 station() {
   tr -d '\r' <"$a320_main" | sed -n "s/^station_load\.$1=\"\([0-9]*\).*/\1/p"
@@ -144,7 +145,8 @@ expect_true "Load to... opens the small window (150 %)" open_load_to
 wine_screenshot "$LOAD_TO" load-to-150.png >/dev/null
 wine_mouse_click "$LOAD_TO" 1047
 expect_true "Random fills Passengers" wait_until 10 passengers_given
-expect_true "and says what it drew" grep -q "^Random load, seed [0-9]*: load factor [0-9]* %" <<<"$(wine_text "$LOAD_TO" 1048)"
+# Waited for like the boxes: one read of a loaded machine once found no window.
+expect_true "and says what it drew" wait_until 10 random_note_shown
 wine_screenshot "$LOAD_TO" load-to-random-150.png >/dev/null
 wine_key "$LOAD_TO" escape
 wine_wait_gone "$LOAD_TO" 10
